@@ -1,0 +1,31 @@
+#ifndef GRAPHGEN_GENERATOR_CASE_LIMITS_H_
+#define GRAPHGEN_GENERATOR_CASE_LIMITS_H_
+
+#include <cstdint>
+#include <string>
+
+#include "generator/run.h"
+
+namespace graphgen {
+
+inline constexpr std::int32_t kMaxN = 30000;         // the label table's size less entry 0
+inline constexpr std::int32_t kMaxK = 200;           // the cut tables' size less entry 0
+inline constexpr std::int32_t kMaxGroupedM = 32768;  // edge cut points are formed in 16 bits
+
+/// Checks the limits that can be decided before any draw. Returns an empty
+/// string when `params` may be generated, otherwise one line naming the
+/// parameter, the value read and what is accepted.
+///
+/// Accepted: k = 0 with any m; k = 1 with m >= 0 (n >= 2 when m >= 1);
+/// 2 <= k <= 200 with k + 1 <= m <= 32768 and n >= 5 (k = 2) or n >= 7
+/// (k >= 3); always 1 <= n <= 30000. Below n = 7k - 7 a run may still find no
+/// room for a vertex cut point; draw_vertex_cuts() tells, and
+/// describe_no_room() words it.
+std::string check_limits(const CaseParameters& params);
+
+/// The message for a run whose vertex cut point `cut` (2..k-1) found no room.
+std::string describe_no_room(const CaseParameters& params, std::int32_t cut);
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_CASE_LIMITS_H_

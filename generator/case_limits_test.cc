@@ -1,0 +1,70 @@
+#include "generator/case_limits.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "generator/test_support.h"
+
+namespace graphgen {
+namespace {
+
+struct Refused {
+  CaseParameters params;
+  std::string_view message;
+};
+
+void PrintTo(const Refused& r, std::ostream* os) {
+  *os << spelled(r.params, "", " ", " ");
+}
+
+class RefusedTest : public testing::TestWithParam<Refused> {};
+
+TEST_P(RefusedTest, NamesTheParameterTheValueAndTheRange) {
+  EXPECT_EQ(check_limits(GetParam().params), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OutsideTheLimits, RefusedTest,
+    testing::Values(
+        Refused{{20, 10, 250}, "k must be between 0 and 200, read 250"},
+        Refused{{20, 10, 201}, "k must be between 0 and 200, read 201"},
+        Refused{{20, 10, -1}, "k must be between 0 and 200, read -1"},
+        Refused{{0, 10, 0}, "n must be between 1 and 30000, read 0"},
+        Refused{{30001, 10, 1}, "n must be between 1 and 30000, read 30001"},
+        Refused{{-5, 10, 3}, "n must be between 1 and 30000, read -5"},
+        Refused{{20, -1, 1}, "m must be at least 0 when k is 1, read -1"},
+        Refused{{1, 1, 1}, "n must be between 2 and 30000 when k is 1 and m is at least 1, read 1"},
+        Refused{{20, 3, 3}, "m must be between k+1 = 4 and 32768 when k is 3, read 3"},
+        Refused{{20, 32769, 3}, "m must be between k+1 = 4 and 32768 when k is 3, read 32769"},
+        Refused{{20, INT32_MIN, 2},
+                "m must be between k+1 = 3 and 32768 when k is 2, read -2147483648"},
+        Refused{{4, 10, 2}, "n must be at least 5 when k is 2, read 4; n >= 7k-7 = 7 always works"},
+        Refused{{6, 10, 3},
+                "n must be at least 7 when k is 3, read 6; n >= 7k-7 = 14 always works"}));
+
+class AcceptedTest : public testing::TestWithParam<CaseParameters> {};
+
+TEST_P(AcceptedTest, IsAccepted) {
+  EXPECT_EQ(check_limits(GetParam()), "");
+}
+
+// The values just inside each limit.
+INSTANTIATE_TEST_SUITE_P(
+    JustInside, AcceptedTest,
+    testing::Values(CaseParameters{1, -7, 0}, CaseParameters{30000, INT32_MAX, 0},
+                    CaseParameters{1, 0, 1}, CaseParameters{30000, 0, 1}, CaseParameters{2, 1, 1},
+                    CaseParameters{30000, INT32_MAX, 1}, CaseParameters{5, 3, 2},
+                    CaseParameters{6, 32768, 2}, CaseParameters{7, 4, 3},
+                    CaseParameters{1393, 201, 200}, CaseParameters{30000, 32768, 200},
+                    // Below 7k-7: decided by the draws, not here.
+                    CaseParameters{7, 201, 200}));
+
+TEST(NoRoom, MessageNamesTheCutAndTheSafeBound) {
+  EXPECT_EQ(describe_no_room({11, 10, 3}, 2),
+            "n leaves no room for vertex cut point 2 of 2 when k is 3, read 11; "
+            "n >= 7k-7 = 14 always works");
+}
+
+}  // namespace
+}  // namespace graphgen

@@ -1,0 +1,24 @@
+#ifndef GRAPHGEN_GENERATOR_EDGE_EMISSION_H_
+#define GRAPHGEN_GENERATOR_EDGE_EMISSION_H_
+
+#include <cstdint>
+
+#include "generator/run.h"
+
+namespace graphgen {
+
+class LineSink;
+
+/// Writes the edge lines of groups 1..k to `out`, group after group. Each edge
+/// joins two distinct positions drawn inside its group and is written as
+/// their labels, the first draw first; a pair of equal positions is dropped
+/// and drawn again. Group i writes d[i] - d[i-1] lines (none when that is 0 or
+/// negative). Requires the tables as the cut-point phase leaves them, with
+/// every group holding at least two positions.
+///
+/// Returns false as soon as `out` refuses a line; no draw is made after that.
+bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out);
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_EDGE_EMISSION_H_

@@ -1,0 +1,88 @@
+#include "generator/edge_emission.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+
+#include "generator/hidden_labelling.h"
+#include "generator/output_format.h"
+#include "random_source/random_source.h"
+
+namespace graphgen {
+namespace {
+
+class EdgeEmissionTest : public testing::Test {
+ protected:
+  /// Identity labels over n positions, split by the given cut tables.
+  void set_up(std::int32_t n, std::initializer_list<std::int32_t> c,
+              std::initializer_list<std::int32_t> d) {
+    fill_labels(n, tables_);
+    std::copy(c.begin(), c.end(), tables_.c.begin());
+    std::copy(d.begin(), d.end(), tables_.d.begin());
+  }
+  Tables tables_{};
+};
+
+TEST_F(EdgeEmissionTest, PairsDrawnFromTheGroupInOrder) {
+  // After srand(2003), random(20) gives 3 16 6 13 17: the first two pairs of a
+  // 20-vertex group are positions (4, 17) and (7, 14).
+  set_up(20, {0, 20}, {0, 2});
+  srand(2003);
+  StringSink out;
+  ASSERT_TRUE(emit_edges(1, tables_, out));
+  EXPECT_EQ(out.text(), "4 17\n7 14\n");
+}
+
+TEST_F(EdgeEmissionTest, EmptyOrNegativeQuotaWritesAndDrawsNothing) {
+  set_up(8, {0, 4, 8}, {0, 0, -1});
+  srand(2003);
+  StringSink out;
+  ASSERT_TRUE(emit_edges(2, tables_, out));
+  EXPECT_EQ(out.lines(), 0u);
+  EXPECT_EQ(rand(), 5521);  // still the first value of the stream
+}
+
+TEST_F(EdgeEmissionTest, EveryEdgeStaysInsideItsGroup) {
+  set_up(11, {0, 3, 7, 11}, {0, 50, 51, 100});
+  srand(2003);
+  StringSink out;
+  ASSERT_TRUE(emit_edges(3, tables_, out));
+  ASSERT_EQ(out.lines(), 100u);
+  int line = 0;
+  for (std::size_t pos = 0; pos < out.text().size(); ++line) {
+    const std::size_t end = out.text().find('\n', pos);
+    int a = 0;
+    int b = 0;
+    ASSERT_EQ(std::sscanf(out.text().c_str() + pos, "%d %d", &a, &b), 2);
+    pos = end + 1;
+    const int group = line < 50 ? 0 : line < 51 ? 1 : 2;
+    const int low = std::array<int, 3>{1, 4, 8}[static_cast<std::size_t>(group)];
+    const int high = std::array<int, 3>{3, 7, 11}[static_cast<std::size_t>(group)];
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(a >= low && a <= high && b >= low && b <= high) << a << ' ' << b;
+  }
+}
+
+TEST_F(EdgeEmissionTest, StopsAtTheRefusedLineWithoutFurtherDraws) {
+  // A run refused at its fourth line must leave the stream where a run that
+  // writes exactly four lines leaves it.
+  set_up(20, {0, 20}, {0, 4});
+  srand(2003);
+  StringSink full;
+  ASSERT_TRUE(emit_edges(1, tables_, full));
+  const std::int16_t after_four = rand();
+
+  set_up(20, {0, 20}, {0, 1000});
+  srand(2003);
+  StringSink capped(3);
+  EXPECT_FALSE(emit_edges(1, tables_, capped));
+  EXPECT_EQ(capped.lines(), 3u);
+  EXPECT_EQ(rand(), after_four);
+}
+
+}  // namespace
+}  // namespace graphgen

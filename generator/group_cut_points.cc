@@ -1,0 +1,112 @@
+#include "generator/group_cut_points.h"
+
+#include <cstddef>
+
+#include "random_source/random_source.h"
+
+namespace graphgen {
+
+namespace {
+
+std::size_t at(std::int32_t index) {
+  return static_cast<std::size_t>(index);
+}
+
+/// The drawn value random(bound) + offset, formed in 16 bits and widened with
+/// its sign.
+std::int32_t draw(std::int32_t bound, std::int16_t offset) {
+  return static_cast<std::int16_t>(random(low16(bound)) + offset);
+}
+
+bool near_earlier_cut(const Tables& tables, std::int32_t i) {
+  const std::int32_t value = tables.c[at(i)];
+  for (std::int32_t j = 1; j < i; ++j) {
+    if (cuts_conflict(tables.c[at(j)], value)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool equal_to_earlier_cut(const Tables& tables, std::int32_t i) {
+  for (std::int32_t j = 1; j < i; ++j) {
+    if (tables.d[at(j)] == tables.d[at(i)]) {
+      return true;
+    }
+  }
+  return false;
+}
+
+/// Inserts `value` into sorted[0..count-1], keeping it in increasing order.
+void insert_sorted(std::array<std::int32_t, 200>& sorted, std::int32_t count, std::int32_t value) {
+  std::int32_t pos = count;
+  while (pos > 0 && sorted[at(pos - 1)] > value) {
+    sorted[at(pos)] = sorted[at(pos - 1)];
+    --pos;
+  }
+  sorted[at(pos)] = value;
+}
+
+}  // namespace
+
+std::int32_t first_free_cut(const std::int32_t* sorted_cuts, std::int32_t count, std::int32_t n) {
+  const std::int32_t distance = kCutExclusion + 1;
+  std::int32_t candidate = 3;
+  for (std::int32_t j = 0; j < count && candidate <= n - 4; ++j) {
+    const std::int32_t cut = sorted_cuts[j];
+    if (candidate <= cut - distance) {
+      break;
+    }
+    if (candidate < cut + distance) {
+      candidate = cut + distance;
+    }
+  }
+  return candidate <= n - 4 ? candidate : 0;
+}
+
+std::int32_t draw_vertex_cuts(std::int32_t n, std::int32_t k, Tables& tables) {
+  tables.c[0] = 0;
+  tables.c[at(k)] = n;
+  // The accepted cut points in increasing order, to tell before each draw
+  // whether any value can still pass; without room the draws would never end.
+  // The first cut point has nothing to conflict with and always passes.
+  std::array<std::int32_t, 200> accepted{};
+  for (std::int32_t i = 1; i <= k - 1; ++i) {
+    if (i > 1 && first_free_cut(accepted.data(), i - 1, n) == 0) {
+      return i;
+    }
+    do {
+      tables.c[at(i)] = draw(n - 6, 3);
+    } while (near_earlier_cut(tables, i));
+    insert_sorted(accepted, i - 1, tables.c[at(i)]);
+  }
+  sort_cuts(tables.c, k);
+  return 0;
+}
+
+void draw_edge_cuts(std::int32_t m, std::int32_t k, Tables& tables) {
+  tables.d[0] = 0;
+  tables.d[at(k)] = m;
+  for (std::int32_t i = 1; i <= k - 1; ++i) {
+    do {
+      tables.d[at(i)] = draw(m - 2, 2);
+    } while (equal_to_earlier_cut(tables, i));
+  }
+  sort_cuts(tables.d, k);
+}
+
+void sort_cuts(std::array<std::int32_t, 201>& table, std::int32_t k) {
+  for (std::int32_t i = k; i >= 2; --i) {
+    std::int32_t p = 1;  // first position of the largest entry among 1..i
+    for (std::int32_t j = 2; j <= i; ++j) {
+      if (table[at(p)] < table[at(j)]) {
+        p = j;
+      }
+    }
+    const std::int32_t w = table[at(p)];
+    table[at(p)] = table[at(i)];
+    table[at(i)] = w;
+  }
+}
+
+}  // namespace graphgen

@@ -1,0 +1,46 @@
+#ifndef GRAPHGEN_GENERATOR_GROUP_CUT_POINTS_H_
+#define GRAPHGEN_GENERATOR_GROUP_CUT_POINTS_H_
+
+#include <array>
+#include <cstdint>
+
+#include "generator/run.h"
+
+namespace graphgen {
+
+/// Vertex cut points closer than this to an earlier one are drawn again, so
+/// accepted cut points lie at least kCutExclusion + 1 apart.
+inline constexpr std::int32_t kCutExclusion = 3;
+
+/// Whether a drawn vertex cut point lies too close to an earlier one:
+/// within kCutExclusion of it, bounds included.
+constexpr bool cuts_conflict(std::int32_t earlier, std::int32_t drawn) {
+  return earlier - kCutExclusion <= drawn && drawn <= earlier + kCutExclusion;
+}
+
+/// Sets c[0] = 0 and c[k] = n, in that order, then draws c[1..k-1] in 3..n-4,
+/// each at least 4 from the earlier ones, and sorts c[1..k]. Requires
+/// 0 <= k <= 200; with k = 0 the second write leaves c[0] = n.
+///
+/// Before each cut point after the first it checks that some value is still
+/// allowed; if none is, it stops there without drawing and returns the number
+/// of that cut point (2..k-1). Returns 0 when all were drawn. The first cut
+/// point has nothing to conflict with and always passes, whatever n is.
+std::int32_t draw_vertex_cuts(std::int32_t n, std::int32_t k, Tables& tables);
+
+/// Sets d[0] = 0 and d[k] = m, then draws d[1..k-1] in 2..m-1, pairwise
+/// distinct, and sorts d[1..k]. Requires 0 <= k <= 200, and m >= k + 1 when
+/// k >= 2, which leaves room for every draw.
+void draw_edge_cuts(std::int32_t m, std::int32_t k, Tables& tables);
+
+/// Selection sort of table[1..k] in increasing order; entry 0 is left alone.
+/// Requires 0 <= k <= 200.
+void sort_cuts(std::array<std::int32_t, 201>& table, std::int32_t k);
+
+/// The smallest value in 3..n-4 at distance 4 or more from every entry of
+/// `sorted_cuts[0..count-1]` (in increasing order), or 0 when there is none.
+std::int32_t first_free_cut(const std::int32_t* sorted_cuts, std::int32_t count, std::int32_t n);
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_GROUP_CUT_POINTS_H_

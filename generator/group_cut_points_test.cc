@@ -1,0 +1,128 @@
+#include "generator/group_cut_points.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "generator/hidden_labelling.h"
+#include "random_source/random_source.h"
+
+namespace graphgen {
+namespace {
+
+class CutPointsTest : public testing::Test {
+ protected:
+  /// Puts the stream where the cut-point phase finds it in a run with this n.
+  void label(std::int32_t n) {
+    srand(2003);
+    fill_labels(n, tables_);
+    shuffle_labels(n, tables_);
+  }
+  std::vector<std::int32_t> c(std::int32_t k) const {
+    return {tables_.c.begin(), tables_.c.begin() + k + 1};
+  }
+  std::vector<std::int32_t> d(std::int32_t k) const {
+    return {tables_.d.begin(), tables_.d.begin() + k + 1};
+  }
+  Tables tables_{};
+};
+
+TEST_F(CutPointsTest, TwentyTenThree) {
+  label(20);
+  ASSERT_EQ(draw_vertex_cuts(20, 3, tables_), 0);
+  EXPECT_EQ(c(3), (std::vector<std::int32_t>{0, 5, 11, 20}));
+  draw_edge_cuts(10, 3, tables_);
+  EXPECT_EQ(d(3), (std::vector<std::int32_t>{0, 3, 7, 10}));
+}
+
+TEST_F(CutPointsTest, SmallestRangesLeaveOneChoice) {
+  // n = 7: random(1) + 3 is always 3. m = 3: random(1) + 2 is always 2.
+  label(7);
+  ASSERT_EQ(draw_vertex_cuts(7, 2, tables_), 0);
+  EXPECT_EQ(c(2), (std::vector<std::int32_t>{0, 3, 7}));
+  draw_edge_cuts(3, 2, tables_);
+  EXPECT_EQ(d(2), (std::vector<std::int32_t>{0, 2, 3}));
+}
+
+TEST_F(CutPointsTest, BoundsBelowOneStillGiveThree) {
+  // n = 5 and 6 pass the bounds -1 and 0, for which random() returns 0.
+  for (std::int32_t n : {5, 6}) {
+    label(n);
+    ASSERT_EQ(draw_vertex_cuts(n, 2, tables_), 0);
+    EXPECT_EQ(c(2), (std::vector<std::int32_t>{0, 3, n}));
+  }
+}
+
+TEST_F(CutPointsTest, NoGroupsOrOneGroupDrawsNothing) {
+  for (std::int32_t k : {0, 1}) {
+    srand(2003);
+    const std::int16_t first = rand();
+    srand(2003);
+    ASSERT_EQ(draw_vertex_cuts(20, k, tables_), 0);
+    draw_edge_cuts(10, k, tables_);
+    EXPECT_EQ(rand(), first) << "k = " << k;
+  }
+  // The two writes of each pair land on the same entry: the second one stays.
+  EXPECT_EQ(tables_.c[0], 0);
+  draw_vertex_cuts(20, 0, tables_);
+  draw_edge_cuts(10, 0, tables_);
+  EXPECT_EQ(tables_.c[0], 20);
+  EXPECT_EQ(tables_.d[0], 10);
+}
+
+TEST_F(CutPointsTest, ManyGroupsMeetTheInvariants) {
+  label(30000);
+  ASSERT_EQ(draw_vertex_cuts(30000, 200, tables_), 0);
+  draw_edge_cuts(201, 200, tables_);
+  for (std::int32_t i = 1; i <= 199; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    EXPECT_GE(tables_.c[at], 3);
+    EXPECT_LE(tables_.c[at], 30000 - 4);
+    EXPECT_GE(tables_.c[at + 1] - tables_.c[at], 4);
+    // 199 distinct values in 2..200: exactly d[i] = i + 1.
+    EXPECT_EQ(tables_.d[at], i + 1);
+  }
+  EXPECT_EQ(tables_.c[200], 30000);
+  EXPECT_EQ(tables_.d[200], 201);
+}
+
+TEST(CutConflict, DistanceThreeConflictsDistanceFourDoesNot) {
+  EXPECT_TRUE(cuts_conflict(10, 10));
+  EXPECT_TRUE(cuts_conflict(10, 13));
+  EXPECT_TRUE(cuts_conflict(10, 7));
+  EXPECT_FALSE(cuts_conflict(10, 14));
+  EXPECT_FALSE(cuts_conflict(10, 6));
+}
+
+struct Room {
+  std::vector<std::int32_t> sorted_cuts;
+  std::int32_t n;
+  std::int32_t first_free;
+};
+
+void PrintTo(const Room& r, std::ostream* os) {
+  *os << "n " << r.n << ", cuts " << testing::PrintToString(r.sorted_cuts);
+}
+
+class RoomTest : public testing::TestWithParam<Room> {};
+
+TEST_P(RoomTest, FindsTheSmallestAllowedValue) {
+  const Room& r = GetParam();
+  EXPECT_EQ(
+      first_free_cut(r.sorted_cuts.data(), static_cast<std::int32_t>(r.sorted_cuts.size()), r.n),
+      r.first_free);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoomTest,
+    testing::Values(Room{{}, 7, 3}, Room{{10}, 20, 3}, Room{{3}, 14, 7},
+                    // A cut at 5 in 3..7 shuts out everything: n = 11, k = 3 can get stuck.
+                    Room{{5}, 11, 0}, Room{{4}, 11, 0}, Room{{3}, 11, 7}, Room{{7}, 11, 3},
+                    // 7 is 4 from both 3 and 11: allowed on both sides.
+                    Room{{3, 11}, 18, 7}, Room{{3, 10}, 17, 0}, Room{{3, 10}, 18, 14},
+                    Room{{3, 7, 11}, 18, 0}, Room{{3, 7, 11}, 19, 15}));
+
+}  // namespace
+}  // namespace graphgen

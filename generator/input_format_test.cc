@@ -1,0 +1,150 @@
+#include "generator/input_format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace graphgen {
+namespace {
+
+ParameterRead read_from(std::string_view text) {
+  StringSource source(text);
+  return read_parameters(source);
+}
+
+struct Notation {
+  std::string_view text;
+  std::int32_t n, m, k;
+};
+
+void PrintTo(const Notation& c, std::ostream* os) {
+  *os << testing::PrintToString(c.text);
+}
+
+class NotationTest : public testing::TestWithParam<Notation> {};
+
+TEST_P(NotationTest, ReadsTheExpectedValues) {
+  const Notation& c = GetParam();
+  const ParameterRead read = read_from(c.text);
+  ASSERT_EQ(read.failure, ReadFailure::kNone) << describe_failure(read);
+  EXPECT_EQ(read.params.n, c.n);
+  EXPECT_EQ(read.params.m, c.m);
+  EXPECT_EQ(read.params.k, c.k);
+}
+
+// Every one of these is the case 20 10 3.
+INSTANTIATE_TEST_SUITE_P(
+    SameCase, NotationTest,
+    testing::Values(Notation{"20 10 3", 20, 10, 3}, Notation{"20\n10\n3\n", 20, 10, 3},
+                    Notation{"\t 20\r\n10\v\f3\r\n", 20, 10, 3}, Notation{"+20 +10 +3", 20, 10, 3},
+                    Notation{"0x14 0xA 3", 20, 10, 3}, Notation{"0X14 0xa 0x3", 20, 10, 3},
+                    Notation{"024 012 03", 20, 10, 3},
+                    // 2^32 + 20 wraps to 20.
+                    Notation{"4294967316 10 3", 20, 10, 3},
+                    // 0xFFFFFFEC is -20 in 32 bits; negated, 20.
+                    Notation{"-4294967276 10 3", 20, 10, 3},
+                    Notation{"20 10 3 trailing words", 20, 10, 3},
+                    Notation{"20 10 3abc", 20, 10, 3}, Notation{"20 10 3\x1a", 20, 10, 3}));
+
+// These read differently from how they may look, on purpose.
+INSTANTIATE_TEST_SUITE_P(
+    DifferentOnPurpose, NotationTest,
+    testing::Values(Notation{"010 5 1", 8, 5, 1},
+                    // "0" then a byte that is not octal ends the number at 0.
+                    Notation{"08 5 1", 0, 8, 5}, Notation{"0020 10 3", 16, 10, 3},
+                    // Octal digits stop at 8, which begins the next number.
+                    Notation{"0178 2", 15, 8, 2},
+                    // A sign or a hex prefix glued to the previous number starts the next one.
+                    Notation{"20-10+3", 20, -10, 3}, Notation{"-0x14 -010 -0", -20, -8, 0},
+                    Notation{"2147483647 2147483648 4294967295", 2147483647, INT32_MIN, -1},
+                    Notation{"-2147483648 0xFFFFFFFFF 99999999999", INT32_MIN, -1, 1215752191}));
+
+struct Malformed {
+  std::string_view text;
+  ReadFailure failure;
+  int failed_index;
+  std::string_view message;
+};
+
+void PrintTo(const Malformed& c, std::ostream* os) {
+  *os << testing::PrintToString(c.text);
+}
+
+class MalformedTest : public testing::TestWithParam<Malformed> {};
+
+TEST_P(MalformedTest, StopsAtTheFirstBadNumber) {
+  const Malformed& c = GetParam();
+  const ParameterRead read = read_from(c.text);
+  EXPECT_EQ(read.failure, c.failure);
+  EXPECT_EQ(read.failed_index, c.failed_index);
+  EXPECT_EQ(describe_failure(read), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, MalformedTest,
+    testing::Values(
+        Malformed{"", ReadFailure::kEndOfInput, 0, "n must be an integer, read end of input"},
+        Malformed{" \r\n\t", ReadFailure::kEndOfInput, 0,
+                  "n must be an integer, read end of input"},
+        Malformed{"20 10", ReadFailure::kEndOfInput, 2, "k must be an integer, read end of input"},
+        // Ctrl-Z ends the input even when more bytes follow.
+        Malformed{"20 10\x1a 3", ReadFailure::kEndOfInput, 2,
+                  "k must be an integer, read end of input"},
+        Malformed{"abc", ReadFailure::kNotANumber, 0, "n must be an integer, read 'a'"},
+        Malformed{"20 x", ReadFailure::kNotANumber, 1, "m must be an integer, read 'x'"},
+        Malformed{"20 10 \x01", ReadFailure::kNotANumber, 2,
+                  "k must be an integer, read byte 0x01"},
+        Malformed{"20 10 \xff", ReadFailure::kNotANumber, 2,
+                  "k must be an integer, read byte 0xff"},
+        Malformed{"- 5 1 1", ReadFailure::kNoDigitAfterSign, 0,
+                  "n must be an integer, read a sign followed by byte 0x20"},
+        Malformed{"20 10 +", ReadFailure::kNoDigitAfterSign, 2,
+                  "k must be an integer, read a sign followed by end of input"},
+        Malformed{"20 0x 3", ReadFailure::kNoDigitAfterHex, 1,
+                  "m must be an integer, read '0x' followed by byte 0x20"},
+        Malformed{"0x1g 1", ReadFailure::kNotANumber, 1, "m must be an integer, read 'g'"},
+        Malformed{"0xg 1 1", ReadFailure::kNoDigitAfterHex, 0,
+                  "n must be an integer, read '0x' followed by 'g'"}));
+
+TEST(InputFormat, ReadsNothingAfterTheThirdNumber) {
+  // The byte after "3" must be looked at to know the number ended; nothing
+  // beyond it.
+  StringSource source("20 10 3\nmore input");
+  ASSERT_EQ(read_parameters(source).failure, ReadFailure::kNone);
+  EXPECT_EQ(source.consumed(), 8u);
+}
+
+TEST(InputFormat, ReadsNothingAfterCtrlZ) {
+  StringSource source("20 10\x1a 3");
+  read_parameters(source);
+  EXPECT_EQ(source.consumed(), 6u);
+}
+
+/// A source that fails once its bytes are used up, like a disk error mid-read.
+class FailingSource : public ByteSource {
+ public:
+  explicit FailingSource(std::string_view prefix) : prefix_(prefix) {}
+  int next() override {
+    const int byte = prefix_.next();
+    return byte == kEnd ? kError : byte;
+  }
+  std::string error_message() const override { return "Input/output error"; }
+
+ private:
+  StringSource prefix_;
+};
+
+TEST(InputFormat, ReadErrorIsNotTakenForEndOfInput) {
+  // Including right after a complete-looking third number: whether it ended
+  // is only known from the byte after it.
+  for (std::string_view prefix : {"", "20 1", "20 10 3", "20 -", "0x", "0"}) {
+    FailingSource source(prefix);
+    const ParameterRead read = read_parameters(source);
+    EXPECT_EQ(read.failure, ReadFailure::kReadError) << prefix;
+    EXPECT_EQ(describe_failure(read), "read error: Input/output error") << prefix;
+  }
+}
+
+}  // namespace
+}  // namespace graphgen

@@ -1,0 +1,232 @@
+#include "generator/run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "generator/input_format.h"
+#include "generator/output_format.h"
+#include "generator/test_support.h"
+
+namespace graphgen {
+namespace {
+
+struct Result {
+  RunOutcome outcome;
+  std::string text;
+};
+
+Tables tables;
+
+Result run_on(std::string_view input, std::size_t max_lines = StringSink::kUnlimited) {
+  StringSource source(input);
+  StringSink sink(max_lines);
+  RunOutcome outcome = run(source, sink, tables);
+  return {std::move(outcome), sink.text()};
+}
+
+struct Golden {
+  std::string_view input;
+  std::string_view output;
+};
+
+void PrintTo(const Golden& g, std::ostream* os) {
+  *os << testing::PrintToString(g.input);
+}
+
+class GoldenTest : public testing::TestWithParam<Golden> {};
+
+TEST_P(GoldenTest, WritesTheKnownCase) {
+  const Result result = run_on(GetParam().input);
+  EXPECT_EQ(result.outcome.status, ExitStatus::kSuccess) << result.outcome.message;
+  EXPECT_EQ(result.outcome.message, "");
+  EXPECT_EQ(result.text, GetParam().output);
+}
+
+constexpr std::string_view kTwentyTenThree =
+    "20 10\n3 15\n4 3\n19 4\n20 8\n17 16\n8 2\n17 8\n18 1\n9 12\n5 1\n";
+
+INSTANTIATE_TEST_SUITE_P(KnownCases, GoldenTest,
+                         testing::Values(Golden{"20 10 3", kTwentyTenThree},
+                                         Golden{"0x14 0xA 3\n", kTwentyTenThree},
+                                         Golden{"10 5 1", "10 5\n6 4\n6 9\n3 4\n1 10\n3 8\n"},
+                                         // Group 1 is positions 1..3 and gets the same edge twice.
+                                         Golden{"7 3 2", "7 3\n1 4\n1 4\n5 3\n"},
+                                         // Header only: no groups, or one group without edges.
+                                         Golden{"20 10 0", "20 10\n"}, Golden{"5 -3 0", "5 -3\n"},
+                                         Golden{"1 0 1", "1 0\n"}, Golden{"010 0 1", "8 0\n"}));
+
+TEST(Run, TablesForTwentyTenThree) {
+  ASSERT_EQ(run_on("20 10 3").outcome.status, ExitStatus::kSuccess);
+  const std::vector<std::int16_t> labels(tables.x.begin() + 1, tables.x.begin() + 21);
+  EXPECT_EQ(labels, (std::vector<std::int16_t>{19, 15, 10, 4,  3,  11, 16, 8,  2, 17,
+                                               20, 1,  18, 14, 12, 9,  7,  13, 6, 5}));
+  EXPECT_EQ(std::vector<std::int32_t>(tables.c.begin(), tables.c.begin() + 4),
+            (std::vector<std::int32_t>{0, 5, 11, 20}));
+  EXPECT_EQ(std::vector<std::int32_t>(tables.d.begin(), tables.d.begin() + 4),
+            (std::vector<std::int32_t>{0, 3, 7, 10}));
+}
+
+TEST(Run, RejectedInputWritesNothing) {
+  for (std::string_view input : {"", "20 10", "20 10 250", "0 10 3", "20 3 3", "x"}) {
+    const Result result = run_on(input);
+    EXPECT_EQ(result.outcome.status, ExitStatus::kRejected) << input;
+    EXPECT_EQ(result.text, "") << input;
+    EXPECT_NE(result.outcome.message, "") << input;
+  }
+}
+
+TEST(Run, BelowTheBoundTheDrawsDecide) {
+  // With k = 3 the first vertex cut point is random(n - 6) + 3, drawn right
+  // after the 10000 label swaps, from the 10001st value of the stream: 20591.
+  // n = 13: 20591 * 7 / 32768 = 4.4, cut point 7; 3 stays free, the run goes on.
+  // n = 12: 20591 * 6 / 32768 = 3.8, cut point 6; 3..8 all lie within 3 of it.
+  const Result accepted = run_on("13 10 3");
+  EXPECT_EQ(accepted.outcome.status, ExitStatus::kSuccess) << accepted.outcome.message;
+  EXPECT_EQ(std::vector<std::int32_t>(tables.c.begin(), tables.c.begin() + 4),
+            (std::vector<std::int32_t>{0, 3, 7, 13}));
+  const Result rejected = run_on("12 10 3");
+  EXPECT_EQ(rejected.outcome.status, ExitStatus::kRejected);
+  EXPECT_EQ(rejected.text, "");
+  EXPECT_EQ(rejected.outcome.message,
+            "n leaves no room for vertex cut point 2 of 2 when k is 3, read 12; "
+            "n >= 7k-7 = 14 always works");
+}
+
+TEST(Run, RefusedLineStopsTheRunAsAWriteError) {
+  const Result result = run_on("20 10 3", 4);
+  EXPECT_EQ(result.outcome.status, ExitStatus::kIoError);
+  EXPECT_EQ(result.outcome.message, "write error: line limit reached");
+  EXPECT_EQ(result.text, kTwentyTenThree.substr(0, kTwentyTenThree.find("20 8\n")));
+  EXPECT_EQ(run_on("20 10 3", 0).text, "");
+}
+
+// ---- Properties over many accepted inputs ----
+
+/// Splits "a b\n" lines into pairs; fails the test on anything else.
+std::vector<std::pair<std::int32_t, std::int32_t>> parse_lines(const std::string& text) {
+  std::vector<std::pair<std::int32_t, std::int32_t>> lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t space = text.find(' ', pos);
+    const std::size_t end = text.find('\n', pos);
+    EXPECT_TRUE(space != std::string::npos && end != std::string::npos && space < end);
+    if (space == std::string::npos || end == std::string::npos || space > end) {
+      break;
+    }
+    lines.emplace_back(std::stoi(text.substr(pos, space - pos)),
+                       std::stoi(text.substr(space + 1, end - space - 1)));
+    pos = end + 1;
+  }
+  return lines;
+}
+
+class PropertyTest : public testing::TestWithParam<CaseParameters> {};
+
+void expect_cut_invariants(const CaseParameters& p) {
+  const auto at = [](std::int32_t i) { return static_cast<std::size_t>(i); };
+  ASSERT_EQ(tables.c[0], 0);
+  ASSERT_EQ(tables.c[at(p.k)], p.n);
+  ASSERT_EQ(tables.d[0], 0);
+  ASSERT_EQ(tables.d[at(p.k)], p.m);
+  if (p.k == 2 && p.n < 7) {
+    // n = 5 or 6: the one cut point is always 3, leaving 2 or 3 positions.
+    EXPECT_EQ(tables.c[1], 3);
+  }
+  for (std::int32_t i = 1; i < p.k; ++i) {
+    const std::int32_t ci = tables.c[at(i)];
+    if (p.n >= 7) {
+      EXPECT_TRUE(ci >= 3 && ci <= p.n - 4) << "c[" << i << "] = " << ci;
+      EXPECT_GE(tables.c[at(i + 1)] - ci, 4) << "c[" << i << "]";
+    }
+    EXPECT_GT(tables.c[at(i + 1)], ci) << "c[" << i << "]";
+    const std::int32_t di = tables.d[at(i)];
+    EXPECT_TRUE(di >= 2 && di <= p.m - 1) << "d[" << i << "] = " << di;
+    EXPECT_GT(tables.d[at(i + 1)], di) << "d[" << i << "]";
+  }
+}
+
+TEST_P(PropertyTest, WellFormedCase) {
+  const CaseParameters p = GetParam();
+  const Result result = run_on(spelled(p, "", " ", " "));
+  if (result.outcome.status == ExitStatus::kRejected && p.n < 7 * p.k - 7) {
+    // Below the bound a run may find no room; then it writes nothing.
+    EXPECT_EQ(result.text, "");
+    EXPECT_NE(result.outcome.message.find("no room"), std::string::npos);
+    return;
+  }
+  ASSERT_EQ(result.outcome.status, ExitStatus::kSuccess) << result.outcome.message;
+
+  // Labels: a permutation of 1..n; position_of inverts it.
+  std::vector<std::int32_t> position_of(static_cast<std::size_t>(p.n) + 1, 0);
+  for (std::int32_t i = 1; i <= p.n; ++i) {
+    const std::int16_t label = tables.x[static_cast<std::size_t>(i)];
+    ASSERT_TRUE(label >= 1 && label <= p.n) << label;
+    ASSERT_EQ(position_of[static_cast<std::size_t>(label)], 0) << "label twice: " << label;
+    position_of[static_cast<std::size_t>(label)] = i;
+  }
+  expect_cut_invariants(p);
+
+  const auto lines = parse_lines(result.text);
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(p.m) + 1);
+  EXPECT_EQ(lines[0], std::make_pair(p.n, p.m));
+  // Edge line e (0-based) belongs to the group i with d[i-1] <= e < d[i].
+  std::int32_t group = 1;
+  for (std::int32_t e = 0; e < p.m; ++e) {
+    while (e >= tables.d[static_cast<std::size_t>(group)]) {
+      ++group;
+    }
+    const auto [label_a, label_b] = lines[static_cast<std::size_t>(e) + 1];
+    ASSERT_TRUE(label_a >= 1 && label_a <= p.n && label_b >= 1 && label_b <= p.n);
+    const std::int32_t a = position_of[static_cast<std::size_t>(label_a)];
+    const std::int32_t b = position_of[static_cast<std::size_t>(label_b)];
+    const std::int32_t low = tables.c[static_cast<std::size_t>(group - 1)] + 1;
+    const std::int32_t high = tables.c[static_cast<std::size_t>(group)];
+    ASSERT_NE(a, b) << "loop at edge line " << e;
+    ASSERT_TRUE(a >= low && a <= high && b >= low && b <= high)
+        << "edge line " << e << " leaves group " << group;
+  }
+}
+
+std::vector<CaseParameters> sweep() {
+  std::vector<CaseParameters> cases = {{2, 1, 1},  {2, 5000, 1},       {3, 0, 1}, {30000, 40000, 1},
+                                       {5, 3, 2},  {6, 32768, 2},      {7, 3, 2}, {30000, 3, 2},
+                                       {14, 4, 3}, {30000, 32768, 200}};
+  for (std::int32_t k : {2, 3, 4, 7, 10, 31, 64, 100, 150, 199, 200}) {
+    for (std::int32_t n : {7 * k - 7, 7 * k + 13, 1000 + 37 * k, 30000}) {
+      for (std::int32_t m : {k + 1, 2 * k + 5, 32768}) {
+        if (n >= 5 && n <= 30000) {
+          cases.push_back({n, m, k});
+        }
+      }
+    }
+    // Below the bound: some of these find room, some do not.
+    if (k >= 3) {
+      for (std::int32_t n : {7, 3 * k, 6 * k, 7 * k - 8}) {
+        cases.push_back({n, k + 1, k});
+      }
+    }
+  }
+  // Some of the formulas meet; every case is kept once.
+  std::vector<CaseParameters> unique;
+  for (const CaseParameters& c : cases) {
+    if (std::none_of(unique.begin(), unique.end(), [&](const CaseParameters& u) {
+          return u.n == c.n && u.m == c.m && u.k == c.k;
+        })) {
+      unique.push_back(c);
+    }
+  }
+  return unique;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweep, PropertyTest, testing::ValuesIn(sweep()),
+                         [](const testing::TestParamInfo<CaseParameters>& info) {
+                           return spelled(info.param, "n", "_m", "_k");
+                         });
+
+}  // namespace
+}  // namespace graphgen
