@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -183,11 +185,138 @@ TEST(EndToEnd, AnswersALineWhileTheInputStaysOpen) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST(EndToEnd, RejectedInputWritesOneLineAndNothingElse) {
-  const Finished f = run_with_pipes("20 10 250\n");
+struct Rejected {
+  std::string_view input;
+  std::string_view message;
+};
+
+void PrintTo(const Rejected& r, std::ostream* os) {
+  *os << testing::PrintToString(r.input);
+}
+
+class RejectedTest : public testing::TestWithParam<Rejected> {};
+
+TEST_P(RejectedTest, ExitsTwoWithOneLineAndNoOutput) {
+  const Finished f = run_with_pipes(GetParam().input);
   expect_exit(f, 2);
   EXPECT_EQ(f.out, "");
-  EXPECT_EQ(f.err, "graphgen: k must be between 0 and 200, read 250\n");
+  EXPECT_EQ(f.err, "graphgen: " + std::string(GetParam().message) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryReason, RejectedTest,
+    testing::Values(
+        // Numbers that cannot be read.
+        Rejected{"", "n must be an integer, read end of input"},
+        Rejected{"20 10\n", "k must be an integer, read end of input"},
+        Rejected{"20 ten 3\n", "m must be an integer, read 't'"},
+        Rejected{"20 10 -\n", "k must be an integer, read a sign followed by byte 0x0a"},
+        Rejected{"0x 10 3\n", "n must be an integer, read '0x' followed by byte 0x20"},
+        Rejected{"20 10\x1a 3\n", "k must be an integer, read end of input"},
+        // Values outside the limits, parameter by parameter.
+        Rejected{"20 10 250\n", "k must be between 0 and 200, read 250"},
+        Rejected{"20 10 -1\n", "k must be between 0 and 200, read -1"},
+        Rejected{"0 10 0\n", "n must be between 1 and 30000, read 0"},
+        Rejected{"30001 10 1\n", "n must be between 1 and 30000, read 30001"},
+        Rejected{"20 -1 1\n", "m must be at least 0 when k is 1, read -1"},
+        Rejected{"1 1 1\n",
+                 "n must be between 2 and 30000 when k is 1 and m is at least 1, read 1"},
+        Rejected{"20 3 3\n", "m must be between k+1 = 4 and 32768 when k is 3, read 3"},
+        Rejected{"20 32769 2\n", "m must be between k+1 = 3 and 32768 when k is 2, read 32769"},
+        Rejected{"4 10 2\n",
+                 "n must be at least 5 when k is 2, read 4; n >= 7k-7 = 7 always works"},
+        Rejected{"6 10 3\n",
+                 "n must be at least 7 when k is 3, read 6; n >= 7k-7 = 14 always works"},
+        // Below the bound, the draws left no room for the second cut point.
+        Rejected{"12 10 3\n",
+                 "n leaves no room for vertex cut point 2 of 2 when k is 3, read 12; "
+                 "n >= 7k-7 = 14 always works"}));
+
+TEST(EndToEnd, BelowTheBoundAcceptedBesideRejected) {
+  // 13 10 3 finds room where 12 10 3 (above) does not.
+  const Finished f = run_with_pipes("13 10 3\n");
+  expect_exit(f, 0);
+  EXPECT_EQ(f.err, "");
+  EXPECT_EQ(std::count(f.out.begin(), f.out.end(), '\n'), 11);
+}
+
+TEST(EndToEnd, FullDiskIsAWriteError) {
+  const int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0) << "no /dev/full on this machine";
+  Child child = spawn({-1, full});
+  close(full);
+  write_all(child.stdin_write, "20 10 3\n");
+  close(child.stdin_write);
+  const std::string err = read_all(child.stderr_read);
+  close(child.stderr_read);
+  const Finished f{wait_for(child.pid), "", err};
+  expect_exit(f, 1);
+  EXPECT_EQ(err, "graphgen: write error: No space left on device\n");
+}
+
+/// Starts a run far too long to finish, reads its first line, then closes
+/// the reading end.
+Child start_and_close_after_first_line(bool ignore_sigpipe) {
+  Child child = spawn({-1, -1, ignore_sigpipe});
+  write_all(child.stdin_write, "30000 2147483647 1\n");
+  close(child.stdin_write);
+  std::string first;
+  char ch = 0;
+  while (first.find('\n') == std::string::npos && read(child.stdout_read, &ch, 1) == 1) {
+    first += ch;
+  }
+  EXPECT_EQ(first, "30000 2147483647\n");
+  close(child.stdout_read);
+  return child;
+}
+
+TEST(EndToEnd, ReaderThatClosesEarlyEndsTheRunQuietly) {
+  // As in "graphgen < in | head -1": the default SIGPIPE ends the run.
+  Child child = start_and_close_after_first_line(false);
+  const std::string err = read_all(child.stderr_read);
+  close(child.stderr_read);
+  const int status = wait_for(child.pid);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+  EXPECT_EQ(err, "");
+}
+
+TEST(EndToEnd, ClosedPipeWithSigpipeIgnoredIsAWriteError) {
+  Child child = start_and_close_after_first_line(true);
+  const std::string err = read_all(child.stderr_read);
+  close(child.stderr_read);
+  const Finished f{wait_for(child.pid), "", err};
+  expect_exit(f, 1);
+  EXPECT_EQ(err, "graphgen: write error: Broken pipe\n");
+}
+
+TEST(EndToEnd, KilledRunLeavesWholeLines) {
+  Child child = spawn({});
+  write_all(child.stdin_write, "30000 2147483647 1\n");
+  close(child.stdin_write);
+  std::string out;
+  char buffer[1000];
+  while (out.size() < 100000) {
+    const ssize_t got = read(child.stdout_read, buffer, sizeof buffer);
+    ASSERT_GT(got, 0);
+    out.append(buffer, static_cast<std::size_t>(got));
+  }
+  kill(child.pid, SIGKILL);
+  out += read_all(child.stdout_read);
+  close(child.stdout_read);
+  close(child.stderr_read);
+  wait_for(child.pid);
+  ASSERT_EQ(out.back(), '\n');
+  // Every line is "a b" with both labels in 1..30000.
+  std::istringstream lines(out.substr(out.find('\n') + 1));
+  std::string line;
+  while (std::getline(lines, line)) {
+    int a = 0;
+    int b = 0;
+    char extra = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%d %d%c", &a, &b, &extra), 2) << line;
+    ASSERT_TRUE(a >= 1 && a <= 30000 && b >= 1 && b <= 30000 && a != b) << line;
+  }
 }
 
 }  // namespace
