@@ -8,20 +8,44 @@
 /// Its constants and its scaling are part of the output format: changing any
 /// of them, or the number of calls a caller makes, changes the test cases that
 /// existing parameter lines produce. The state is a single process-wide seed,
-/// 1 before the first srand().
+/// 1 before the first srand(). The functions are inline because every run
+/// makes at least 10000 draws and every edge line two.
 namespace graphgen {
 
-/// Restarts the stream: the seed becomes `seed` read as an unsigned 16-bit
-/// value, with the upper 16 bits clear.
-void srand(std::int16_t seed);
+namespace random_detail {
 
-/// Advances the stream one step and returns a value in 0..32767.
-std::int16_t rand();
+// Linear congruential step: seed * 0x015A4E35 + 1, modulo 2^32 by unsigned
+// wrap-around.
+inline constexpr std::uint32_t kMultiplier = 22695477u;
+inline constexpr std::uint32_t kIncrement = 1u;
+
+inline std::uint32_t seed = 1u;
+
+}  // namespace random_detail
+
+/// Restarts the stream: the seed becomes `s` read as an unsigned 16-bit
+/// value, with the upper 16 bits clear.
+inline void srand(std::int16_t s) {
+  random_detail::seed = static_cast<std::uint16_t>(s);
+}
+
+/// Advances the stream one step and returns a value in 0..32767: bits 16..30
+/// of the new seed.
+inline std::int16_t rand() {
+  using namespace random_detail;
+  seed = seed * kMultiplier + kIncrement;
+  return static_cast<std::int16_t>((seed >> 16) & 0x7FFFu);
+}
 
 /// Advances the stream exactly one step, whatever `num` is, and scales the
 /// value to 0..num-1 for num >= 1. For num = 0 the result is 0, for a negative
 /// num it lies in num+1..0.
-std::int16_t random(std::int16_t num);
+inline std::int16_t random(std::int16_t num) {
+  // |r * num| <= 32767 * 32768, so the product fits 32 signed bits; C++
+  // division truncates toward zero, which is the scaling the stream defines.
+  const std::int32_t product = std::int32_t{rand()} * std::int32_t{num};
+  return static_cast<std::int16_t>(product / 32768);
+}
 
 /// The low 16 bits of `value` read as a signed 16-bit integer: how callers that
 /// hold a bound in 32 bits hand it to random().

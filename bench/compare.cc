@@ -1,0 +1,137 @@
+// Times programs against each other, the way bench/run needs it.
+//
+//   compare SINK RUNS INPUT NAME=PROGRAM[,ARG] ...
+//
+// Each program runs RUNS times with INPUT as standard input and its standard
+// output sent to SINK: "null" (/dev/null), "pipe" (a pipe this process
+// drains in 64 KiB reads) or "file" (a regular file, truncated before each
+// run). The programs take turns, run by run, so that a change in the
+// machine's load falls on all of them alike. For each program one line is
+// printed: NAME, the median and the fastest wall time in seconds, and the
+// median peak resident set in KiB, separated by tabs. The untimed first
+// round is left out of both.
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Program {
+  std::string name;
+  std::string path;
+  std::string arg;  // empty: none
+  std::vector<double> seconds;
+  std::vector<long> rss_kib;
+};
+
+[[noreturn]] void die(const char* what) {
+  std::perror(what);
+  std::exit(1);
+}
+
+/// Runs the program once; returns the wall time and records its peak RSS.
+double run_once(Program& program, const std::string& sink, const char* input) {
+  const std::string out_file = "/tmp/graphgen_bench_out";
+  int pipe_fds[2] = {-1, -1};
+  if (sink == "pipe" && pipe(pipe_fds) != 0)
+    die("pipe");
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid < 0)
+    die("fork");
+  if (pid == 0) {
+    const int in = open(input, O_RDONLY);
+    int out = -1;
+    if (sink == "null") {
+      out = open("/dev/null", O_WRONLY);
+    } else if (sink == "file") {
+      out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    } else {
+      out = pipe_fds[1];
+      close(pipe_fds[0]);
+    }
+    if (in < 0 || out < 0)
+      die("open");
+    dup2(in, 0);
+    dup2(out, 1);
+    if (program.arg.empty()) {
+      execl(program.path.c_str(), program.path.c_str(), static_cast<char*>(nullptr));
+    } else {
+      execl(program.path.c_str(), program.path.c_str(), program.arg.c_str(),
+            static_cast<char*>(nullptr));
+    }
+    _exit(127);
+  }
+  if (sink == "pipe") {
+    close(pipe_fds[1]);
+    static std::vector<char> buffer(1 << 16);
+    while (read(pipe_fds[0], buffer.data(), buffer.size()) > 0) {
+    }
+    close(pipe_fds[0]);
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid)
+    die("wait4");
+  const auto stop = std::chrono::steady_clock::now();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s failed (status %d)\n", program.name.c_str(), status);
+    std::exit(1);
+  }
+  program.rss_kib.push_back(usage.ru_maxrss);
+  return std::chrono::duration<double>(stop - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 5) {
+    std::fputs("usage: compare SINK RUNS INPUT NAME=PROGRAM[,ARG] ...\n", stderr);
+    return 2;
+  }
+  const std::string sink = argv[1];
+  const int runs = std::atoi(argv[2]);
+  const char* input = argv[3];
+  if (sink != "null" && sink != "pipe" && sink != "file") {
+    std::fputs("compare: SINK is null, pipe or file\n", stderr);
+    return 2;
+  }
+  std::vector<Program> programs;
+  for (int i = 4; i < argc; ++i) {
+    const std::string spec = argv[i];
+    const auto eq = spec.find('=');
+    const auto comma = spec.find(',', eq);
+    Program p;
+    p.name = spec.substr(0, eq);
+    p.path = spec.substr(eq + 1, comma == std::string::npos ? std::string::npos : comma - eq - 1);
+    if (comma != std::string::npos)
+      p.arg = spec.substr(comma + 1);
+    programs.push_back(p);
+  }
+  // One untimed round warms the page cache and the binaries.
+  for (Program& p : programs)
+    run_once(p, sink, input);
+  for (Program& p : programs)
+    p.rss_kib.clear();
+  for (int r = 0; r < runs; ++r) {
+    for (Program& p : programs)
+      p.seconds.push_back(run_once(p, sink, input));
+  }
+  for (Program& p : programs) {
+    std::sort(p.seconds.begin(), p.seconds.end());
+    std::sort(p.rss_kib.begin(), p.rss_kib.end());
+    const double median = p.seconds[p.seconds.size() / 2];
+    std::printf("%s\t%.6f\t%.6f\t%ld\n", p.name.c_str(), median, p.seconds.front(),
+                p.rss_kib[p.rss_kib.size() / 2]);
+  }
+  return 0;
+}

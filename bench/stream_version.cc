@@ -1,0 +1,40 @@
+// Reference: the same run written the straightforward way, with iostreams and
+// std::endl after every line. Its output is byte for byte graphgen's for
+// accepted input; it checks nothing.
+
+#include <cstdint>
+#include <iomanip>
+#include <iostream>
+
+#include "generator/group_cut_points.h"
+#include "generator/hidden_labelling.h"
+#include "generator/run.h"
+#include "random_source/random_source.h"
+
+int main() {
+  static graphgen::Tables t;
+  std::int32_t n = 0;
+  std::int32_t m = 0;
+  std::int32_t k = 0;
+  std::cin >> std::setbase(0) >> n >> m >> k;
+  graphgen::srand(2003);
+  std::cout << n << ' ' << m << std::endl;
+  graphgen::fill_labels(n, t);
+  graphgen::shuffle_labels(n, t);
+  graphgen::draw_vertex_cuts(n, k, t);
+  graphgen::draw_edge_cuts(m, k, t);
+  for (std::int32_t i = 1; i <= k; ++i) {
+    const auto at = [](std::int32_t v) { return static_cast<std::size_t>(v); };
+    const std::int32_t first = t.c[at(i - 1)];
+    const std::int16_t bound = graphgen::low16(t.c[at(i)] - first);
+    for (std::int32_t k1 = 0; k1 < t.d[at(i)] - t.d[at(i - 1)];) {
+      const std::int32_t a = first + graphgen::random(bound) + 1;
+      const std::int32_t b = first + graphgen::random(bound) + 1;
+      if (a != b) {
+        ++k1;
+        std::cout << t.x[at(a)] << ' ' << t.x[at(b)] << std::endl;
+      }
+    }
+  }
+  return 0;
+}
