@@ -38,7 +38,7 @@ struct RunOutcome {
   std::string message;
 };
 
-/// Seeds the random stream, reads n m k from `input`, checks them and, when
+/// Reads n m k from `input` and hands them to generate(): checks them and, when
 /// they are accepted, writes the test case to `out`, one line per call.
 /// Nothing reaches `out` for rejected input. `tables` holds the labelling and
 /// cut tables afterwards, for callers that want to inspect them.
