@@ -12,6 +12,7 @@
 // round is left out of both.
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +34,43 @@ struct Program {
   std::vector<long> rss_kib;
 };
 
+// With two or more cores allowed, this process (the pipe's reader) keeps the
+// first and every program runs on the second, so that the scheduler cannot
+// move them onto one core for some runs and not for others.
+constexpr std::size_t kNoCpu = static_cast<std::size_t>(-1);
+std::size_t reader_cpu = kNoCpu;
+std::size_t program_cpu = kNoCpu;
+
+void pin_to(std::size_t cpu) {
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(cpu, &one);
+  sched_setaffinity(0, sizeof one, &one);
+}
+
+void pick_cpus() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+    return;
+  for (std::size_t cpu = 0; cpu < CPU_SETSIZE && program_cpu == kNoCpu; ++cpu) {
+    if (!CPU_ISSET(cpu, &allowed))
+      continue;
+    if (reader_cpu == kNoCpu) {
+      reader_cpu = cpu;
+    } else {
+      program_cpu = cpu;
+    }
+  }
+  if (program_cpu != kNoCpu)
+    pin_to(reader_cpu);
+}
+
+void move_to_program_cpu() {
+  if (program_cpu != kNoCpu)
+    pin_to(program_cpu);
+}
+
 [[noreturn]] void die(const char* what) {
   std::perror(what);
   std::exit(1);
@@ -49,6 +87,7 @@ double run_once(Program& program, const std::string& sink, const char* input) {
   if (pid < 0)
     die("fork");
   if (pid == 0) {
+    move_to_program_cpu();
     const int in = open(input, O_RDONLY);
     int out = -1;
     if (sink == "null") {
@@ -117,6 +156,7 @@ int main(int argc, char** argv) {
       p.arg = spec.substr(comma + 1);
     programs.push_back(p);
   }
+  pick_cpus();
   // One untimed round warms the page cache and the binaries.
   for (Program& p : programs)
     run_once(p, sink, input);
