@@ -54,6 +54,9 @@ class Scanner {
 
   void take() { has_peeked_ = ended_; }
 
+  /// Whether the source failed; every later peek() then gives kError too.
+  bool read_failed() const { return ended_ && peeked_ == ByteSource::kError; }
+
   std::string error_message() const { return source_.error_message(); }
 
  private:
@@ -75,7 +78,8 @@ std::uint32_t accumulate(Scanner& scanner, std::uint32_t base, std::uint32_t val
 }
 
 /// Reads one number into `value`; returns the failure, if any, and the byte
-/// that caused it in `found`.
+/// that caused it in `found`. A failing source looks like a byte that is no
+/// digit here; the caller tells the two apart with read_failed().
 ReadFailure extract(Scanner& scanner, std::int32_t& value, int& found) {
   while (is_space(scanner.peek())) {
     scanner.take();
@@ -85,17 +89,11 @@ ReadFailure extract(Scanner& scanner, std::int32_t& value, int& found) {
     found = ch;
     return ReadFailure::kEndOfInput;
   }
-  if (ch == ByteSource::kError) {
-    return ReadFailure::kReadError;
-  }
   const bool negative = ch == '-';
   const bool has_sign = negative || ch == '+';
   if (has_sign) {
     scanner.take();
     ch = scanner.peek();
-  }
-  if (ch == ByteSource::kError) {
-    return ReadFailure::kReadError;
   }
   if (!is_decimal(ch)) {
     found = ch;
@@ -108,9 +106,6 @@ ReadFailure extract(Scanner& scanner, std::int32_t& value, int& found) {
   } else if (scanner.peek() == 'x' || scanner.peek() == 'X') {
     scanner.take();
     found = scanner.peek();
-    if (found == ByteSource::kError) {
-      return ReadFailure::kReadError;
-    }
     if (digit_value(found, 16) < 0) {
       return ReadFailure::kNoDigitAfterHex;
     }
@@ -119,10 +114,8 @@ ReadFailure extract(Scanner& scanner, std::int32_t& value, int& found) {
     magnitude = accumulate(scanner, 8, 0);
   }
   // Any other byte after a lone "0" ends the number at 0 and stays unread, so
-  // "08" reads as 0 followed by 8.
-  if (scanner.peek() == ByteSource::kError) {
-    return ReadFailure::kReadError;
-  }
+  // "08" reads as 0 followed by 8. Every path has looked at the byte after the
+  // number, which is how a source failing right there is caught.
   // Negation wraps in 32 bits, as the accumulation does: "-2147483648" stays
   // INT32_MIN. The conversion to signed is modular (C++20).
   value = static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
@@ -155,8 +148,10 @@ ParameterRead read_parameters(ByteSource& source) {
   ParameterRead read{{0, 0, 0}, ReadFailure::kNone, -1, ByteSource::kEnd, {}};
   std::array<std::int32_t*, 3> targets = {&read.params.n, &read.params.m, &read.params.k};
   for (int index = 0; index < 3; ++index) {
-    const ReadFailure failure =
-        extract(scanner, *targets[static_cast<std::size_t>(index)], read.found);
+    ReadFailure failure = extract(scanner, *targets[static_cast<std::size_t>(index)], read.found);
+    if (scanner.read_failed()) {
+      failure = ReadFailure::kReadError;
+    }
     if (failure != ReadFailure::kNone) {
       read.failure = failure;
       read.failed_index = index;
