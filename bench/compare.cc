@@ -146,14 +146,14 @@ int main(int argc, char** argv) {
   }
   std::vector<Program> programs;
   for (int i = 4; i < argc; ++i) {
-    const std::string spec = argv[i];
-    const auto eq = spec.find('=');
-    const auto comma = spec.find(',', eq);
+    const std::string argument = argv[i];
+    const auto eq = argument.find('=');
+    const auto comma = argument.find(',', eq);
     Program p;
-    p.name = spec.substr(0, eq);
-    p.path = spec.substr(eq + 1, comma == std::string::npos ? std::string::npos : comma - eq - 1);
+    p.name = argument.substr(0, eq);
+    p.path = argument.substr(eq + 1, comma == std::string::npos ? std::string::npos : comma - eq - 1);
     if (comma != std::string::npos)
-      p.arg = spec.substr(comma + 1);
+      p.arg = argument.substr(comma + 1);
     programs.push_back(p);
   }
   pick_cpus();
