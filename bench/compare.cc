@@ -151,7 +151,8 @@ int main(int argc, char** argv) {
     const auto comma = argument.find(',', eq);
     Program p;
     p.name = argument.substr(0, eq);
-    p.path = argument.substr(eq + 1, comma == std::string::npos ? std::string::npos : comma - eq - 1);
+    p.path =
+        argument.substr(eq + 1, comma == std::string::npos ? std::string::npos : comma - eq - 1);
     if (comma != std::string::npos)
       p.arg = argument.substr(comma + 1);
     programs.push_back(p);
