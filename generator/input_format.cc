@@ -80,7 +80,7 @@ std::uint32_t accumulate(Scanner& scanner, std::uint32_t base, std::uint32_t val
 /// Reads one number into `value`; returns the failure, if any, and the byte
 /// that caused it in `found`. A failing source looks like a byte that is no
 /// digit here; the caller tells the two apart with read_failed().
-ReadFailure extract(Scanner& scanner, std::int32_t& value, int& found) {
+ReadFailure extract(Scanner& scanner, std::int32_t& value, int& found, char& hex_letter) {
   while (is_space(scanner.peek())) {
     scanner.take();
   }
@@ -104,6 +104,7 @@ ReadFailure extract(Scanner& scanner, std::int32_t& value, int& found) {
   if (ch != '0') {
     magnitude = accumulate(scanner, 10, static_cast<std::uint32_t>(ch - '0'));
   } else if (scanner.peek() == 'x' || scanner.peek() == 'X') {
+    hex_letter = static_cast<char>(scanner.peek());
     scanner.take();
     found = scanner.peek();
     if (digit_value(found, 16) < 0) {
@@ -145,10 +146,11 @@ int StringSource::next() {
 
 ParameterRead read_parameters(ByteSource& source) {
   Scanner scanner(source);
-  ParameterRead read{{0, 0, 0}, ReadFailure::kNone, -1, ByteSource::kEnd, {}};
+  ParameterRead read{{0, 0, 0}, ReadFailure::kNone, -1, ByteSource::kEnd, 'x', {}};
   std::array<std::int32_t*, 3> targets = {&read.params.n, &read.params.m, &read.params.k};
   for (int index = 0; index < 3; ++index) {
-    ReadFailure failure = extract(scanner, *targets[static_cast<std::size_t>(index)], read.found);
+    ReadFailure failure =
+        extract(scanner, *targets[static_cast<std::size_t>(index)], read.found, read.hex_letter);
     if (scanner.read_failed()) {
       failure = ReadFailure::kReadError;
     }
@@ -174,7 +176,7 @@ std::string describe_failure(const ParameterRead& read) {
     case ReadFailure::kNoDigitAfterSign:
       return name + " must be an integer, read a sign followed by " + found;
     case ReadFailure::kNoDigitAfterHex:
-      return name + " must be an integer, read '0x' followed by " + found;
+      return name + " must be an integer, read '0" + read.hex_letter + "' followed by " + found;
     default:
       return name + " must be an integer, read " + found;
   }

@@ -53,6 +53,7 @@ struct ParameterRead {
   ReadFailure failure;     // kNone when all three numbers were read
   int failed_index;        // 0, 1 or 2 for n, m, k: the number that failed
   int found;               // the byte that stopped it, or ByteSource::kEnd
+  char hex_letter;         // with kNoDigitAfterHex: the 'x' or 'X' of the prefix
   std::string read_error;  // with kReadError: the system's reason
 };
 

@@ -103,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "k must be an integer, read a sign followed by end of input"},
         Malformed{"20 0x 3", ReadFailure::kNoDigitAfterHex, 1,
                   "m must be an integer, read '0x' followed by byte 0x20"},
+        Malformed{"20 10 0X", ReadFailure::kNoDigitAfterHex, 2,
+                  "k must be an integer, read '0X' followed by end of input"},
         Malformed{"0x1g 1", ReadFailure::kNotANumber, 1, "m must be an integer, read 'g'"},
         Malformed{"0xg 1 1", ReadFailure::kNoDigitAfterHex, 0,
                   "n must be an integer, read '0x' followed by 'g'"}));
