@@ -15,21 +15,15 @@ void fill_labels(std::int32_t n, Tables& tables) {
 void shuffle_labels(std::int32_t n, Tables& tables) {
   const std::int16_t bound = low16(n);
   const auto last = static_cast<std::size_t>(n);
-  // The label of position n takes part in every swap, so it is kept here and
-  // stored once at the end; a draw of n itself swaps it with itself.
-  std::int16_t last_label = tables.x[last];
   for (std::int32_t i = 1; i <= kLabelSwaps; ++i) {
     // The position is formed in 16 bits and widened with its sign; for
     // 1 <= n <= 30000 it lies in 1..n.
     const std::int32_t j = static_cast<std::int16_t>(random(bound) + 1);
     const auto drawn = static_cast<std::size_t>(j);
-    if (drawn != last) {
-      const std::int16_t w = tables.x[drawn];
-      tables.x[drawn] = last_label;
-      last_label = w;
-    }
+    const std::int16_t w = tables.x[drawn];
+    tables.x[drawn] = tables.x[last];
+    tables.x[last] = w;
   }
-  tables.x[last] = last_label;
 }
 
 }  // namespace graphgen
