@@ -114,16 +114,31 @@ struct Finished {
   std::string err;
 };
 
+void close_if_open(int& fd) {
+  if (fd >= 0) {
+    close(fd);
+    fd = -1;
+  }
+}
+
+/// Reads what is left on the child's output pipes to their end, then closes
+/// its input, if still open, and waits for it.
+Finished finish(Child& child) {
+  Finished f{0, child.stdout_read >= 0 ? read_all(child.stdout_read) : "",
+             read_all(child.stderr_read)};
+  close_if_open(child.stdin_write);
+  close_if_open(child.stdout_read);
+  close_if_open(child.stderr_read);
+  f.status = wait_for(child.pid);
+  return f;
+}
+
 /// Pipes `input` in (then closes it) and collects both outputs.
 Finished run_with_pipes(std::string_view input) {
   Child child = spawn({});
   write_all(child.stdin_write, input);
-  close(child.stdin_write);
-  Finished f{0, read_all(child.stdout_read), read_all(child.stderr_read)};
-  close(child.stdout_read);
-  close(child.stderr_read);
-  f.status = wait_for(child.pid);
-  return f;
+  close_if_open(child.stdin_write);
+  return finish(child);
 }
 
 std::string temp_file_with(std::string_view content) {
@@ -158,11 +173,9 @@ TEST(EndToEnd, FileInFileOut) {
   Child child = spawn({in_fd, out_fd});
   close(in_fd);
   close(out_fd);
-  const std::string err = read_all(child.stderr_read);
-  close(child.stderr_read);
-  const Finished f{wait_for(child.pid), "", err};
+  const Finished f = finish(child);
   expect_exit(f, 0);
-  EXPECT_EQ(err, "");
+  EXPECT_EQ(f.err, "");
   std::ifstream written(out_path, std::ios::binary);
   std::stringstream content;
   content << written.rdbuf();
@@ -175,14 +188,11 @@ TEST(EndToEnd, AnswersALineWhileTheInputStaysOpen) {
   // As when the line is typed at a terminal: the input is never closed.
   Child child = spawn({});
   write_all(child.stdin_write, "10 5 1\n");
-  EXPECT_EQ(read_all(child.stdout_read), "10 5\n6 4\n6 9\n3 4\n1 10\n3 8\n");
-  EXPECT_EQ(read_all(child.stderr_read), "");
-  const int status = wait_for(child.pid);
-  close(child.stdin_write);
-  close(child.stdout_read);
-  close(child.stderr_read);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // finish() reads both outputs to their end before it closes the input.
+  const Finished f = finish(child);
+  expect_exit(f, 0);
+  EXPECT_EQ(f.err, "");
+  EXPECT_EQ(f.out, "10 5\n6 4\n6 9\n3 4\n1 10\n3 8\n");
 }
 
 struct Rejected {
@@ -246,12 +256,9 @@ TEST(EndToEnd, FullDiskIsAWriteError) {
   Child child = spawn({-1, full});
   close(full);
   write_all(child.stdin_write, "20 10 3\n");
-  close(child.stdin_write);
-  const std::string err = read_all(child.stderr_read);
-  close(child.stderr_read);
-  const Finished f{wait_for(child.pid), "", err};
+  const Finished f = finish(child);
   expect_exit(f, 1);
-  EXPECT_EQ(err, "graphgen: write error: No space left on device\n");
+  EXPECT_EQ(f.err, "graphgen: write error: No space left on device\n");
 }
 
 /// Starts a run far too long to finish, reads its first line, then closes
@@ -259,41 +266,37 @@ TEST(EndToEnd, FullDiskIsAWriteError) {
 Child start_and_close_after_first_line(bool ignore_sigpipe) {
   Child child = spawn({-1, -1, ignore_sigpipe});
   write_all(child.stdin_write, "30000 2147483647 1\n");
-  close(child.stdin_write);
+  close_if_open(child.stdin_write);
   std::string first;
   char ch = 0;
   while (first.find('\n') == std::string::npos && read(child.stdout_read, &ch, 1) == 1) {
     first += ch;
   }
   EXPECT_EQ(first, "30000 2147483647\n");
-  close(child.stdout_read);
+  close_if_open(child.stdout_read);
   return child;
 }
 
 TEST(EndToEnd, ReaderThatClosesEarlyEndsTheRunQuietly) {
   // As in "graphgen < in | head -1": the default SIGPIPE ends the run.
   Child child = start_and_close_after_first_line(false);
-  const std::string err = read_all(child.stderr_read);
-  close(child.stderr_read);
-  const int status = wait_for(child.pid);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-  EXPECT_EQ(WTERMSIG(status), SIGPIPE);
-  EXPECT_EQ(err, "");
+  const Finished f = finish(child);
+  ASSERT_TRUE(WIFSIGNALED(f.status)) << "status " << f.status;
+  EXPECT_EQ(WTERMSIG(f.status), SIGPIPE);
+  EXPECT_EQ(f.err, "");
 }
 
 TEST(EndToEnd, ClosedPipeWithSigpipeIgnoredIsAWriteError) {
   Child child = start_and_close_after_first_line(true);
-  const std::string err = read_all(child.stderr_read);
-  close(child.stderr_read);
-  const Finished f{wait_for(child.pid), "", err};
+  const Finished f = finish(child);
   expect_exit(f, 1);
-  EXPECT_EQ(err, "graphgen: write error: Broken pipe\n");
+  EXPECT_EQ(f.err, "graphgen: write error: Broken pipe\n");
 }
 
 TEST(EndToEnd, KilledRunLeavesWholeLines) {
   Child child = spawn({});
   write_all(child.stdin_write, "30000 2147483647 1\n");
-  close(child.stdin_write);
+  close_if_open(child.stdin_write);
   std::string out;
   char buffer[1000];
   while (out.size() < 100000) {
@@ -302,10 +305,7 @@ TEST(EndToEnd, KilledRunLeavesWholeLines) {
     out.append(buffer, static_cast<std::size_t>(got));
   }
   kill(child.pid, SIGKILL);
-  out += read_all(child.stdout_read);
-  close(child.stdout_read);
-  close(child.stderr_read);
-  wait_for(child.pid);
+  out += finish(child).out;
   ASSERT_EQ(out.back(), '\n');
   // Every line is "a b" with both labels in 1..30000.
   std::istringstream lines(out.substr(out.find('\n') + 1));
