@@ -6,12 +6,13 @@
 #include <cstdint>
 
 #include "generator/output_format.h"
+#include "generator/run.h"
 #include "random_source/random_source.h"
 
 namespace {
 
 void BM_Rand(benchmark::State& state) {
-  graphgen::srand(2003);
+  graphgen::srand(graphgen::kSeed);
   for (auto _ : state) {
     benchmark::DoNotOptimize(graphgen::rand());
   }
@@ -19,7 +20,7 @@ void BM_Rand(benchmark::State& state) {
 BENCHMARK(BM_Rand);
 
 void BM_Random(benchmark::State& state) {
-  graphgen::srand(2003);
+  graphgen::srand(graphgen::kSeed);
   const auto bound = static_cast<std::int16_t>(state.range(0));
   for (auto _ : state) {
     benchmark::DoNotOptimize(graphgen::random(bound));
@@ -40,7 +41,7 @@ void BM_FormatEdgeLine(benchmark::State& state) {
 BENCHMARK(BM_FormatEdgeLine);
 
 void BM_DrawAndFormatEdge(benchmark::State& state) {
-  graphgen::srand(2003);
+  graphgen::srand(graphgen::kSeed);
   for (auto _ : state) {
     const std::int32_t a = graphgen::random(30000) + 1;
     const std::int32_t b = graphgen::random(30000) + 1;

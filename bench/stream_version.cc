@@ -17,7 +17,7 @@ int main() {
   std::int32_t m = 0;
   std::int32_t k = 0;
   std::cin >> std::setbase(0) >> n >> m >> k;
-  graphgen::srand(2003);
+  graphgen::srand(graphgen::kSeed);
   std::cout << n << ' ' << m << std::endl;
   graphgen::fill_labels(n, t);
   graphgen::shuffle_labels(n, t);

@@ -8,32 +8,38 @@ std::string str(std::int32_t value) {
   return std::to_string(value);
 }
 
+/// A value as a refusal shows it: a literal that wrapped comes first, so that
+/// the user sees the number typed as well as the one it became.
+std::string shown(std::int32_t value, const std::string& literal) {
+  return literal.empty() ? str(value) : literal + ", which wraps to " + str(value) + " in 32 bits";
+}
+
 /// n at or above this leaves room for every vertex cut point: each accepted
 /// one shuts out at most 7 of the n - 6 allowed values.
 std::int32_t sure_n(std::int32_t k) {
   return 7 * k - 7;
 }
 
-std::string check_k1(const CaseParameters& p) {
+std::string check_k1(const CaseParameters& p, const WrappedLiterals& wrapped) {
   if (p.m < 0) {
-    return "m must be at least 0 when k is 1, read " + str(p.m);
+    return "m must be at least 0 when k is 1, read " + shown(p.m, wrapped[1]);
   }
   if (p.m >= 1 && p.n < 2) {
     return "n must be between 2 and " + str(kMaxN) + " when k is 1 and m is at least 1, read " +
-           str(p.n);
+           shown(p.n, wrapped[0]);
   }
   return {};
 }
 
-std::string check_grouped(const CaseParameters& p) {
+std::string check_grouped(const CaseParameters& p, const WrappedLiterals& wrapped) {
   const std::string when_k = " when k is " + str(p.k);
   if (p.m < p.k + 1 || p.m > kMaxGroupedM) {
     return "m must be between k+1 = " + str(p.k + 1) + " and " + str(kMaxGroupedM) + when_k +
-           ", read " + str(p.m);
+           ", read " + shown(p.m, wrapped[1]);
   }
   const std::int32_t min_n = p.k == 2 ? 5 : 7;
   if (p.n < min_n) {
-    return "n must be at least " + str(min_n) + when_k + ", read " + str(p.n) +
+    return "n must be at least " + str(min_n) + when_k + ", read " + shown(p.n, wrapped[0]) +
            "; n >= 7k-7 = " + str(sure_n(p.k)) + " always works";
   }
   return {};
@@ -41,23 +47,24 @@ std::string check_grouped(const CaseParameters& p) {
 
 }  // namespace
 
-std::string check_limits(const CaseParameters& p) {
+std::string check_limits(const CaseParameters& p, const WrappedLiterals& wrapped) {
   if (p.k < 0 || p.k > kMaxK) {
-    return "k must be between 0 and " + str(kMaxK) + ", read " + str(p.k);
+    return "k must be between 0 and " + str(kMaxK) + ", read " + shown(p.k, wrapped[2]);
   }
   if (p.n < 1 || p.n > kMaxN) {
-    return "n must be between 1 and " + str(kMaxN) + ", read " + str(p.n);
+    return "n must be between 1 and " + str(kMaxN) + ", read " + shown(p.n, wrapped[0]);
   }
   if (p.k == 0) {
     return {};
   }
-  return p.k == 1 ? check_k1(p) : check_grouped(p);
+  return p.k == 1 ? check_k1(p, wrapped) : check_grouped(p, wrapped);
 }
 
-std::string describe_no_room(const CaseParameters& p, std::int32_t cut) {
+std::string describe_no_room(const CaseParameters& p, std::int32_t cut,
+                             const WrappedLiterals& wrapped) {
   return "n leaves no room for vertex cut point " + str(cut) + " of " + str(p.k - 1) +
-         " when k is " + str(p.k) + ", read " + str(p.n) + "; n >= 7k-7 = " + str(sure_n(p.k)) +
-         " always works";
+         " when k is " + str(p.k) + ", read " + shown(p.n, wrapped[0]) +
+         "; n >= 7k-7 = " + str(sure_n(p.k)) + " always works";
 }
 
 }  // namespace graphgen

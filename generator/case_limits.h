@@ -8,8 +8,6 @@
 
 namespace graphgen {
 
-inline constexpr std::int32_t kMaxN = 30000;         // the label table's size less entry 0
-inline constexpr std::int32_t kMaxK = 200;           // the cut tables' size less entry 0
 inline constexpr std::int32_t kMaxGroupedM = 32768;  // edge cut points are formed in 16 bits
 
 /// Checks the limits that can be decided before any draw. Returns an empty
@@ -21,10 +19,12 @@ inline constexpr std::int32_t kMaxGroupedM = 32768;  // edge cut points are form
 /// (k >= 3); always 1 <= n <= 30000. Below n = 7k - 7 a run may still find no
 /// room for a vertex cut point; draw_vertex_cuts() tells, and
 /// describe_no_room() words it.
-std::string check_limits(const CaseParameters& params);
+/// A value that wrapped is shown as typed, from `wrapped`, and as read.
+std::string check_limits(const CaseParameters& params, const WrappedLiterals& wrapped = {});
 
 /// The message for a run whose vertex cut point `cut` (2..k-1) found no room.
-std::string describe_no_room(const CaseParameters& params, std::int32_t cut);
+std::string describe_no_room(const CaseParameters& params, std::int32_t cut,
+                             const WrappedLiterals& wrapped = {});
 
 }  // namespace graphgen
 

@@ -60,6 +60,21 @@ INSTANTIATE_TEST_SUITE_P(
                     // Below 7k-7: decided by the draws, not here.
                     CaseParameters{7, 201, 200}));
 
+TEST(Refused, ShowsAWrappedValueAsTyped) {
+  // Each refused parameter shows its own literal; the others are not named.
+  const WrappedLiterals wrapped = {"0x100000000", "4294967295", "4294967546"};
+  EXPECT_EQ(check_limits({0, 10, 3}, wrapped),
+            "n must be between 1 and 30000, read 0x100000000, which wraps to 0 in 32 bits");
+  EXPECT_EQ(check_limits({20, -1, 1}, wrapped),
+            "m must be at least 0 when k is 1, read 4294967295, which wraps to -1 in 32 bits");
+  EXPECT_EQ(check_limits({2000, 300, 200}, wrapped), "");
+  EXPECT_EQ(check_limits({20, 10, 250}, wrapped),
+            "k must be between 0 and 200, read 4294967546, which wraps to 250 in 32 bits");
+  EXPECT_EQ(describe_no_room({12, 10, 3}, 2, {"4294967308", "", ""}),
+            "n leaves no room for vertex cut point 2 of 2 when k is 3, read 4294967308, which "
+            "wraps to 12 in 32 bits; n >= 7k-7 = 14 always works");
+}
+
 TEST(NoRoom, MessageNamesTheCutAndTheSafeBound) {
   EXPECT_EQ(describe_no_room({11, 10, 3}, 2),
             "n leaves no room for vertex cut point 2 of 2 when k is 3, read 11; "

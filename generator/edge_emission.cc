@@ -9,10 +9,6 @@ namespace graphgen {
 
 namespace {
 
-std::size_t at(std::int32_t index) {
-  return static_cast<std::size_t>(index);
-}
-
 /// Writes the edges of one group: positions first+1..first+n1, quota m1.
 bool emit_group(std::int32_t first, std::int32_t n1, std::int32_t m1, const Tables& tables,
                 LineSink& out) {

@@ -10,6 +10,7 @@
 
 #include "generator/hidden_labelling.h"
 #include "generator/output_format.h"
+#include "generator/test_support.h"
 #include "random_source/random_source.h"
 
 namespace graphgen {
@@ -28,10 +29,10 @@ class EdgeEmissionTest : public testing::Test {
 };
 
 TEST_F(EdgeEmissionTest, PairsDrawnFromTheGroupInOrder) {
-  // After srand(2003), random(20) gives 3 16 6 13 17: the first two pairs of a
+  // After srand(kSeed), random(20) gives 3 16 6 13 17: the first two pairs of a
   // 20-vertex group are positions (4, 17) and (7, 14).
   set_up(20, {0, 20}, {0, 2});
-  srand(2003);
+  srand(kSeed);
   StringSink out;
   ASSERT_TRUE(emit_edges(1, tables_, out));
   EXPECT_EQ(out.text(), "4 17\n7 14\n");
@@ -39,7 +40,7 @@ TEST_F(EdgeEmissionTest, PairsDrawnFromTheGroupInOrder) {
 
 TEST_F(EdgeEmissionTest, EmptyOrNegativeQuotaWritesAndDrawsNothing) {
   set_up(8, {0, 4, 8}, {0, 0, -1});
-  srand(2003);
+  srand(kSeed);
   StringSink out;
   ASSERT_TRUE(emit_edges(2, tables_, out));
   EXPECT_EQ(out.lines(), 0u);
@@ -48,7 +49,7 @@ TEST_F(EdgeEmissionTest, EmptyOrNegativeQuotaWritesAndDrawsNothing) {
 
 TEST_F(EdgeEmissionTest, EveryEdgeStaysInsideItsGroup) {
   set_up(11, {0, 3, 7, 11}, {0, 50, 51, 100});
-  srand(2003);
+  srand(kSeed);
   StringSink out;
   ASSERT_TRUE(emit_edges(3, tables_, out));
   ASSERT_EQ(out.lines(), 100u);
@@ -71,13 +72,13 @@ TEST_F(EdgeEmissionTest, StopsAtTheRefusedLineWithoutFurtherDraws) {
   // A run refused at its fourth line must leave the stream where a run that
   // writes exactly four lines leaves it.
   set_up(20, {0, 20}, {0, 4});
-  srand(2003);
+  srand(kSeed);
   StringSink full;
   ASSERT_TRUE(emit_edges(1, tables_, full));
   const std::int16_t after_four = rand();
 
   set_up(20, {0, 20}, {0, 1000});
-  srand(2003);
+  srand(kSeed);
   StringSink capped(3);
   EXPECT_FALSE(emit_edges(1, tables_, capped));
   EXPECT_EQ(capped.lines(), 3u);

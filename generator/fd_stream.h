@@ -1,6 +1,7 @@
 #ifndef GRAPHGEN_GENERATOR_FD_STREAM_H_
 #define GRAPHGEN_GENERATOR_FD_STREAM_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,29 +12,48 @@ namespace graphgen {
 
 /// Reads a file descriptor one byte per call, so that nothing past the last
 /// byte the reader needs is taken from it, and a line typed at a terminal or
-/// written into a pipe that stays open is acted on at once.
+/// written into a pipe that stays open is acted on at once. A non-blocking
+/// descriptor is waited on until it has a byte.
 class FdSource : public ByteSource {
  public:
   explicit FdSource(int fd) : fd_(fd) {}
   int next() override;
   std::string error_message() const override;
+  /// At a terminal, reads and drops the rest of the line the last byte came
+  /// from, so that nothing typed on it reaches the next program. Reads only
+  /// what has already arrived, and nothing when that byte was the newline.
+  void finish() override;
 
  private:
   int fd_;
   int errno_ = 0;
+  int last_ = kEnd;  // the last value next() returned
 };
 
 /// Hands each line to the system with write(2) before returning: one call per
-/// line, no buffering across lines.
+/// line, no buffering across lines. A non-blocking descriptor is waited on.
+/// A line that cannot go out whole into a regular file is cut off again, so
+/// the file ends with the last whole line. Between lines it answers a stop
+/// signal (see catch_stop_signals()): a line that is partly out is finished
+/// first, one that has not begun is not started.
 class FdSink : public LineSink {
  public:
-  explicit FdSink(int fd) : fd_(fd) {}
+  /// The system's write(2), or a stand-in with the same contract.
+  using WriteCall = long (*)(int fd, const char* data, std::size_t size);
+
+  explicit FdSink(int fd, WriteCall write = nullptr);
   bool write_line(std::string_view line) override;
-  std::string error_message() const override;
+  std::string error_message() const override { return message_; }
 
  private:
+  bool fail(int error, std::size_t written_of_line);
+  bool wait_until_writable(std::size_t written_of_line);
+
   int fd_;
-  int errno_ = 0;
+  WriteCall write_;
+  bool regular_file_ = false;      // a failed line can be cut off again
+  bool whole_or_nothing_ = false;  // a pipe: a line goes out whole or not at all
+  std::string message_;
 };
 
 }  // namespace graphgen

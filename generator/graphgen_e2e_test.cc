@@ -218,11 +218,22 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Numbers that cannot be read.
         Rejected{"", "n must be an integer, read end of input"},
-        Rejected{"20 10\n", "k must be an integer, read end of input"},
-        Rejected{"20 ten 3\n", "m must be an integer, read 't'"},
-        Rejected{"20 10 -\n", "k must be an integer, read a sign followed by byte 0x0a"},
-        Rejected{"0x 10 3\n", "n must be an integer, read '0x' followed by byte 0x20"},
-        Rejected{"20 10\x1a 3\n", "k must be an integer, read end of input"},
+        Rejected{"20 10\n", "k must be an integer, read end of input, after \"20 10\\n\""},
+        Rejected{"20 ten 3\n", "m must be an integer, read 't', after \"20 \""},
+        Rejected{"20 1o 3\n", "k must be an integer, read 'o', after \"20 1\""},
+        Rejected{"20 10 -\n",
+                 "k must be an integer, read a sign followed by byte 0x0a, after \"20 10 -\""},
+        Rejected{"0x 10 3\n",
+                 "n must be an integer, read '0x' followed by byte 0x20, after \"0x\""},
+        Rejected{"20 10\x1a 3\n", "k must be an integer, read end of input, after \"20 10\""},
+        Rejected{"\xef\xbb\xbf"
+                 "20 10 3\n",
+                 "n must be an integer, read a UTF-8 byte-order mark (bytes 0xef 0xbb 0xbf) at "
+                 "the start of the input"},
+        // 99999999999 - 23 * 2^32 = 1215752191.
+        Rejected{"99999999999 10 3\n",
+                 "n must be between 1 and 30000, read 99999999999, which wraps to 1215752191 in "
+                 "32 bits"},
         // Values outside the limits, parameter by parameter.
         Rejected{"20 10 250\n", "k must be between 0 and 200, read 250"},
         Rejected{"20 10 -1\n", "k must be between 0 and 200, read -1"},

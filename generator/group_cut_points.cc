@@ -1,5 +1,7 @@
 #include "generator/group_cut_points.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include "random_source/random_source.h"
@@ -7,10 +9,6 @@
 namespace graphgen {
 
 namespace {
-
-std::size_t at(std::int32_t index) {
-  return static_cast<std::size_t>(index);
-}
 
 /// The drawn value random(bound) + offset, formed in 16 bits and widened with
 /// its sign.
@@ -38,7 +36,8 @@ bool equal_to_earlier_cut(const Tables& tables, std::int32_t i) {
 }
 
 /// Inserts `value` into sorted[0..count-1], keeping it in increasing order.
-void insert_sorted(std::array<std::int32_t, 200>& sorted, std::int32_t count, std::int32_t value) {
+void insert_sorted(std::array<std::int32_t, kMaxK>& sorted, std::int32_t count,
+                   std::int32_t value) {
   std::int32_t pos = count;
   while (pos > 0 && sorted[at(pos - 1)] > value) {
     sorted[at(pos)] = sorted[at(pos - 1)];
@@ -70,7 +69,7 @@ std::int32_t draw_vertex_cuts(std::int32_t n, std::int32_t k, Tables& tables) {
   // The accepted cut points in increasing order, to tell before each draw
   // whether any value can still pass; without room the draws would never end.
   // The first cut point has nothing to conflict with and always passes.
-  std::array<std::int32_t, 200> accepted{};
+  std::array<std::int32_t, kMaxK> accepted{};
   for (std::int32_t i = 1; i <= k - 1; ++i) {
     if (i > 1 && first_free_cut(accepted.data(), i - 1, n) == 0) {
       return i;
@@ -95,17 +94,11 @@ void draw_edge_cuts(std::int32_t m, std::int32_t k, Tables& tables) {
   sort_cuts(tables.d, k);
 }
 
-void sort_cuts(std::array<std::int32_t, 201>& table, std::int32_t k) {
-  for (std::int32_t i = k; i >= 2; --i) {
-    std::int32_t p = 1;  // first position of the largest entry among 1..i
-    for (std::int32_t j = 2; j <= i; ++j) {
-      if (table[at(p)] < table[at(j)]) {
-        p = j;
-      }
-    }
-    const std::int32_t w = table[at(p)];
-    table[at(p)] = table[at(i)];
-    table[at(i)] = w;
+void sort_cuts(CutTable& table, std::int32_t k) {
+  // The drawn entries are pairwise distinct and entry k is above them all, so
+  // every ascending sort of entries 1..k gives the same table.
+  if (k >= 2) {
+    std::sort(table.begin() + 1, table.begin() + k + 1);
   }
 }
 

@@ -1,7 +1,6 @@
 #ifndef GRAPHGEN_GENERATOR_GROUP_CUT_POINTS_H_
 #define GRAPHGEN_GENERATOR_GROUP_CUT_POINTS_H_
 
-#include <array>
 #include <cstdint>
 
 #include "generator/run.h"
@@ -33,9 +32,9 @@ std::int32_t draw_vertex_cuts(std::int32_t n, std::int32_t k, Tables& tables);
 /// k >= 2, which leaves room for every draw.
 void draw_edge_cuts(std::int32_t m, std::int32_t k, Tables& tables);
 
-/// Selection sort of table[1..k] in increasing order; entry 0 is left alone.
-/// Requires 0 <= k <= 200.
-void sort_cuts(std::array<std::int32_t, 201>& table, std::int32_t k);
+/// Sorts table[1..k] in increasing order; entry 0 is left alone. Requires
+/// 0 <= k <= 200.
+void sort_cuts(CutTable& table, std::int32_t k);
 
 /// The smallest value in 3..n-4 at distance 4 or more from every entry of
 /// `sorted_cuts[0..count-1]` (in increasing order), or 0 when there is none.

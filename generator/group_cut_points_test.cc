@@ -16,7 +16,7 @@ class CutPointsTest : public testing::Test {
  protected:
   /// Puts the stream where the cut-point phase finds it in a run with this n.
   void label(std::int32_t n) {
-    srand(2003);
+    srand(kSeed);
     fill_labels(n, tables_);
     shuffle_labels(n, tables_);
   }
@@ -57,9 +57,9 @@ TEST_F(CutPointsTest, BoundsBelowOneStillGiveThree) {
 
 TEST_F(CutPointsTest, NoGroupsOrOneGroupDrawsNothing) {
   for (std::int32_t k : {0, 1}) {
-    srand(2003);
+    srand(kSeed);
     const std::int16_t first = rand();
-    srand(2003);
+    srand(kSeed);
     ASSERT_EQ(draw_vertex_cuts(20, k, tables_), 0);
     draw_edge_cuts(10, k, tables_);
     EXPECT_EQ(rand(), first) << "k = " << k;

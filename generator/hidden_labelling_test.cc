@@ -12,7 +12,7 @@ namespace {
 
 std::vector<std::int16_t> shuffled(std::int32_t n) {
   static Tables tables;
-  srand(2003);
+  srand(kSeed);
   fill_labels(n, tables);
   shuffle_labels(n, tables);
   return {tables.x.begin() + 1, tables.x.begin() + 1 + n};
@@ -28,7 +28,7 @@ TEST(HiddenLabelling, KnownTables) {
 }
 
 TEST(HiddenLabelling, DrawsExactlyTenThousandWhateverN) {
-  srand(2003);
+  srand(kSeed);
   for (int i = 0; i < 10000; ++i) {
     rand();
   }

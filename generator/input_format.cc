@@ -1,6 +1,8 @@
 #include "generator/input_format.h"
 
-#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 
 namespace graphgen {
 
@@ -8,6 +10,9 @@ namespace {
 
 constexpr int kCtrlZ = 0x1A;
 constexpr std::array<const char*, 3> kNames = {"n", "m", "k"};
+// How much of what was read a refusal shows, and how much of a wrapped literal.
+constexpr std::size_t kContextBytes = 24;
+constexpr std::size_t kLiteralBytes = 32;
 
 bool is_space(int ch) {
   return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
@@ -33,8 +38,25 @@ int digit_value(int ch, std::uint32_t base) {
   return value >= 0 && static_cast<std::uint32_t>(value) < base ? value : -1;
 }
 
+std::string hex_byte(int ch) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const auto byte = static_cast<unsigned>(ch);
+  return std::string("0x") + kHex[(byte >> 4) & 0xFu] + kHex[byte & 0xFu];
+}
+
+std::string describe_byte(int ch) {
+  if (ch == ByteSource::kEnd) {
+    return "end of input";
+  }
+  if (ch >= 0x21 && ch <= 0x7E) {
+    return std::string("'") + static_cast<char>(ch) + "'";
+  }
+  return "byte " + hex_byte(ch);
+}
+
 /// Pulls bytes with one byte of lookahead: the byte that ends a number stays
-/// for the next extraction, as a stream's unread character would.
+/// for the next extraction, as a stream's unread character would. Remembers
+/// the last bytes taken, for messages.
 class Scanner {
  public:
   explicit Scanner(ByteSource& source) : source_(source) {}
@@ -52,67 +74,131 @@ class Scanner {
     return peeked_;
   }
 
-  void take() { has_peeked_ = ended_; }
+  /// Takes the byte peek() gave, which must be a byte, and returns it.
+  char take() {
+    const char byte = static_cast<char>(peeked_);
+    recent_[taken_ % kContextBytes] = byte;
+    ++taken_;
+    has_peeked_ = false;
+    return byte;
+  }
+
+  std::uint64_t taken() const { return taken_; }
 
   /// Whether the source failed; every later peek() then gives kError too.
   bool read_failed() const { return ended_ && peeked_ == ByteSource::kError; }
 
   std::string error_message() const { return source_.error_message(); }
 
+  /// The last bytes taken, in C escapes where they are not printable. Only
+  /// whitespace and the characters of numbers are ever taken.
+  std::string recent() const {
+    std::string text = taken_ > kContextBytes ? "..." : "";
+    const std::uint64_t first = taken_ > kContextBytes ? taken_ - kContextBytes : 0;
+    for (std::uint64_t i = first; i < taken_; ++i) {
+      const char byte = recent_[i % kContextBytes];
+      switch (byte) {
+        case '\t':
+          text += "\\t";
+          break;
+        case '\n':
+          text += "\\n";
+          break;
+        case '\v':
+          text += "\\v";
+          break;
+        case '\f':
+          text += "\\f";
+          break;
+        case '\r':
+          text += "\\r";
+          break;
+        default:
+          text += byte;
+      }
+    }
+    return text;
+  }
+
  private:
   ByteSource& source_;
   int peeked_ = 0;
   bool has_peeked_ = false;
   bool ended_ = false;
+  std::array<char, kContextBytes> recent_{};
+  std::uint64_t taken_ = 0;
 };
 
-/// Accumulates digits of `base` into 32 bits, wrapping; stops at the first
-/// byte that is not a digit and leaves it unread.
-std::uint32_t accumulate(Scanner& scanner, std::uint32_t base, std::uint32_t value) {
+/// A number's characters as typed, kept up to kLiteralBytes.
+class Literal {
+ public:
+  void add(char byte) {
+    if (text_.size() < kLiteralBytes) {
+      text_ += byte;
+    } else {
+      cut_ = true;
+    }
+  }
+  std::string text() const { return cut_ ? text_ + "..." : text_; }
+
+ private:
+  std::string text_;
+  bool cut_ = false;
+};
+
+/// Accumulates digits of `base` into 32 bits, wrapping, and notes in
+/// `overflowed` when the digits no longer fit; stops at the first byte that is
+/// not a digit and leaves it unread.
+std::uint32_t accumulate(Scanner& scanner, Literal& literal, std::uint32_t base,
+                         std::uint32_t value, bool& overflowed) {
+  constexpr std::uint32_t kMax = std::numeric_limits<std::uint32_t>::max();
   for (int digit = digit_value(scanner.peek(), base); digit >= 0;
        digit = digit_value(scanner.peek(), base)) {
-    value = value * base + static_cast<std::uint32_t>(digit);
-    scanner.take();
+    const auto d = static_cast<std::uint32_t>(digit);
+    overflowed = overflowed || value > (kMax - d) / base;
+    value = value * base + d;
+    literal.add(scanner.take());
   }
   return value;
 }
 
-/// Reads one number into `value`; returns the failure, if any, and the byte
-/// that caused it in `found`. A failing source looks like a byte that is no
-/// digit here; the caller tells the two apart with read_failed().
-ReadFailure extract(Scanner& scanner, std::int32_t& value, int& found, char& hex_letter) {
+/// Reads one number into `value`. Returns what stood where a number should
+/// have, or an empty string when one was read; sets `wrapped` to the literal
+/// when its value does not fit 32 signed bits. A failing source looks like a
+/// byte that is no digit here; the caller tells the two apart with
+/// read_failed().
+std::string extract(Scanner& scanner, std::int32_t& value, std::string& wrapped) {
   while (is_space(scanner.peek())) {
     scanner.take();
   }
+  Literal literal;
   int ch = scanner.peek();
   if (ch == ByteSource::kEnd) {
-    found = ch;
-    return ReadFailure::kEndOfInput;
+    return describe_byte(ch);
   }
   const bool negative = ch == '-';
   const bool has_sign = negative || ch == '+';
   if (has_sign) {
-    scanner.take();
+    literal.add(scanner.take());
     ch = scanner.peek();
   }
   if (!is_decimal(ch)) {
-    found = ch;
-    return has_sign ? ReadFailure::kNoDigitAfterSign : ReadFailure::kNotANumber;
+    return has_sign ? "a sign followed by " + describe_byte(ch) : describe_byte(ch);
   }
+  bool overflowed = false;
   std::uint32_t magnitude = 0;
-  scanner.take();
+  literal.add(scanner.take());
   if (ch != '0') {
-    magnitude = accumulate(scanner, 10, static_cast<std::uint32_t>(ch - '0'));
+    magnitude = accumulate(scanner, literal, 10, static_cast<std::uint32_t>(ch - '0'), overflowed);
   } else if (scanner.peek() == 'x' || scanner.peek() == 'X') {
-    hex_letter = static_cast<char>(scanner.peek());
-    scanner.take();
-    found = scanner.peek();
-    if (digit_value(found, 16) < 0) {
-      return ReadFailure::kNoDigitAfterHex;
+    const char hex_letter = scanner.take();
+    literal.add(hex_letter);
+    if (digit_value(scanner.peek(), 16) < 0) {
+      return std::string("'0") + hex_letter + "' followed by " + describe_byte(scanner.peek());
     }
-    magnitude = accumulate(scanner, 16, 0);
+    magnitude = accumulate(scanner, literal, 16, 0, overflowed);
   } else if (is_octal(scanner.peek())) {
-    magnitude = accumulate(scanner, 8, 0);
+    magnitude = accumulate(scanner, literal, 8, 0, overflowed);
   }
   // Any other byte after a lone "0" ends the number at 0 and stays unread, so
   // "08" reads as 0 followed by 8. Every path has looked at the byte after the
@@ -120,66 +206,59 @@ ReadFailure extract(Scanner& scanner, std::int32_t& value, int& found, char& hex
   // Negation wraps in 32 bits, as the accumulation does: "-2147483648" stays
   // INT32_MIN. The conversion to signed is modular (C++20).
   value = static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
-  return ReadFailure::kNone;
+  const std::uint32_t largest = negative ? 0x80000000u : 0x7FFFFFFFu;
+  if (overflowed || magnitude > largest) {
+    wrapped = literal.text();
+  }
+  return {};
 }
 
-std::string describe_byte(int ch) {
-  if (ch == ByteSource::kEnd) {
-    return "end of input";
+/// After a refusal: whether the input starts with a UTF-8 byte-order mark, as
+/// some editors save it. Looks past the refused byte only while the bytes
+/// match, and only when nothing has been taken yet.
+bool starts_with_byte_order_mark(Scanner& scanner) {
+  if (scanner.taken() != 0 || scanner.peek() != 0xEF) {
+    return false;
   }
-  if (ch >= 0x21 && ch <= 0x7E) {
-    return std::string("'") + static_cast<char>(ch) + "'";
+  scanner.take();
+  if (scanner.peek() != 0xBB) {
+    return false;
   }
-  static constexpr char kHex[] = "0123456789abcdef";
-  const auto byte = static_cast<unsigned>(ch);
-  return std::string("byte 0x") + kHex[(byte >> 4) & 0xFu] + kHex[byte & 0xFu];
+  scanner.take();
+  return scanner.peek() == 0xBF;
 }
 
 }  // namespace
 
-int StringSource::next() {
-  if (pos_ >= bytes_.size()) {
-    return kEnd;
-  }
-  return static_cast<unsigned char>(bytes_[pos_++]);
-}
-
 ParameterRead read_parameters(ByteSource& source) {
   Scanner scanner(source);
-  ParameterRead read{{0, 0, 0}, ReadFailure::kNone, -1, ByteSource::kEnd, 'x', {}};
+  ParameterRead read{{0, 0, 0}, {ExitStatus::kSuccess, {}}, {}};
   std::array<std::int32_t*, 3> targets = {&read.params.n, &read.params.m, &read.params.k};
-  for (int index = 0; index < 3; ++index) {
-    ReadFailure failure =
-        extract(scanner, *targets[static_cast<std::size_t>(index)], read.found, read.hex_letter);
+  for (std::size_t index = 0; index < targets.size(); ++index) {
+    const std::string found = extract(scanner, *targets[index], read.wrapped[index]);
     if (scanner.read_failed()) {
-      failure = ReadFailure::kReadError;
-    }
-    if (failure != ReadFailure::kNone) {
-      read.failure = failure;
-      read.failed_index = index;
-      if (failure == ReadFailure::kReadError) {
-        read.read_error = scanner.error_message();
-      }
+      read.outcome = {ExitStatus::kIoError, "read error: " + scanner.error_message()};
       break;
     }
+    if (found.empty()) {
+      continue;
+    }
+    // Everything up to the refused byte has been taken: showing its end
+    // shows the number that was cut short.
+    const std::string before = scanner.recent();
+    std::string message = std::string(kNames[index]) + " must be an integer, read ";
+    if (starts_with_byte_order_mark(scanner)) {
+      message += "a UTF-8 byte-order mark (bytes 0xef 0xbb 0xbf) at the start of the input";
+    } else {
+      message += found;
+      if (!before.empty()) {
+        message += ", after \"" + before + "\"";
+      }
+    }
+    read.outcome = {ExitStatus::kRejected, std::move(message)};
+    break;
   }
   return read;
-}
-
-std::string describe_failure(const ParameterRead& read) {
-  if (read.failure == ReadFailure::kReadError) {
-    return "read error: " + read.read_error;
-  }
-  const std::string name = kNames[static_cast<std::size_t>(read.failed_index)];
-  const std::string found = describe_byte(read.found);
-  switch (read.failure) {
-    case ReadFailure::kNoDigitAfterSign:
-      return name + " must be an integer, read a sign followed by " + found;
-    case ReadFailure::kNoDigitAfterHex:
-      return name + " must be an integer, read '0" + read.hex_letter + "' followed by " + found;
-    default:
-      return name + " must be an integer, read " + found;
-  }
 }
 
 }  // namespace graphgen

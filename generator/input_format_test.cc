@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include "generator/test_support.h"
 
 namespace graphgen {
 namespace {
@@ -27,7 +28,7 @@ class NotationTest : public testing::TestWithParam<Notation> {};
 TEST_P(NotationTest, ReadsTheExpectedValues) {
   const Notation& c = GetParam();
   const ParameterRead read = read_from(c.text);
-  ASSERT_EQ(read.failure, ReadFailure::kNone) << describe_failure(read);
+  ASSERT_EQ(read.outcome.status, ExitStatus::kSuccess) << read.outcome.message;
   EXPECT_EQ(read.params.n, c.n);
   EXPECT_EQ(read.params.m, c.m);
   EXPECT_EQ(read.params.k, c.k);
@@ -60,10 +61,37 @@ INSTANTIATE_TEST_SUITE_P(
                     Notation{"2147483647 2147483648 4294967295", 2147483647, INT32_MIN, -1},
                     Notation{"-2147483648 0xFFFFFFFFF 99999999999", INT32_MIN, -1, 1215752191}));
 
+struct Wrapped {
+  std::string_view text;
+  WrappedLiterals literals;
+};
+
+void PrintTo(const Wrapped& c, std::ostream* os) {
+  *os << testing::PrintToString(c.text);
+}
+
+class WrappedTest : public testing::TestWithParam<Wrapped> {};
+
+TEST_P(WrappedTest, KeepsTheLiteralOfEachValueThatWrapped) {
+  const ParameterRead read = read_from(GetParam().text);
+  ASSERT_EQ(read.outcome.status, ExitStatus::kSuccess) << read.outcome.message;
+  EXPECT_EQ(read.wrapped, GetParam().literals);
+}
+
+// A value wraps when the literal lies outside -2^31..2^31-1, whether its
+// digits overflow 32 bits or only the sign bit.
+INSTANTIATE_TEST_SUITE_P(Literals, WrappedTest,
+                         testing::Values(Wrapped{"2147483647 -2147483648 0x7fffffff", {"", "", ""}},
+                                         Wrapped{"2147483648 -2147483649 4294967295",
+                                                 {"2147483648", "-2147483649", "4294967295"}},
+                                         Wrapped{"4294967316 +0xFFFFFFFFF 037777777777",
+                                                 {"4294967316", "+0xFFFFFFFFF", "037777777777"}},
+                                         // A long literal is cut after 32 characters.
+                                         Wrapped{"1000000000000000000000000000000000000000 1 1",
+                                                 {"10000000000000000000000000000000...", "", ""}}));
+
 struct Malformed {
   std::string_view text;
-  ReadFailure failure;
-  int failed_index;
   std::string_view message;
 };
 
@@ -73,47 +101,58 @@ void PrintTo(const Malformed& c, std::ostream* os) {
 
 class MalformedTest : public testing::TestWithParam<Malformed> {};
 
-TEST_P(MalformedTest, StopsAtTheFirstBadNumber) {
+TEST_P(MalformedTest, NamesTheNumberAndShowsWhatCameBefore) {
   const Malformed& c = GetParam();
   const ParameterRead read = read_from(c.text);
-  EXPECT_EQ(read.failure, c.failure);
-  EXPECT_EQ(read.failed_index, c.failed_index);
-  EXPECT_EQ(describe_failure(read), c.message);
+  EXPECT_EQ(read.outcome.status, ExitStatus::kRejected);
+  EXPECT_EQ(read.outcome.message, c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, MalformedTest,
     testing::Values(
-        Malformed{"", ReadFailure::kEndOfInput, 0, "n must be an integer, read end of input"},
-        Malformed{" \r\n\t", ReadFailure::kEndOfInput, 0,
-                  "n must be an integer, read end of input"},
-        Malformed{"20 10", ReadFailure::kEndOfInput, 2, "k must be an integer, read end of input"},
+        Malformed{"", "n must be an integer, read end of input"},
+        Malformed{" \r\n\t", "n must be an integer, read end of input, after \" \\r\\n\\t\""},
+        Malformed{"20 10", "k must be an integer, read end of input, after \"20 10\""},
         // Ctrl-Z ends the input even when more bytes follow.
-        Malformed{"20 10\x1a 3", ReadFailure::kEndOfInput, 2,
-                  "k must be an integer, read end of input"},
-        Malformed{"abc", ReadFailure::kNotANumber, 0, "n must be an integer, read 'a'"},
-        Malformed{"20 x", ReadFailure::kNotANumber, 1, "m must be an integer, read 'x'"},
-        Malformed{"20 10 \x01", ReadFailure::kNotANumber, 2,
-                  "k must be an integer, read byte 0x01"},
-        Malformed{"20 10 \xff", ReadFailure::kNotANumber, 2,
-                  "k must be an integer, read byte 0xff"},
-        Malformed{"- 5 1 1", ReadFailure::kNoDigitAfterSign, 0,
-                  "n must be an integer, read a sign followed by byte 0x20"},
-        Malformed{"20 10 +", ReadFailure::kNoDigitAfterSign, 2,
-                  "k must be an integer, read a sign followed by end of input"},
-        Malformed{"20 0x 3", ReadFailure::kNoDigitAfterHex, 1,
-                  "m must be an integer, read '0x' followed by byte 0x20"},
-        Malformed{"20 10 0X", ReadFailure::kNoDigitAfterHex, 2,
-                  "k must be an integer, read '0X' followed by end of input"},
-        Malformed{"0x1g 1", ReadFailure::kNotANumber, 1, "m must be an integer, read 'g'"},
-        Malformed{"0xg 1 1", ReadFailure::kNoDigitAfterHex, 0,
-                  "n must be an integer, read '0x' followed by 'g'"}));
+        Malformed{"20 10\x1a 3", "k must be an integer, read end of input, after \"20 10\""},
+        Malformed{"abc", "n must be an integer, read 'a'"},
+        Malformed{"20 x", "m must be an integer, read 'x', after \"20 \""},
+        // The typo is in m, which reads as 1; what came before shows it.
+        Malformed{"20 1o 3", "k must be an integer, read 'o', after \"20 1\""},
+        Malformed{"20\r\n1o", "k must be an integer, read 'o', after \"20\\r\\n1\""},
+        // Only the last 24 bytes read are shown.
+        Malformed{"12345678901234567890 98765 x",
+                  "k must be an integer, read 'x', after \"...45678901234567890 98765 \""},
+        Malformed{"20 10 \x01", "k must be an integer, read byte 0x01, after \"20 10 \""},
+        Malformed{"20 10 \xff", "k must be an integer, read byte 0xff, after \"20 10 \""},
+        Malformed{"- 5 1 1",
+                  "n must be an integer, read a sign followed by byte 0x20, after \"-\""},
+        Malformed{"20 10 +",
+                  "k must be an integer, read a sign followed by end of input, after \"20 10 +\""},
+        Malformed{"20 0x 3",
+                  "m must be an integer, read '0x' followed by byte 0x20, after \"20 0x\""},
+        Malformed{"20 10 0X",
+                  "k must be an integer, read '0X' followed by end of input, after \"20 10 0X\""},
+        Malformed{"0x1g 1", "m must be an integer, read 'g', after \"0x1\""},
+        Malformed{"0xg 1 1", "n must be an integer, read '0x' followed by 'g', after \"0x\""},
+        // A byte-order mark is named only where an editor puts it: first.
+        Malformed{"\xef\xbb\xbf"
+                  "20 10 3",
+                  "n must be an integer, read a UTF-8 byte-order mark (bytes 0xef 0xbb 0xbf) at "
+                  "the start of the input"},
+        Malformed{"\xef\xbb"
+                  "20 10 3",
+                  "n must be an integer, read byte 0xef"},
+        Malformed{" \xef\xbb\xbf"
+                  "20 10 3",
+                  "n must be an integer, read byte 0xef, after \" \""}));
 
 TEST(InputFormat, ReadsNothingAfterTheThirdNumber) {
   // The byte after "3" must be looked at to know the number ended; nothing
   // beyond it.
   StringSource source("20 10 3\nmore input");
-  ASSERT_EQ(read_parameters(source).failure, ReadFailure::kNone);
+  ASSERT_EQ(read_parameters(source).outcome.status, ExitStatus::kSuccess);
   EXPECT_EQ(source.consumed(), 8u);
 }
 
@@ -143,8 +182,8 @@ TEST(InputFormat, ReadErrorIsNotTakenForEndOfInput) {
   for (std::string_view prefix : {"", "20 1", "20 10 3", "20 -", "0x", "0"}) {
     FailingSource source(prefix);
     const ParameterRead read = read_parameters(source);
-    EXPECT_EQ(read.failure, ReadFailure::kReadError) << prefix;
-    EXPECT_EQ(describe_failure(read), "read error: Input/output error") << prefix;
+    EXPECT_EQ(read.outcome.status, ExitStatus::kIoError) << prefix;
+    EXPECT_EQ(read.outcome.message, "read error: Input/output error") << prefix;
   }
 }
 

@@ -18,27 +18,9 @@ class LineSink {
   /// Writes `line`. Returns false when it could not be written in full; the
   /// run then stops at once.
   virtual bool write_line(std::string_view line) = 0;
-  /// After a failed write_line(): the system's reason.
-  virtual std::string error_message() const { return "unknown error"; }
-};
-
-/// Collects the lines in memory, for tests and the fuzzer. With a line limit
-/// it refuses every line past the limit, which ends a run early.
-class StringSink : public LineSink {
- public:
-  static constexpr std::size_t kUnlimited = static_cast<std::size_t>(-1);
-
-  explicit StringSink(std::size_t max_lines = kUnlimited) : max_lines_(max_lines) {}
-  bool write_line(std::string_view line) override;
-  std::string error_message() const override { return "line limit reached"; }
-
-  const std::string& text() const { return text_; }
-  std::size_t lines() const { return lines_; }
-
- private:
-  std::string text_;
-  std::size_t lines_ = 0;
-  std::size_t max_lines_;
+  /// After a failed write_line(): the reason, as one line of text. Empty when
+  /// the run should end quietly, as when the reader of a pipe has gone.
+  virtual std::string error_message() const = 0;
 };
 
 /// One formatted line: two decimal numbers, one space, a newline.

@@ -32,14 +32,5 @@ INSTANTIATE_TEST_SUITE_P(
                     Formatted{INT32_MAX, INT32_MIN, "2147483647 -2147483648\n"},
                     Formatted{INT32_MIN, INT32_MIN, "-2147483648 -2147483648\n"}));
 
-TEST(StringSink, RefusesLinesPastItsLimit) {
-  StringSink sink(2);
-  EXPECT_TRUE(sink.write_line("1 2\n"));
-  EXPECT_TRUE(sink.write_line("3 4\n"));
-  EXPECT_FALSE(sink.write_line("5 6\n"));
-  EXPECT_EQ(sink.text(), "1 2\n3 4\n");
-  EXPECT_EQ(sink.lines(), 2u);
-}
-
 }  // namespace
 }  // namespace graphgen

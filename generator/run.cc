@@ -12,17 +12,16 @@ namespace graphgen {
 
 namespace {
 
-/// Every run starts the stream here, so a case depends on its three numbers alone.
-constexpr std::int16_t kSeed = 2003;
-
 RunOutcome write_error(const LineSink& out) {
-  return {ExitStatus::kIoError, "write error: " + out.error_message()};
+  const std::string reason = out.error_message();
+  return {ExitStatus::kIoError, reason.empty() ? reason : "write error: " + reason};
 }
 
 }  // namespace
 
-RunOutcome generate(const CaseParameters& params, LineSink& out, Tables& tables) {
-  std::string refusal = check_limits(params);
+RunOutcome generate(const CaseParameters& params, LineSink& out, Tables& tables,
+                    const WrappedLiterals& wrapped) {
+  std::string refusal = check_limits(params, wrapped);
   if (!refusal.empty()) {
     return {ExitStatus::kRejected, std::move(refusal)};
   }
@@ -33,7 +32,7 @@ RunOutcome generate(const CaseParameters& params, LineSink& out, Tables& tables)
   // The draws never depend on what is written, so every draw that can refuse
   // the input is made before the header line: a refused run writes nothing.
   if (const std::int32_t stuck = draw_vertex_cuts(n, k, tables); stuck != 0) {
-    return {ExitStatus::kRejected, describe_no_room(params, stuck)};
+    return {ExitStatus::kRejected, describe_no_room(params, stuck, wrapped)};
   }
   draw_edge_cuts(m, k, tables);
   if (!out.write_line(Line(n, m).view())) {
@@ -47,12 +46,11 @@ RunOutcome generate(const CaseParameters& params, LineSink& out, Tables& tables)
 
 RunOutcome run(ByteSource& input, LineSink& out, Tables& tables) {
   const ParameterRead read = read_parameters(input);
-  if (read.failure != ReadFailure::kNone) {
-    const ExitStatus status =
-        read.failure == ReadFailure::kReadError ? ExitStatus::kIoError : ExitStatus::kRejected;
-    return {status, describe_failure(read)};
+  input.finish();
+  if (read.outcome.status != ExitStatus::kSuccess) {
+    return read.outcome;
   }
-  return generate(read.params, out, tables);
+  return generate(read.params, out, tables, read.wrapped);
 }
 
 }  // namespace graphgen

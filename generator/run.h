@@ -2,6 +2,7 @@
 #define GRAPHGEN_GENERATOR_RUN_H_
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,12 +18,33 @@ struct CaseParameters {
   std::int32_t k;  // group count
 };
 
+/// The literals of n, m and k as typed, for those whose value does not fit
+/// 32 signed bits and so wrapped; empty for the others. A long literal is
+/// kept cut short, ending in "...". Refusals show them beside the value.
+using WrappedLiterals = std::array<std::string, 3>;
+
+/// Every run starts the random stream here, so a case depends on its three
+/// numbers alone.
+inline constexpr std::int16_t kSeed = 2003;
+
+/// The largest n and k: the tables below hold one entry more, for entry 0.
+inline constexpr std::int32_t kMaxN = 30000;
+inline constexpr std::int32_t kMaxK = 200;
+
+/// A cut table: entries 0..k of a run with k groups.
+using CutTable = std::array<std::int32_t, kMaxK + 1>;
+
 /// Every table a run works on. Fixed sizes: they set the largest n and k.
 struct Tables {
-  std::array<std::int16_t, 30001> x;  // label of each vertex position 1..n; entry 0 unused
-  std::array<std::int32_t, 201> c;    // vertex cuts: group i holds positions c[i-1]+1..c[i]
-  std::array<std::int32_t, 201> d;    // edge cuts: group i receives d[i]-d[i-1] edges
+  std::array<std::int16_t, kMaxN + 1> x;  // label of each vertex position 1..n; entry 0 unused
+  CutTable c;                             // vertex cuts: group i holds positions c[i-1]+1..c[i]
+  CutTable d;                             // edge cuts: group i receives d[i]-d[i-1] edges
 };
+
+/// A table index from a signed counter that the caller knows is in range.
+constexpr std::size_t at(std::int32_t index) {
+  return static_cast<std::size_t>(index);
+}
 
 /// Process exit statuses; scripts rely on these values.
 enum class ExitStatus : int {
@@ -31,22 +53,26 @@ enum class ExitStatus : int {
   kRejected = 2,  // the input was refused; nothing was written to standard output
 };
 
-/// How a run ended. `message` is empty on success and otherwise one line of
-/// text, without the program name or a newline, saying what went wrong.
+/// How a run ended. `message` is one line of text, without the program name
+/// or a newline, saying what went wrong; it is empty on success, and after a
+/// failure that should end the run quietly (the reader of a pipe has gone).
 struct RunOutcome {
   ExitStatus status;
   std::string message;
 };
 
-/// Reads n m k from `input` and hands them to generate(): checks them and, when
-/// they are accepted, writes the test case to `out`, one line per call.
-/// Nothing reaches `out` for rejected input. `tables` holds the labelling and
-/// cut tables afterwards, for callers that want to inspect them.
+/// Reads n m k from `input`, tells `input` it is done, and hands them to
+/// generate(): checks them and, when they are accepted, writes the test case
+/// to `out`, one line per call. Nothing reaches `out` for rejected input.
+/// `tables` holds the labelling and cut tables afterwards, for callers that
+/// want to inspect them.
 RunOutcome run(ByteSource& input, LineSink& out, Tables& tables);
 
 /// The part of run() after reading: checks `params`, which may hold any
 /// values, then seeds the random stream and generates and writes the case.
-RunOutcome generate(const CaseParameters& params, LineSink& out, Tables& tables);
+/// A refusal shows each value with its literal from `wrapped`, if any.
+RunOutcome generate(const CaseParameters& params, LineSink& out, Tables& tables,
+                    const WrappedLiterals& wrapped = {});
 
 }  // namespace graphgen
 

@@ -1,27 +1,59 @@
 #ifndef GRAPHGEN_GENERATOR_TEST_SUPPORT_H_
 #define GRAPHGEN_GENERATOR_TEST_SUPPORT_H_
 
-// Helpers shared by the tests; not part of the library.
+// In-memory sources and sinks and small helpers for the tests and the fuzzer;
+// not part of the program.
 
+#include <cstddef>
 #include <ostream>
 #include <string>
+#include <string_view>
 
+#include "generator/input_format.h"
+#include "generator/output_format.h"
 #include "generator/run.h"
 
 namespace graphgen {
 
+/// Bytes held in memory.
+class StringSource : public ByteSource {
+ public:
+  explicit StringSource(std::string_view bytes) : bytes_(bytes) {}
+  int next() override;
+  std::string error_message() const override { return "no error"; }
+  /// How many bytes have been pulled so far.
+  std::size_t consumed() const { return pos_; }
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+};
+
+/// Collects the lines in memory. With a line limit it refuses every line past
+/// the limit, which ends a run early.
+class StringSink : public LineSink {
+ public:
+  static constexpr std::size_t kUnlimited = static_cast<std::size_t>(-1);
+
+  explicit StringSink(std::size_t max_lines = kUnlimited) : max_lines_(max_lines) {}
+  bool write_line(std::string_view line) override;
+  std::string error_message() const override { return "line limit reached"; }
+
+  const std::string& text() const { return text_; }
+  std::size_t lines() const { return lines_; }
+
+ private:
+  std::string text_;
+  std::size_t lines_ = 0;
+  std::size_t max_lines_;
+};
+
 /// The parameters as text, each number after its own prefix.
-inline std::string spelled(const CaseParameters& p, const char* before_n, const char* before_m,
-                           const char* before_k) {
-  std::string text = before_n;
-  text.append(std::to_string(p.n)).append(before_m).append(std::to_string(p.m));
-  return text.append(before_k).append(std::to_string(p.k));
-}
+std::string spelled(const CaseParameters& p, const char* before_n, const char* before_m,
+                    const char* before_k);
 
 /// Lets GoogleTest show parameters as "n m k" in test names and failures.
-inline void PrintTo(const CaseParameters& p, std::ostream* os) {
-  *os << spelled(p, "", " ", " ");
-}
+void PrintTo(const CaseParameters& p, std::ostream* os);
 
 }  // namespace graphgen
 
