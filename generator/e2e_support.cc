@@ -1,0 +1,233 @@
+#include "generator/e2e_support.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace graphgen::e2e {
+
+namespace {
+
+// A child that ends early must fail a test, not kill the test process when it
+// writes to the child's closed input.
+const bool kSigpipeIgnored = [] {
+  signal(SIGPIPE, SIG_IGN);
+  return true;
+}();
+
+/// The command that starts graphgen: the emulator and its arguments first,
+/// in a cross build (a CMake list, separated by ';').
+std::vector<std::string> command() {
+  std::vector<std::string> words;
+  std::stringstream emulator(GRAPHGEN_EMULATOR);
+  for (std::string word; std::getline(emulator, word, ';');) {
+    if (!word.empty()) {
+      words.push_back(word);
+    }
+  }
+  words.emplace_back(GRAPHGEN_BINARY);
+  return words;
+}
+
+void set_nonblocking(int fd) {
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+[[noreturn]] void exec_graphgen(const Setup& setup) {
+  signal(SIGPIPE, setup.ignore_sigpipe ? SIG_IGN : SIG_DFL);
+  signal(SIGHUP, setup.ignore_sighup ? SIG_IGN : SIG_DFL);
+  if (setup.nonblocking_stdin) {
+    set_nonblocking(0);
+  }
+  if (setup.nonblocking_stdout) {
+    set_nonblocking(1);
+  }
+  if (setup.file_size_limit >= 0) {
+    const auto limit = static_cast<rlim_t>(setup.file_size_limit);
+    const rlimit fsize{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &fsize);
+  }
+  const std::vector<std::string> words = command();
+  std::vector<char*> argv;
+  for (const std::string& word : words) {
+    argv.push_back(const_cast<char*>(word.c_str()));
+  }
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
+}  // namespace
+
+Child spawn(const Setup& setup) {
+  int in[2] = {-1, -1};
+  int out[2] = {-1, -1};
+  int err[2];
+  if (setup.stdin_fd < 0 && pipe(in) != 0)
+    std::abort();
+  if (setup.stdout_fd < 0 && pipe(out) != 0)
+    std::abort();
+  if (pipe(err) != 0)
+    std::abort();
+  if (setup.stdout_pipe_size > 0 && out[0] >= 0 &&
+      fcntl(out[0], F_SETPIPE_SZ, setup.stdout_pipe_size) < 0)
+    std::abort();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(setup.stdin_fd >= 0 ? setup.stdin_fd : in[0], 0);
+    dup2(setup.stdout_fd >= 0 ? setup.stdout_fd : out[1], 1);
+    dup2(err[1], 2);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
+      if (fd > 2)
+        close(fd);
+    }
+    exec_graphgen(setup);
+  }
+  Child child{pid};
+  if (setup.stdin_fd < 0) {
+    close(in[0]);
+    child.stdin_write = in[1];
+  }
+  if (setup.stdout_fd < 0) {
+    close(out[1]);
+    child.stdout_read = out[0];
+  }
+  close(err[1]);
+  child.stderr_read = err[0];
+  return child;
+}
+
+std::string read_all(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 20000) <= 0) {
+      ADD_FAILURE() << "no output within 20 s";
+      return text;
+    }
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      return text;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+void write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = write(fd, bytes.data(), bytes.size());
+    ASSERT_GT(put, 0);
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+void close_if_open(int& fd) {
+  if (fd >= 0) {
+    close(fd);
+    fd = -1;
+  }
+}
+
+namespace {
+
+int wait_for(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+}  // namespace
+
+Finished finish(Child& child) {
+  Finished f{0, child.stdout_read >= 0 ? read_all(child.stdout_read) : "",
+             read_all(child.stderr_read)};
+  close_if_open(child.stdin_write);
+  close_if_open(child.stdout_read);
+  close_if_open(child.stderr_read);
+  f.status = wait_for(child.pid);
+  return f;
+}
+
+Finished run_with_pipes(std::string_view input) {
+  Child child = spawn({});
+  write_all(child.stdin_write, input);
+  close_if_open(child.stdin_write);
+  return finish(child);
+}
+
+std::string temp_file_with(std::string_view content) {
+  char name[] = "/tmp/graphgen_e2e_XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0)
+    std::abort();
+  write_all(fd, content);
+  close(fd);
+  return name;
+}
+
+std::string file_content(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+void wait_until_blocked(pid_t pid) {
+  const std::string stat_path = "/proc/" + std::to_string(pid) + "/stat";
+  for (int tries = 0; tries < 20000; ++tries) {
+    const std::string stat = file_content(stat_path);
+    // "pid (comm) S ...": the state follows the last ')'.
+    const std::size_t paren = stat.rfind(')');
+    const char state =
+        paren != std::string::npos && paren + 2 < stat.size() ? stat[paren + 2] : '?';
+    if (state == 'S') {
+      return;
+    }
+    if (state == 'Z') {
+      ADD_FAILURE() << "the child ended instead of blocking";
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ADD_FAILURE() << "the child never blocked";
+}
+
+void wait_until_holding(int fd, int bytes) {
+  for (int tries = 0; tries < 20000; ++tries) {
+    int held = 0;
+    if (ioctl(fd, FIONREAD, &held) == 0 && held >= bytes) {
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ADD_FAILURE() << "the pipe never held " << bytes << " bytes";
+}
+
+void expect_exit(const Finished& f, int code) {
+  ASSERT_TRUE(WIFEXITED(f.status)) << "status " << f.status;
+  EXPECT_EQ(WEXITSTATUS(f.status), code);
+}
+
+void expect_killed_by(const Finished& f, int signal) {
+  ASSERT_TRUE(WIFSIGNALED(f.status)) << "status " << f.status;
+  EXPECT_EQ(WTERMSIG(f.status), signal);
+}
+
+}  // namespace graphgen::e2e

@@ -1,0 +1,79 @@
+#ifndef GRAPHGEN_GENERATOR_E2E_SUPPORT_H_
+#define GRAPHGEN_GENERATOR_E2E_SUPPORT_H_
+
+// Starting the built graphgen binary with real pipes, files and terminals,
+// for the end-to-end tests. POSIX only.
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+namespace graphgen::e2e {
+
+inline constexpr std::string_view kTwentyTenThree =
+    "20 10\n3 15\n4 3\n19 4\n20 8\n17 16\n8 2\n17 8\n18 1\n9 12\n5 1\n";
+
+/// How the child's standard streams and process state are set up.
+struct Setup {
+  int stdin_fd = -1;   // used as the child's stdin when >= 0
+  int stdout_fd = -1;  // used as the child's stdout when >= 0
+  bool ignore_sigpipe = false;
+  bool ignore_sighup = false;
+  bool nonblocking_stdin = false;   // O_NONBLOCK on the child's stdin
+  bool nonblocking_stdout = false;  // O_NONBLOCK on the child's stdout
+  long file_size_limit = -1;        // RLIMIT_FSIZE in bytes, when >= 0
+  int stdout_pipe_size = 0;         // F_SETPIPE_SZ on a stdout pipe made here, when > 0
+};
+
+struct Child {
+  pid_t pid;
+  int stdin_write = -1;  // our end of the child's stdin pipe, when Setup gave none
+  int stdout_read = -1;  // our end of the child's stdout pipe, when Setup gave none
+  int stderr_read = -1;
+};
+
+/// Starts graphgen (through the emulator, in a cross build).
+Child spawn(const Setup& setup);
+
+struct Finished {
+  int status;  // as waitpid() reports it
+  std::string out;
+  std::string err;
+};
+
+/// Reads `fd` to its end, failing the test if that takes more than 20 s:
+/// the guard against a hang, not a measure of speed.
+std::string read_all(int fd);
+
+/// Writes all of `bytes`, failing the test if that is not possible.
+void write_all(int fd, std::string_view bytes);
+
+void close_if_open(int& fd);
+
+/// Reads what is left on the child's output pipes to their end, then closes
+/// its input, if still open, and waits for it.
+Finished finish(Child& child);
+
+/// Pipes `input` in (then closes it) and collects both outputs.
+Finished run_with_pipes(std::string_view input);
+
+/// A new file under /tmp holding `content`; returns its path.
+std::string temp_file_with(std::string_view content);
+
+/// The whole content of the file at `path`.
+std::string file_content(const std::string& path);
+
+/// Waits until the child sleeps in the kernel, as when it blocks on a full
+/// pipe or an empty one; fails the test after 20 s.
+void wait_until_blocked(pid_t pid);
+
+/// Waits until `fd`, the read end of a pipe, holds at least `bytes` bytes.
+void wait_until_holding(int fd, int bytes);
+
+void expect_exit(const Finished& f, int code);
+void expect_killed_by(const Finished& f, int signal);
+
+}  // namespace graphgen::e2e
+
+#endif  // GRAPHGEN_GENERATOR_E2E_SUPPORT_H_

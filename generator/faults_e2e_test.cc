@@ -1,0 +1,224 @@
+// The built graphgen binary under real faults: non-blocking descriptors, a
+// file-size limit, a full disk, stop signals and a typed line at a terminal.
+
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "generator/e2e_support.h"
+
+namespace graphgen::e2e {
+namespace {
+
+/// What a run writes when nothing goes wrong, to compare a faulty run with.
+std::string full_output(std::string_view input) {
+  const Finished f = run_with_pipes(input);
+  EXPECT_EQ(f.err, "");
+  return f.out;
+}
+
+/// `text` up to and including its last newline at or before `size` bytes.
+std::string whole_lines_within(const std::string& text, std::size_t size) {
+  const std::size_t last = text.rfind('\n', size - 1);
+  return last == std::string::npos ? "" : text.substr(0, last + 1);
+}
+
+// ---- Non-blocking descriptors ----
+
+TEST(NonBlocking, OutputWaitsForASlowReader) {
+  // A one-page pipe that the test lets fill up before it reads: graphgen
+  // meets EAGAIN again and again, and must wait each time.
+  const std::string_view input = "30000 20000 1\n";
+  const std::string expected = full_output(input);
+  Child child = spawn({.nonblocking_stdout = true, .stdout_pipe_size = 4096});
+  write_all(child.stdin_write, input);
+  close_if_open(child.stdin_write);
+  wait_until_holding(child.stdout_read, 4096 - 24);
+  wait_until_blocked(child.pid);
+  const Finished f = finish(child);
+  expect_exit(f, 0);
+  EXPECT_EQ(f.err, "");
+  EXPECT_TRUE(f.out == expected) << "the output differs from a blocking run's";
+}
+
+TEST(NonBlocking, InputWaitsForALateLine) {
+  Child child = spawn({.nonblocking_stdin = true});
+  wait_until_blocked(child.pid);
+  write_all(child.stdin_write, "20 10 3\n");
+  const Finished f = finish(child);
+  expect_exit(f, 0);
+  EXPECT_EQ(f.err, "");
+  EXPECT_EQ(f.out, kTwentyTenThree);
+}
+
+// ---- A line that cannot be written whole into a regular file ----
+
+// "2 100000 1" writes a 9-byte header and then 4-byte lines, so a limit of
+// 3000 bytes falls inside a line: 9 + 4 * 747 = 2997.
+constexpr std::string_view kSmallLines = "2 100000 1\n";
+constexpr long kLimit = 3000;
+
+Finished run_into(const std::string& path, int flags, long limit) {
+  const int out = open(path.c_str(), flags);
+  EXPECT_GE(out, 0) << path;
+  Child child = spawn({.stdout_fd = out, .file_size_limit = limit});
+  close(out);
+  write_all(child.stdin_write, kSmallLines);
+  close_if_open(child.stdin_write);
+  return finish(child);
+}
+
+TEST(CutLine, FileSizeLimitIsAWriteErrorAndTheFileEndsWithAWholeLine) {
+  const std::string expected = full_output(kSmallLines);
+  const std::string path = temp_file_with("");
+  const Finished f = run_into(path, O_WRONLY | O_TRUNC, kLimit);
+  expect_exit(f, 1);
+  EXPECT_EQ(f.err, "graphgen: write error: File too large\n");
+  const std::string written = file_content(path);
+  EXPECT_EQ(written.size(), 2997u);
+  EXPECT_TRUE(written == whole_lines_within(expected, kLimit)) << "not the case's first lines";
+  unlink(path.c_str());
+}
+
+TEST(CutLine, FileThatGoesOnIsNotCutAndTheMessageSaysSo) {
+  // As with "graphgen 1<>file": bytes that graphgen did not write follow.
+  const std::string expected = full_output(kSmallLines);
+  const std::string path = temp_file_with(std::string(5000, 'z'));
+  const Finished f = run_into(path, O_RDWR, kLimit);
+  expect_exit(f, 1);
+  EXPECT_EQ(f.err,
+            "graphgen: write error: File too large; the last line is incomplete, as the file "
+            "goes on after it\n");
+  const std::string written = file_content(path);
+  ASSERT_EQ(written.size(), 5000u);
+  EXPECT_TRUE(written.substr(0, kLimit) == expected.substr(0, kLimit));
+  EXPECT_EQ(written.substr(kLimit), std::string(5000 - kLimit, 'z'));
+  unlink(path.c_str());
+}
+
+TEST(CutLine, FullDiskIsCutBackToTheLastWholeLine) {
+  char dir[] = "/tmp/graphgen_tmpfs_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  // 64 KiB: 9 + 4 * 16381 = 65533, so the disk fills inside a line.
+  if (mount("tmpfs", dir, "tmpfs", 0, "size=64k") != 0) {
+    const std::string reason = std::strerror(errno);
+    rmdir(dir);
+    GTEST_SKIP() << "mounting a small tmpfs needs root: " << reason;
+  }
+  const std::string expected = full_output(kSmallLines);
+  const std::string path = std::string(dir) + "/out";
+  const Finished f = run_into(path, O_WRONLY | O_CREAT | O_TRUNC, -1);
+  expect_exit(f, 1);
+  EXPECT_EQ(f.err, "graphgen: write error: No space left on device\n");
+  const std::string written = file_content(path);
+  EXPECT_EQ(written.size(), 65533u);
+  EXPECT_TRUE(written == whole_lines_within(expected, 65536)) << "not the case's first lines";
+  unlink(path.c_str());
+  umount(dir);
+  rmdir(dir);
+}
+
+// ---- Stop signals ----
+
+class StopSignalTest : public testing::TestWithParam<int> {};
+
+TEST_P(StopSignalTest, BlockedWriteEndsTheRunAtOnceByThatSignal) {
+  // The reader never reads: graphgen blocks on a full one-page pipe, with
+  // nothing of its next line out. The signal must not be answered by a retry.
+  Child child = spawn({.stdout_pipe_size = 4096});
+  write_all(child.stdin_write, "30000 2147483647 1\n");
+  close_if_open(child.stdin_write);
+  wait_until_holding(child.stdout_read, 4096 - 24);
+  wait_until_blocked(child.pid);
+  kill(child.pid, GetParam());
+  const Finished f = finish(child);
+  expect_killed_by(f, GetParam());
+  EXPECT_EQ(f.err, "");
+  ASSERT_FALSE(f.out.empty());
+  EXPECT_EQ(f.out.back(), '\n');
+}
+
+TEST_P(StopSignalTest, WaitingForInputEndsTheRunAtOnce) {
+  Child child = spawn({});
+  wait_until_blocked(child.pid);
+  kill(child.pid, GetParam());
+  const Finished f = finish(child);
+  expect_killed_by(f, GetParam());
+  EXPECT_EQ(f.out, "");
+  EXPECT_EQ(f.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
+TEST(StopSignal, OneIgnoredAtStartStaysIgnored) {
+  // As under nohup.
+  Child child = spawn({.ignore_sighup = true});
+  wait_until_blocked(child.pid);
+  kill(child.pid, SIGHUP);
+  write_all(child.stdin_write, "20 10 3\n");
+  const Finished f = finish(child);
+  expect_exit(f, 0);
+  EXPECT_EQ(f.out, kTwentyTenThree);
+}
+
+// ---- The rest of a typed line ----
+
+struct Typed {
+  std::string_view typed;  // what the user typed, line after line
+  int status;
+  std::string_view left;  // what the next program reads from the terminal
+};
+
+void PrintTo(const Typed& t, std::ostream* os) {
+  *os << testing::PrintToString(t.typed);
+}
+
+class TypedLineTest : public testing::TestWithParam<Typed> {};
+
+TEST_P(TypedLineTest, RestOfTheLineIsDroppedAndLaterLinesLeftAlone) {
+  int terminal = -1;
+  int line = -1;
+  ASSERT_EQ(openpty(&terminal, &line, nullptr, nullptr, nullptr), 0);
+  termios mode{};
+  ASSERT_EQ(tcgetattr(line, &mode), 0);
+  mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);  // canonical, as a shell leaves it
+  ASSERT_EQ(tcsetattr(line, TCSANOW, &mode), 0);
+  write_all(terminal, GetParam().typed);
+  Child child = spawn({.stdin_fd = line});
+  const Finished f = finish(child);
+  expect_exit(f, GetParam().status);
+  // The next reader gets the next whole line, in canonical mode.
+  char buffer[256];
+  const ssize_t got = read(line, buffer, sizeof buffer);
+  ASSERT_GT(got, 0);
+  EXPECT_EQ(std::string_view(buffer, static_cast<std::size_t>(got)), GetParam().left);
+  close(line);
+  close(terminal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtATerminal, TypedLineTest,
+    testing::Values(Typed{"20 10 3 echo hi\nnext\n", 0, "next\n"},
+                    Typed{"x rm -rf tests\nnext\n", 2, "next\n"},
+                    // The newline ended the third number: nothing more is read.
+                    Typed{"20 10 3\nleft alone\n", 0, "left alone\n"},
+                    Typed{"20\n10\n3 more words\nnext\n", 0, "next\n"}));
+
+}  // namespace
+}  // namespace graphgen::e2e
