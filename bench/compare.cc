@@ -76,6 +76,13 @@ void move_to_program_cpu() {
   std::exit(1);
 }
 
+/// In a forked child: exit() would run the parent's atexit handlers and
+/// flush its stdio buffers a second time.
+[[noreturn]] void die_in_child(const char* what) {
+  std::perror(what);
+  _exit(127);
+}
+
 /// Runs the program once; returns the wall time and records its peak RSS.
 double run_once(Program& program, const std::string& sink, const char* input) {
   const std::string out_file = "/tmp/graphgen_bench_out";
@@ -99,7 +106,7 @@ double run_once(Program& program, const std::string& sink, const char* input) {
       close(pipe_fds[0]);
     }
     if (in < 0 || out < 0)
-      die("open");
+      die_in_child("open");
     dup2(in, 0);
     dup2(out, 1);
     if (program.arg.empty()) {
@@ -139,6 +146,10 @@ int main(int argc, char** argv) {
   }
   const std::string sink = argv[1];
   const int runs = std::atoi(argv[2]);
+  if (runs < 1) {
+    std::fputs("compare: RUNS must be at least 1\n", stderr);
+    return 2;
+  }
   const char* input = argv[3];
   if (sink != "null" && sink != "pipe" && sink != "file") {
     std::fputs("compare: SINK is null, pipe or file\n", stderr);
