@@ -130,32 +130,41 @@ bool FdSink::write_line(std::string_view line) {
     message_ = kStopped;
     return false;
   }
+  long put = 0;
+  {
+    const NothingOutScope nothing_out(whole_or_nothing_);
+    put = write_(fd_, line.data(), line.size());
+  }
+  // Almost always the whole line goes out in one call.
+  return put == static_cast<long>(line.size()) || finish_line(line, put);
+}
+
+bool FdSink::finish_line(std::string_view line, long put) {
   std::size_t written = 0;
-  while (written < line.size()) {
-    long put = 0;
-    {
-      const NothingOutScope nothing_out(whole_or_nothing_ && written == 0);
-      put = write_(fd_, line.data() + written, line.size() - written);
-    }
+  for (;;) {
     if (put > 0) {
       written += static_cast<std::size_t>(put);
-      continue;
-    }
-    const int error = put < 0 ? errno : EIO;
-    if (error == EINTR) {
-      // A line not yet begun is not started once a stop signal is in; one
-      // that is partly out is finished.
-      if (written == 0 && pending_stop_signal() != 0) {
-        message_ = kStopped;
+      if (written == line.size()) {
+        return true;
+      }
+    } else {
+      const int error = put < 0 ? errno : EIO;
+      if (error == EINTR) {
+        // A line not yet begun is not started once a stop signal is in; one
+        // that is partly out is finished.
+        if (written == 0 && pending_stop_signal() != 0) {
+          message_ = kStopped;
+          return false;
+        }
+      } else if (!would_block(error)) {
+        return fail(error, written);
+      } else if (!wait_until_writable(written)) {
         return false;
       }
-    } else if (!would_block(error)) {
-      return fail(error, written);
-    } else if (!wait_until_writable(written)) {
-      return false;
     }
+    const NothingOutScope nothing_out(whole_or_nothing_ && written == 0);
+    put = write_(fd_, line.data() + written, line.size() - written);
   }
-  return true;
 }
 
 bool FdSink::wait_until_writable(std::size_t written_of_line) {

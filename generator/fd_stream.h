@@ -46,6 +46,9 @@ class FdSink : public LineSink {
   std::string error_message() const override { return message_; }
 
  private:
+  /// After a first write(2) that returned `put`: writes the rest of `line`,
+  /// waiting, retrying or giving up as the error says.
+  bool finish_line(std::string_view line, long put);
   bool fail(int error, std::size_t written_of_line);
   bool wait_until_writable(std::size_t written_of_line);
 

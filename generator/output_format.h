@@ -29,12 +29,13 @@ class Line {
   /// Formats "first second\n" in plain decimal: "-" before negative values,
   /// no "+", no leading zeros.
   Line(std::int32_t first, std::int32_t second);
-  std::string_view view() const { return {bytes_.data(), size_}; }
+  std::string_view view() const { return {bytes_.data() + start_, bytes_.size() - start_}; }
 
  private:
   // Longest line: "-2147483648 -2147483648\n".
-  std::array<char, 24> bytes_{};
-  std::size_t size_ = 0;
+  // The line is formatted backwards and ends at the end of the buffer.
+  std::array<char, 24> bytes_;
+  std::size_t start_ = 0;
 };
 
 }  // namespace graphgen
