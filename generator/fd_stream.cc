@@ -55,10 +55,14 @@ int wait_for(int fd, bool writing) {
 
 #ifdef _WIN32
 /// Whether a failed _write() met a pipe whose reader has gone. Windows has no
-/// SIGPIPE; the C runtime reports this as EINVAL.
+/// SIGPIPE; the C runtime reports this as EINVAL (or EPIPE), and keeps the
+/// system's own reason in _doserrno: the pipe is closing (what Windows says),
+/// not connected (what wine says) or broken.
 bool reader_gone(int error) {
-  const DWORD reason = GetLastError();
-  return error == EINVAL && (reason == ERROR_NO_DATA || reason == ERROR_BROKEN_PIPE);
+  const auto reason = static_cast<DWORD>(_doserrno);
+  return (error == EINVAL || error == EPIPE) &&
+         (reason == ERROR_NO_DATA || reason == ERROR_PIPE_NOT_CONNECTED ||
+          reason == ERROR_BROKEN_PIPE);
 }
 #else
 bool reader_gone(int) {

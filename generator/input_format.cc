@@ -77,7 +77,7 @@ class Scanner {
   /// Takes the byte peek() gave, which must be a byte, and returns it.
   char take() {
     const char byte = static_cast<char>(peeked_);
-    recent_[taken_ % kContextBytes] = byte;
+    recent_[slot(taken_)] = byte;
     ++taken_;
     has_peeked_ = false;
     return byte;
@@ -96,7 +96,7 @@ class Scanner {
     std::string text = taken_ > kContextBytes ? "..." : "";
     const std::uint64_t first = taken_ > kContextBytes ? taken_ - kContextBytes : 0;
     for (std::uint64_t i = first; i < taken_; ++i) {
-      const char byte = recent_[i % kContextBytes];
+      const char byte = recent_[slot(i)];
       switch (byte) {
         case '\t':
           text += "\\t";
@@ -121,6 +121,11 @@ class Scanner {
   }
 
  private:
+  /// Where the byte taken as number `index` is kept.
+  static std::size_t slot(std::uint64_t index) {
+    return static_cast<std::size_t>(index % kContextBytes);
+  }
+
   ByteSource& source_;
   int peeked_ = 0;
   bool has_peeked_ = false;
