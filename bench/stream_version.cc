@@ -24,15 +24,14 @@ int main() {
   graphgen::draw_vertex_cuts(n, k, t);
   graphgen::draw_edge_cuts(m, k, t);
   for (std::int32_t i = 1; i <= k; ++i) {
-    const auto at = [](std::int32_t v) { return static_cast<std::size_t>(v); };
-    const std::int32_t first = t.c[at(i - 1)];
-    const std::int16_t bound = graphgen::low16(t.c[at(i)] - first);
-    for (std::int32_t k1 = 0; k1 < t.d[at(i)] - t.d[at(i - 1)];) {
+    const std::int32_t first = t.c[graphgen::at(i - 1)];
+    const std::int16_t bound = graphgen::low16(t.c[graphgen::at(i)] - first);
+    for (std::int32_t k1 = 0; k1 < t.d[graphgen::at(i)] - t.d[graphgen::at(i - 1)];) {
       const std::int32_t a = first + graphgen::random(bound) + 1;
       const std::int32_t b = first + graphgen::random(bound) + 1;
       if (a != b) {
         ++k1;
-        std::cout << t.x[at(a)] << ' ' << t.x[at(b)] << std::endl;
+        std::cout << t.x[graphgen::at(a)] << ' ' << t.x[graphgen::at(b)] << std::endl;
       }
     }
   }

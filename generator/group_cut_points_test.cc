@@ -77,12 +77,12 @@ TEST_F(CutPointsTest, ManyGroupsMeetTheInvariants) {
   ASSERT_EQ(draw_vertex_cuts(30000, 200, tables_), 0);
   draw_edge_cuts(201, 200, tables_);
   for (std::int32_t i = 1; i <= 199; ++i) {
-    const auto at = static_cast<std::size_t>(i);
-    EXPECT_GE(tables_.c[at], 3);
-    EXPECT_LE(tables_.c[at], 30000 - 4);
-    EXPECT_GE(tables_.c[at + 1] - tables_.c[at], 4);
+    const std::size_t entry = at(i);
+    EXPECT_GE(tables_.c[entry], 3);
+    EXPECT_LE(tables_.c[entry], 30000 - 4);
+    EXPECT_GE(tables_.c[entry + 1] - tables_.c[entry], 4);
     // 199 distinct values in 2..200: exactly d[i] = i + 1.
-    EXPECT_EQ(tables_.d[at], i + 1);
+    EXPECT_EQ(tables_.d[entry], i + 1);
   }
   EXPECT_EQ(tables_.c[200], 30000);
   EXPECT_EQ(tables_.d[200], 201);

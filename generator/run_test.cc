@@ -128,7 +128,6 @@ std::vector<std::pair<std::int32_t, std::int32_t>> parse_lines(const std::string
 class PropertyTest : public testing::TestWithParam<CaseParameters> {};
 
 void expect_cut_invariants(const CaseParameters& p) {
-  const auto at = [](std::int32_t i) { return static_cast<std::size_t>(i); };
   ASSERT_EQ(tables.c[0], 0);
   ASSERT_EQ(tables.c[at(p.k)], p.n);
   ASSERT_EQ(tables.d[0], 0);
