@@ -2,8 +2,10 @@
 // file-size limit, a full disk, stop signals and a typed line at a terminal.
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -129,6 +131,42 @@ TEST(CutLine, FullDiskIsCutBackToTheLastWholeLine) {
   unlink(path.c_str());
   umount(dir);
   rmdir(dir);
+}
+
+/// Sets or clears the append-only attribute (chattr +a) of the file at `path`.
+/// Returns 0 or the errno of the failure.
+int set_append_only(const std::string& path, bool on) {
+  const int fd = open(path.c_str(), O_RDONLY);
+  int flags = 0;
+  int error = 0;
+  if (fd < 0 || ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+    error = errno;
+  } else {
+    flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+    error = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0 ? 0 : errno;
+  }
+  if (fd >= 0) {
+    close(fd);
+  }
+  return error;
+}
+
+TEST(CutLine, FailedCutBackIsSaid) {
+  // An append-only file takes writes at its end but cannot be cut.
+  const std::string path = temp_file_with("");
+  if (const int error = set_append_only(path, true); error != 0) {
+    unlink(path.c_str());
+    GTEST_SKIP() << "an append-only file needs root and a file system that has them: "
+                 << std::strerror(error);
+  }
+  const Finished f = run_into(path, O_WRONLY | O_APPEND, kLimit);
+  expect_exit(f, 1);
+  EXPECT_EQ(f.err,
+            "graphgen: write error: File too large; cutting the file back to its last whole line "
+            "failed: Operation not permitted\n");
+  EXPECT_EQ(file_content(path).size(), static_cast<std::size_t>(kLimit));
+  set_append_only(path, false);
+  unlink(path.c_str());
 }
 
 // ---- Stop signals ----
