@@ -70,8 +70,6 @@ bool reader_gone(int) {
 }
 #endif
 
-constexpr const char* kStopped = "stopped by a signal";
-
 }  // namespace
 
 int FdSource::next() {
@@ -131,8 +129,7 @@ FdSink::FdSink(int fd, WriteCall write) : fd_(fd), write_(write ? write : system
 bool FdSink::write_line(std::string_view line) {
   stop_detail::output_begun = 1;
   if (pending_stop_signal() != 0) {
-    message_ = kStopped;
-    return false;
+    return stopped();
   }
   long put = 0;
   {
@@ -157,8 +154,7 @@ bool FdSink::finish_line(std::string_view line, long put) {
         // A line not yet begun is not started once a stop signal is in; one
         // that is partly out is finished.
         if (written == 0 && pending_stop_signal() != 0) {
-          message_ = kStopped;
-          return false;
+          return stopped();
         }
       } else if (!would_block(error)) {
         return fail(error, written);
@@ -185,10 +181,14 @@ bool FdSink::wait_until_writable(std::size_t written_of_line) {
       return fail(error, written_of_line);
     }
     if (written_of_line == 0 && pending_stop_signal() != 0) {
-      message_ = kStopped;
-      return false;
+      return stopped();
     }
   }
+}
+
+bool FdSink::stopped() {
+  message_ = "stopped by a signal";
+  return false;
 }
 
 bool FdSink::fail(int error, std::size_t written_of_line) {

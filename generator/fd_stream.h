@@ -49,6 +49,8 @@ class FdSink : public LineSink {
   /// After a first write(2) that returned `put`: writes the rest of `line`,
   /// waiting, retrying or giving up as the error says.
   bool finish_line(std::string_view line, long put);
+  /// Gives up on the line because a stop signal is in; returns false.
+  bool stopped();
   bool fail(int error, std::size_t written_of_line);
   bool wait_until_writable(std::size_t written_of_line);
 
