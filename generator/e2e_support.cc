@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -61,7 +62,8 @@ void set_nonblocking(int fd) {
     const rlimit fsize{limit, limit};
     setrlimit(RLIMIT_FSIZE, &fsize);
   }
-  const std::vector<std::string> words = command();
+  std::vector<std::string> words = command();
+  words.insert(words.end(), setup.args.begin(), setup.args.end());
   std::vector<char*> argv;
   for (const std::string& word : words) {
     argv.push_back(const_cast<char*>(word.c_str()));
@@ -172,6 +174,12 @@ Finished run_with_pipes(std::string_view input) {
   return finish(child);
 }
 
+Finished run_with_args(const std::vector<std::string>& args) {
+  Child child = spawn({.args = args});
+  // finish() reads both outputs to their end before it closes the input.
+  return finish(child);
+}
+
 std::string temp_file_with(std::string_view content) {
   char name[] = "/tmp/graphgen_e2e_XXXXXX";
   const int fd = mkstemp(name);
@@ -218,6 +226,20 @@ void wait_until_holding(int fd, int bytes) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ADD_FAILURE() << "the pipe never held " << bytes << " bytes";
+}
+
+std::size_t count_edge_lines(std::string_view lines, int n) {
+  EXPECT_TRUE(lines.empty() || lines.back() == '\n') << "the last line is cut";
+  std::istringstream stream{std::string(lines)};
+  std::size_t count = 0;
+  for (std::string line; std::getline(stream, line); ++count) {
+    int a = 0;
+    int b = 0;
+    char extra = 0;
+    EXPECT_EQ(std::sscanf(line.c_str(), "%d %d%c", &a, &b, &extra), 2) << line;
+    EXPECT_TRUE(a >= 1 && a <= n && b >= 1 && b <= n && a != b) << line;
+  }
+  return count;
 }
 
 void expect_exit(const Finished& f, int code) {

@@ -6,8 +6,10 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace graphgen::e2e {
 
@@ -20,10 +22,11 @@ struct Setup {
   int stdout_fd = -1;  // used as the child's stdout when >= 0
   bool ignore_sigpipe = false;
   bool ignore_sighup = false;
-  bool nonblocking_stdin = false;   // O_NONBLOCK on the child's stdin
-  bool nonblocking_stdout = false;  // O_NONBLOCK on the child's stdout
-  long file_size_limit = -1;        // RLIMIT_FSIZE in bytes, when >= 0
-  int stdout_pipe_size = 0;         // F_SETPIPE_SZ on a stdout pipe made here, when > 0
+  bool nonblocking_stdin = false;      // O_NONBLOCK on the child's stdin
+  bool nonblocking_stdout = false;     // O_NONBLOCK on the child's stdout
+  long file_size_limit = -1;           // RLIMIT_FSIZE in bytes, when >= 0
+  int stdout_pipe_size = 0;            // F_SETPIPE_SZ on a stdout pipe made here, when > 0
+  std::vector<std::string> args = {};  // graphgen's arguments
 };
 
 struct Child {
@@ -58,6 +61,10 @@ Finished finish(Child& child);
 /// Pipes `input` in (then closes it) and collects both outputs.
 Finished run_with_pipes(std::string_view input);
 
+/// Runs graphgen with `args` and collects both outputs; its standard input
+/// is a pipe that nobody writes to and that stays open until it ends.
+Finished run_with_args(const std::vector<std::string>& args);
+
 /// A new file under /tmp holding `content`; returns its path.
 std::string temp_file_with(std::string_view content);
 
@@ -70,6 +77,10 @@ void wait_until_blocked(pid_t pid);
 
 /// Waits until `fd`, the read end of a pipe, holds at least `bytes` bytes.
 void wait_until_holding(int fd, int bytes);
+
+/// Checks that `lines` holds only whole edge lines "a b\n" with two
+/// distinct labels in 1..n, and returns how many.
+std::size_t count_edge_lines(std::string_view lines, int n);
 
 void expect_exit(const Finished& f, int code);
 void expect_killed_by(const Finished& f, int signal);

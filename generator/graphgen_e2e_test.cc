@@ -196,17 +196,8 @@ TEST(EndToEnd, KilledRunLeavesWholeLines) {
   }
   kill(child.pid, SIGKILL);
   out += finish(child).out;
-  ASSERT_EQ(out.back(), '\n');
-  // Every line is "a b" with both labels in 1..30000.
-  std::istringstream lines(out.substr(out.find('\n') + 1));
-  std::string line;
-  while (std::getline(lines, line)) {
-    int a = 0;
-    int b = 0;
-    char extra = 0;
-    ASSERT_EQ(std::sscanf(line.c_str(), "%d %d%c", &a, &b, &extra), 2) << line;
-    ASSERT_TRUE(a >= 1 && a <= 30000 && b >= 1 && b <= 30000 && a != b) << line;
-  }
+  // Every line after the header is "a b" with both labels in 1..30000.
+  count_edge_lines(std::string_view(out).substr(out.find('\n') + 1), 30000);
 }
 
 }  // namespace

@@ -90,34 +90,14 @@ class Scanner {
 
   std::string error_message() const { return source_.error_message(); }
 
-  /// The last bytes taken, in C escapes where they are not printable. Only
-  /// whitespace and the characters of numbers are ever taken.
+  /// The last bytes taken, in C escapes where they are not printable.
   std::string recent() const {
-    std::string text = taken_ > kContextBytes ? "..." : "";
+    std::string bytes;
     const std::uint64_t first = taken_ > kContextBytes ? taken_ - kContextBytes : 0;
     for (std::uint64_t i = first; i < taken_; ++i) {
-      const char byte = recent_[slot(i)];
-      switch (byte) {
-        case '\t':
-          text += "\\t";
-          break;
-        case '\n':
-          text += "\\n";
-          break;
-        case '\v':
-          text += "\\v";
-          break;
-        case '\f':
-          text += "\\f";
-          break;
-        case '\r':
-          text += "\\r";
-          break;
-        default:
-          text += byte;
-      }
+      bytes += recent_[slot(i)];
     }
-    return text;
+    return (first > 0 ? "..." : "") + escaped(bytes, kContextBytes);
   }
 
  private:
@@ -167,55 +147,72 @@ std::uint32_t accumulate(Scanner& scanner, Literal& literal, std::uint32_t base,
   return value;
 }
 
-/// Reads one number into `value`. Returns what stood where a number should
-/// have, or an empty string when one was read; sets `wrapped` to the literal
-/// when its value does not fit 32 signed bits. A failing source looks like a
-/// byte that is no digit here; the caller tells the two apart with
+/// One number as read, or what stood in its place.
+struct Extracted {
+  std::string malformed;        // what stood where a number should have; empty when one was read
+  bool negative = false;        // a "-" came before the digits
+  std::uint32_t magnitude = 0;  // the digits' value, wrapped to 32 bits
+  bool overflowed = false;      // the digits' value did not fit 32 bits
+  std::string literal;          // the number as typed, cut short
+  bool octal = false;           // a leading 0 made the number octal (or a lone 0)
+
+  /// The value as 32 signed bits: negation wraps as the accumulation does,
+  /// so "-2147483648" stays INT32_MIN. The conversion is modular (C++20).
+  std::int32_t wrapped() const {
+    return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+  }
+  /// Whether the literal's value lies outside the signed 32-bit range.
+  bool wraps() const { return overflowed || magnitude > (negative ? 0x80000000u : 0x7FFFFFFFu); }
+};
+
+/// Reads one number after skipping whitespace. A failing source looks like
+/// a byte that is no digit here; the caller tells the two apart with
 /// read_failed().
-std::string extract(Scanner& scanner, std::int32_t& value, std::string& wrapped) {
+Extracted extract(Scanner& scanner) {
   while (is_space(scanner.peek())) {
     scanner.take();
   }
+  Extracted number;
   Literal literal;
   int ch = scanner.peek();
   if (ch == ByteSource::kEnd) {
-    return describe_byte(ch);
+    number.malformed = describe_byte(ch);
+    return number;
   }
-  const bool negative = ch == '-';
-  const bool has_sign = negative || ch == '+';
+  number.negative = ch == '-';
+  const bool has_sign = number.negative || ch == '+';
   if (has_sign) {
     literal.add(scanner.take());
     ch = scanner.peek();
   }
   if (!is_decimal(ch)) {
-    return has_sign ? "a sign followed by " + describe_byte(ch) : describe_byte(ch);
+    number.malformed = has_sign ? "a sign followed by " + describe_byte(ch) : describe_byte(ch);
+    return number;
   }
-  bool overflowed = false;
-  std::uint32_t magnitude = 0;
   literal.add(scanner.take());
   if (ch != '0') {
-    magnitude = accumulate(scanner, literal, 10, static_cast<std::uint32_t>(ch - '0'), overflowed);
+    number.magnitude =
+        accumulate(scanner, literal, 10, static_cast<std::uint32_t>(ch - '0'), number.overflowed);
   } else if (scanner.peek() == 'x' || scanner.peek() == 'X') {
     const char hex_letter = scanner.take();
     literal.add(hex_letter);
     if (digit_value(scanner.peek(), 16) < 0) {
-      return std::string("'0") + hex_letter + "' followed by " + describe_byte(scanner.peek());
+      number.malformed =
+          std::string("'0") + hex_letter + "' followed by " + describe_byte(scanner.peek());
+      return number;
     }
-    magnitude = accumulate(scanner, literal, 16, 0, overflowed);
-  } else if (is_octal(scanner.peek())) {
-    magnitude = accumulate(scanner, literal, 8, 0, overflowed);
+    number.magnitude = accumulate(scanner, literal, 16, 0, number.overflowed);
+  } else {
+    number.octal = true;
+    if (is_octal(scanner.peek())) {
+      number.magnitude = accumulate(scanner, literal, 8, 0, number.overflowed);
+    }
   }
   // Any other byte after a lone "0" ends the number at 0 and stays unread, so
   // "08" reads as 0 followed by 8. Every path has looked at the byte after the
   // number, which is how a source failing right there is caught.
-  // Negation wraps in 32 bits, as the accumulation does: "-2147483648" stays
-  // INT32_MIN. The conversion to signed is modular (C++20).
-  value = static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
-  const std::uint32_t largest = negative ? 0x80000000u : 0x7FFFFFFFu;
-  if (overflowed || magnitude > largest) {
-    wrapped = literal.text();
-  }
-  return {};
+  number.literal = literal.text();
+  return number;
 }
 
 /// After a refusal: whether the input starts with a UTF-8 byte-order mark, as
@@ -240,12 +237,17 @@ ParameterRead read_parameters(ByteSource& source) {
   ParameterRead read{{0, 0, 0}, {ExitStatus::kSuccess, {}}, {}};
   std::array<std::int32_t*, 3> targets = {&read.params.n, &read.params.m, &read.params.k};
   for (std::size_t index = 0; index < targets.size(); ++index) {
-    const std::string found = extract(scanner, *targets[index], read.wrapped[index]);
+    const Extracted number = extract(scanner);
     if (scanner.read_failed()) {
       read.outcome = {ExitStatus::kIoError, "read error: " + scanner.error_message()};
       break;
     }
+    const std::string& found = number.malformed;
     if (found.empty()) {
+      *targets[index] = number.wrapped();
+      if (number.wraps()) {
+        read.wrapped[index] = number.literal;
+      }
       continue;
     }
     // Everything up to the refused byte has been taken: showing its end
@@ -264,6 +266,83 @@ ParameterRead read_parameters(ByteSource& source) {
     break;
   }
   return read;
+}
+
+ArgumentNumber read_argument(std::string_view argument, std::string_view name) {
+  const std::string refused = std::string(name) + " must be an integer, read ";
+  if (argument.empty()) {
+    return {0, refused + "an empty argument"};
+  }
+  const std::string shown = refused + "\"" + escaped(argument, kLiteralBytes) + "\"";
+  // Whitespace is what separates numbers on standard input; in an argument
+  // it is a stray byte like any other.
+  if (is_space(static_cast<unsigned char>(argument.front()))) {
+    return {0, shown};
+  }
+  StringSource source(argument);
+  Scanner scanner(source);
+  const Extracted number = extract(scanner);
+  if (!number.malformed.empty()) {
+    return {0, shown};
+  }
+  if (scanner.taken() < argument.size()) {
+    // The byte itself, not what the scanner made of it: a Ctrl-Z ends
+    // standard input, but here it is just a byte that follows the number.
+    const auto next = static_cast<unsigned char>(argument[scanner.taken()]);
+    if (number.octal && is_decimal(next)) {
+      return {0, shown + ": a leading 0 starts an octal number, which has no digit " +
+                     static_cast<char>(next)};
+    }
+    return {0, shown + ": the number ends at " + describe_byte(next)};
+  }
+  if (number.overflowed) {
+    using Limits = std::numeric_limits<std::int64_t>;
+    return {number.negative ? Limits::min() : Limits::max(), {}};
+  }
+  const auto magnitude = static_cast<std::int64_t>(number.magnitude);
+  return {number.negative ? -magnitude : magnitude, {}};
+}
+
+std::string escaped(std::string_view bytes, std::size_t limit) {
+  std::string text;
+  for (const char byte : bytes.substr(0, limit)) {
+    switch (byte) {
+      case '\t':
+        text += "\\t";
+        break;
+      case '\n':
+        text += "\\n";
+        break;
+      case '\v':
+        text += "\\v";
+        break;
+      case '\f':
+        text += "\\f";
+        break;
+      case '\r':
+        text += "\\r";
+        break;
+      case '"':
+      case '\\':
+        text += '\\';
+        text += byte;
+        break;
+      default:
+        if (byte >= 0x20 && byte <= 0x7E) {
+          text += byte;
+        } else {
+          text += "\\x" + hex_byte(static_cast<unsigned char>(byte)).substr(2);
+        }
+    }
+  }
+  return bytes.size() > limit ? text + "..." : text;
+}
+
+int StringSource::next() {
+  if (pos_ >= bytes_.size()) {
+    return kEnd;
+  }
+  return static_cast<unsigned char>(bytes_[pos_++]);
 }
 
 }  // namespace graphgen

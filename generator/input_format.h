@@ -1,7 +1,10 @@
 #ifndef GRAPHGEN_GENERATOR_INPUT_FORMAT_H_
 #define GRAPHGEN_GENERATOR_INPUT_FORMAT_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "generator/run.h"
 
@@ -24,6 +27,20 @@ class ByteSource {
   virtual void finish() {}
 };
 
+/// Bytes held in memory, such as one command-line argument.
+class StringSource : public ByteSource {
+ public:
+  explicit StringSource(std::string_view bytes) : bytes_(bytes) {}
+  int next() override;
+  std::string error_message() const override { return "no error"; }
+  /// How many bytes have been pulled so far.
+  std::size_t consumed() const { return pos_; }
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+};
+
 /// The outcome of reading n m k.
 struct ParameterRead {
   CaseParameters params;    // the values as read; meaningful when the read succeeded
@@ -38,7 +55,27 @@ struct ParameterRead {
 /// number, and stops at the first failure: a malformed number is refused
 /// (kRejected) with a message that names it and shows what was read before
 /// it; a failing source is a read error (kIoError).
-ParameterRead read_parameters(ByteSource& source);
+[[nodiscard]] ParameterRead read_parameters(ByteSource& source);
+
+/// A number given as one command-line argument.
+struct ArgumentNumber {
+  /// The exact value, when `refusal` is empty. A literal too long for 32
+  /// bits gives the int64 extreme of its sign, outside every range a caller
+  /// accepts.
+  std::int64_t value;
+  /// Why the argument is not one whole integer literal, as one line that
+  /// names it as `name`; empty when it is.
+  std::string refusal;
+};
+
+/// Reads `argument` by the literal rules of read_parameters(), except that
+/// the literal must fill the argument exactly: no whitespace, nothing after
+/// it, and its value is not wrapped.
+[[nodiscard]] ArgumentNumber read_argument(std::string_view argument, std::string_view name);
+
+/// `bytes` as a message shows them: printable ASCII as it is, the rest in C
+/// escapes; longer than `limit` bytes, cut short and ending in "...".
+std::string escaped(std::string_view bytes, std::size_t limit);
 
 }  // namespace graphgen
 

@@ -158,7 +158,7 @@ TEST(InputFormat, ReadsNothingAfterTheThirdNumber) {
 
 TEST(InputFormat, ReadsNothingAfterCtrlZ) {
   StringSource source("20 10\x1a 3");
-  read_parameters(source);
+  (void)read_parameters(source);
   EXPECT_EQ(source.consumed(), 6u);
 }
 
@@ -186,6 +186,70 @@ TEST(InputFormat, ReadErrorIsNotTakenForEndOfInput) {
     EXPECT_EQ(read.outcome.message, "read error: Input/output error") << prefix;
   }
 }
+
+struct Argument {
+  std::string_view text;
+  std::int64_t value;        // when accepted
+  std::string_view refusal;  // empty when accepted
+};
+
+void PrintTo(const Argument& c, std::ostream* os) {
+  *os << testing::PrintToString(c.text);
+}
+
+class ArgumentTest : public testing::TestWithParam<Argument> {};
+
+TEST_P(ArgumentTest, TakesOneWholeLiteral) {
+  const Argument& c = GetParam();
+  const ArgumentNumber number = read_argument(c.text, "m");
+  EXPECT_EQ(number.refusal, c.refusal);
+  if (c.refusal.empty()) {
+    EXPECT_EQ(number.value, c.value);
+  }
+}
+
+constexpr std::int64_t kTooLarge = INT64_MAX;
+
+// The notations of standard input, with exact values: nothing wraps.
+INSTANTIATE_TEST_SUITE_P(
+    Accepted, ArgumentTest,
+    testing::Values(Argument{"20", 20, ""}, Argument{"+20", 20, ""}, Argument{"-5", -5, ""},
+                    Argument{"0x14", 20, ""}, Argument{"0XaB", 171, ""}, Argument{"024", 20, ""},
+                    Argument{"0", 0, ""}, Argument{"-0", 0, ""}, Argument{"00", 0, ""},
+                    Argument{"4294967295", 4294967295, ""},
+                    Argument{"-4294967295", -4294967295, ""},
+                    Argument{"0xFFFFFFFF", 4294967295, ""},
+                    // Past 32 bits: an extreme that no range takes, never a wrapped value.
+                    Argument{"4294967296", kTooLarge, ""}, Argument{"99999999999", kTooLarge, ""},
+                    Argument{"-4294967296", INT64_MIN, ""}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, ArgumentTest,
+    testing::Values(
+        Argument{"", 0, "m must be an integer, read an empty argument"},
+        Argument{"08", 0,
+                 "m must be an integer, read \"08\": a leading 0 starts an octal number, which "
+                 "has no digit 8"},
+        Argument{"-019", 0,
+                 "m must be an integer, read \"-019\": a leading 0 starts an octal number, which "
+                 "has no digit 9"},
+        Argument{"20x", 0, "m must be an integer, read \"20x\": the number ends at 'x'"},
+        Argument{"1e5", 0, "m must be an integer, read \"1e5\": the number ends at 'e'"},
+        Argument{"0x1g", 0, "m must be an integer, read \"0x1g\": the number ends at 'g'"},
+        // What ends standard input is only a stray byte in an argument.
+        Argument{"20\x1a", 0,
+                 "m must be an integer, read \"20\\x1a\": the number ends at byte 0x1a"},
+        Argument{"20 ", 0, "m must be an integer, read \"20 \": the number ends at byte 0x20"},
+        Argument{" 20", 0, "m must be an integer, read \" 20\""},
+        Argument{"\t20", 0, "m must be an integer, read \"\\t20\""},
+        Argument{"ten", 0, "m must be an integer, read \"ten\""},
+        Argument{"+", 0, "m must be an integer, read \"+\""},
+        Argument{"0x", 0, "m must be an integer, read \"0x\""},
+        Argument{"\"\\\xc3\xa9", 0, "m must be an integer, read \"\\\"\\\\\\xc3\\xa9\""},
+        // A long argument is cut short.
+        Argument{"1234567890123456789012345678901234567890z", 0,
+                 "m must be an integer, read \"12345678901234567890123456789012...\": the number "
+                 "ends at 'z'"}));
 
 }  // namespace
 }  // namespace graphgen

@@ -1,9 +1,13 @@
-// graphgen: reads "n m k" from standard input and writes one graph test case
-// to standard output. Everything but the file descriptors lives in the library.
+// graphgen: writes one graph test case to standard output, for n m k given
+// as arguments (with an optional seed) or read from standard input.
+// Everything but the file descriptors lives in the library.
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "generator/command_line.h"
 #include "generator/fd_stream.h"
 #include "generator/run.h"
 #include "generator/stop_signals.h"
@@ -13,18 +17,47 @@
 #include <io.h>
 #endif
 
-int main() {
+namespace {
+
+graphgen::RunOutcome run_from_standard_input(graphgen::LineSink& output, graphgen::Tables& tables) {
 #ifdef _WIN32
   // The reader treats CR as whitespace and Ctrl-Z as the end itself; in text
   // mode the C runtime would hold a CR back until it sees what follows.
   _setmode(0, _O_BINARY);
 #endif
+  graphgen::FdSource input(0);
+  return graphgen::run(input, output, tables);
+}
+
+/// Does what the command line asks for.
+graphgen::RunOutcome carry_out(const graphgen::CommandLine& command, graphgen::LineSink& output,
+                               graphgen::Tables& tables) {
+  switch (command.action) {
+    case graphgen::Action::kReadStandardInput:
+      return run_from_standard_input(output, tables);
+    case graphgen::Action::kGenerate:
+      // Standard input is never touched here.
+      return graphgen::generate(command.params, output, tables, command.state);
+    case graphgen::Action::kHelp:
+      return graphgen::write_text(graphgen::usage_text(), output);
+    case graphgen::Action::kVersion:
+      return graphgen::write_text(graphgen::version_text(), output);
+    case graphgen::Action::kRefuse:
+      break;
+  }
+  return {graphgen::ExitStatus::kRejected, command.message};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   graphgen::catch_stop_signals();
+  const graphgen::CommandLine command =
+      graphgen::read_command_line(std::vector<std::string_view>(argv + 1, argv + argc));
   // About 60 KB: static rather than on the stack.
   static graphgen::Tables tables;
-  graphgen::FdSource input(0);
   graphgen::FdSink output(1);
-  const graphgen::RunOutcome outcome = graphgen::run(input, output, tables);
+  const graphgen::RunOutcome outcome = carry_out(command, output, tables);
   // A stop signal that came while a line was going out ends the run by that
   // signal now, the line whole.
   if (const int signal = graphgen::pending_stop_signal(); signal != 0) {

@@ -20,13 +20,13 @@ RunOutcome write_error(const LineSink& out) {
 }  // namespace
 
 RunOutcome generate(const CaseParameters& params, LineSink& out, Tables& tables,
-                    const WrappedLiterals& wrapped) {
+                    std::uint32_t state, const WrappedLiterals& wrapped) {
   std::string refusal = check_limits(params, wrapped);
   if (!refusal.empty()) {
     return {ExitStatus::kRejected, std::move(refusal)};
   }
   const auto [n, m, k] = params;
-  srand(kSeed);
+  seed_stream(state);
   fill_labels(n, tables);
   shuffle_labels(n, tables);
   // The draws never depend on what is written, so every draw that can refuse
@@ -50,7 +50,19 @@ RunOutcome run(ByteSource& input, LineSink& out, Tables& tables) {
   if (read.outcome.status != ExitStatus::kSuccess) {
     return read.outcome;
   }
-  return generate(read.params, out, tables, read.wrapped);
+  return generate(read.params, out, tables, kDefaultState, read.wrapped);
+}
+
+RunOutcome write_text(std::string_view text, LineSink& out) {
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::size_t size = end == std::string_view::npos ? text.size() : end + 1;
+    if (!out.write_line(text.substr(0, size))) {
+      return write_error(out);
+    }
+    text.remove_prefix(size);
+  }
+  return {ExitStatus::kSuccess, {}};
 }
 
 }  // namespace graphgen

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace graphgen {
 
@@ -23,9 +24,13 @@ struct CaseParameters {
 /// kept cut short, ending in "...". Refusals show them beside the value.
 using WrappedLiterals = std::array<std::string, 3>;
 
-/// Every run starts the random stream here, so a case depends on its three
-/// numbers alone.
+/// A run with no seed given starts the random stream with srand(kSeed), so
+/// that a case depends on its three numbers alone.
 inline constexpr std::int16_t kSeed = 2003;
+
+/// The stream's state after srand(kSeed): where a run starts by default. A
+/// seed given on the command line replaces it, as the whole 32-bit state.
+inline constexpr std::uint32_t kDefaultState = static_cast<std::uint16_t>(kSeed);
 
 /// The largest n and k: the tables below hold one entry more, for entry 0.
 inline constexpr std::int32_t kMaxN = 30000;
@@ -62,17 +67,22 @@ struct RunOutcome {
 };
 
 /// Reads n m k from `input`, tells `input` it is done, and hands them to
-/// generate(): checks them and, when they are accepted, writes the test case
-/// to `out`, one line per call. Nothing reaches `out` for rejected input.
-/// `tables` holds the labelling and cut tables afterwards, for callers that
-/// want to inspect them.
-RunOutcome run(ByteSource& input, LineSink& out, Tables& tables);
+/// generate() with the default state: checks them and, when they are
+/// accepted, writes the test case to `out`, one line per call. Nothing
+/// reaches `out` for rejected input. `tables` holds the labelling and cut
+/// tables afterwards, for callers that want to inspect them.
+[[nodiscard]] RunOutcome run(ByteSource& input, LineSink& out, Tables& tables);
 
 /// The part of run() after reading: checks `params`, which may hold any
-/// values, then seeds the random stream and generates and writes the case.
-/// A refusal shows each value with its literal from `wrapped`, if any.
-RunOutcome generate(const CaseParameters& params, LineSink& out, Tables& tables,
-                    const WrappedLiterals& wrapped = {});
+/// values, then starts the random stream at `state` and generates and writes
+/// the case. A refusal shows each value with its literal from `wrapped`, if
+/// any.
+[[nodiscard]] RunOutcome generate(const CaseParameters& params, LineSink& out, Tables& tables,
+                                  std::uint32_t state = kDefaultState,
+                                  const WrappedLiterals& wrapped = {});
+
+/// Writes `text`, whole lines each ending in a newline, one line per call.
+[[nodiscard]] RunOutcome write_text(std::string_view text, LineSink& out);
 
 }  // namespace graphgen
 

@@ -11,6 +11,7 @@
 #include "generator/input_format.h"
 #include "generator/output_format.h"
 #include "generator/test_support.h"
+#include "random_source/random_source.h"
 
 namespace graphgen {
 namespace {
@@ -103,6 +104,23 @@ TEST(Run, RefusedLineStopsTheRunAsAWriteError) {
   EXPECT_EQ(result.outcome.message, "write error: line limit reached");
   EXPECT_EQ(result.text, kTwentyTenThree.substr(0, kTwentyTenThree.find("20 8\n")));
   EXPECT_EQ(run_on("20 10 3", 0).text, "");
+}
+
+TEST(Run, StartsTheStreamAtTheGivenState) {
+  // "1 0 1" makes exactly the 10000 draws of the labelling and nothing else,
+  // so the stream ends 10000 steps after the state the run started from.
+  // 0x9591E8B0 and 4294967295 only differ from other states in their upper
+  // 16 bits, which srand() would drop.
+  for (const std::uint32_t state : {1u, kDefaultState, 0x9591E8B0u, 0x0000E8B0u, 4294967295u}) {
+    StringSink sink;
+    ASSERT_EQ(generate({1, 0, 1}, sink, tables, state).status, ExitStatus::kSuccess);
+    const std::int16_t after_run = rand();
+    seed_stream(state);
+    for (int draw = 0; draw < 10000; ++draw) {
+      rand();
+    }
+    EXPECT_EQ(after_run, rand()) << state;
+  }
 }
 
 // ---- Properties over many accepted inputs ----

@@ -2,13 +2,6 @@
 
 namespace graphgen {
 
-int StringSource::next() {
-  if (pos_ >= bytes_.size()) {
-    return kEnd;
-  }
-  return static_cast<unsigned char>(bytes_[pos_++]);
-}
-
 bool StringSink::write_line(std::string_view line) {
   if (lines_ >= max_lines_) {
     return false;

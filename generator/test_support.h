@@ -1,7 +1,7 @@
 #ifndef GRAPHGEN_GENERATOR_TEST_SUPPORT_H_
 #define GRAPHGEN_GENERATOR_TEST_SUPPORT_H_
 
-// In-memory sources and sinks and small helpers for the tests and the fuzzer;
+// An in-memory sink and small helpers for the tests and the fuzzer;
 // not part of the program.
 
 #include <cstddef>
@@ -14,20 +14,6 @@
 #include "generator/run.h"
 
 namespace graphgen {
-
-/// Bytes held in memory.
-class StringSource : public ByteSource {
- public:
-  explicit StringSource(std::string_view bytes) : bytes_(bytes) {}
-  int next() override;
-  std::string error_message() const override { return "no error"; }
-  /// How many bytes have been pulled so far.
-  std::size_t consumed() const { return pos_; }
-
- private:
-  std::string_view bytes_;
-  std::size_t pos_ = 0;
-};
 
 /// Collects the lines in memory. With a line limit it refuses every line past
 /// the limit, which ends a run early.

@@ -23,10 +23,15 @@ inline std::uint32_t seed = 1u;
 
 }  // namespace random_detail
 
+/// Restarts the stream from the whole 32-bit `state`.
+inline void seed_stream(std::uint32_t state) {
+  random_detail::seed = state;
+}
+
 /// Restarts the stream: the seed becomes `s` read as an unsigned 16-bit
 /// value, with the upper 16 bits clear.
 inline void srand(std::int16_t s) {
-  random_detail::seed = static_cast<std::uint16_t>(s);
+  seed_stream(static_cast<std::uint16_t>(s));
 }
 
 /// Advances the stream one step and returns a value in 0..32767: bits 16..30

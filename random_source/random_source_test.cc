@@ -39,6 +39,15 @@ TEST(RandomSource, SrandKeepsOnlySixteenBits) {
   EXPECT_EQ(rand(), static_cast<std::int16_t>((next_seed >> 16) & 0x7FFFu));
 }
 
+TEST(RandomSource, SeedStreamTakesTheWholeState) {
+  // 0x9591E8B0 is the state one step after srand(2003), so the stream goes on
+  // with that stream's second value; keeping only the low 16 bits (0xE8B0)
+  // would not.
+  seed_stream(0x9591E8B0u);
+  EXPECT_EQ(rand(), 27130);
+  EXPECT_EQ(rand(), 11248);
+}
+
 TEST(RandomSource, ScaledValuesFromRunSeed) {
   srand(2003);
   const std::array<std::int16_t, 5> expected = {3, 16, 6, 13, 17};

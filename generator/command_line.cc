@@ -1,0 +1,105 @@
+#include "generator/command_line.h"
+
+#include <array>
+#include <cstddef>
+
+#include "generator/input_format.h"
+
+#ifndef GRAPHGEN_VERSION
+#error "GRAPHGEN_VERSION must be defined as the project's version, as a string"
+#endif
+
+namespace graphgen {
+
+namespace {
+
+constexpr std::array<const char*, 4> kNames = {"n", "m", "k", "seed"};
+constexpr std::size_t kShownBytes = 32;
+
+bool is_option(std::string_view argument) {
+  return argument.size() >= 1 && argument[0] == '-' &&
+         (argument.size() == 1 || argument[1] < '0' || argument[1] > '9');
+}
+
+CommandLine refuse(std::string message) {
+  return {Action::kRefuse, {0, 0, 0}, 0, std::move(message)};
+}
+
+/// A mistake in the form of the command, as opposed to a refused number.
+CommandLine misused(const std::string& what) {
+  return refuse(what + "; try 'graphgen --help'");
+}
+
+std::string range_refusal(const char* name, const char* range, std::string_view argument) {
+  return std::string(name) + " must be between " + range + ", read " +
+         escaped(argument, kShownBytes);
+}
+
+}  // namespace
+
+CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
+  for (const std::string_view argument : arguments) {
+    if (!is_option(argument)) {
+      continue;
+    }
+    if (argument == "--help") {
+      return {Action::kHelp, {0, 0, 0}, 0, {}};
+    }
+    if (argument == "--version") {
+      return {Action::kVersion, {0, 0, 0}, 0, {}};
+    }
+    return misused("unknown option '" + escaped(argument, kShownBytes) + "'");
+  }
+  if (arguments.empty()) {
+    return {Action::kReadStandardInput, {0, 0, 0}, kDefaultState, {}};
+  }
+  if (arguments.size() != 3 && arguments.size() != 4) {
+    return misused("expected N M K or N M K SEED, read " + std::to_string(arguments.size()) +
+                   (arguments.size() == 1 ? " argument" : " arguments"));
+  }
+  std::array<std::int64_t, 4> values = {0, 0, 0, kDefaultState};
+  for (std::size_t index = 0; index < arguments.size(); ++index) {
+    ArgumentNumber number = read_argument(arguments[index], kNames[index]);
+    if (!number.refusal.empty()) {
+      return refuse(std::move(number.refusal));
+    }
+    values[index] = number.value;
+  }
+  // The command line is strict where standard input wraps: two literals that
+  // silently named the same number, or the same seed, would hide a mistake.
+  for (std::size_t index = 0; index < 3; ++index) {
+    if (values[index] < INT32_MIN || values[index] > INT32_MAX) {
+      return refuse(range_refusal(kNames[index], "-2147483648 and 2147483647", arguments[index]));
+    }
+  }
+  if (values[3] < 0 || values[3] > UINT32_MAX) {
+    return refuse(range_refusal(kNames[3], "0 and 4294967295", arguments[3]));
+  }
+  const CaseParameters params = {static_cast<std::int32_t>(values[0]),
+                                 static_cast<std::int32_t>(values[1]),
+                                 static_cast<std::int32_t>(values[2])};
+  return {Action::kGenerate, params, static_cast<std::uint32_t>(values[3]), {}};
+}
+
+std::string usage_text() {
+  return "Usage: graphgen N M K [SEED]\n"
+         "       graphgen < FILE    (N M K read from standard input)\n"
+         "Writes one test case for a graph problem: a line \"N M\", then M edge lines,\n"
+         "each joining two distinct vertices of one of K hidden groups of the N\n"
+         "vertices, under shuffled labels.\n"
+         "\n"
+         "SEED, 0 to 4294967295, starts the random stream elsewhere; without it the\n"
+         "stream starts as for SEED 2003. The same N M K and SEED give the same bytes\n"
+         "in every version and on every platform.\n"
+         "\n"
+         "  --help     print this help and exit\n"
+         "  --version  print the version and exit\n"
+         "\n"
+         "Limits, input notations, exit statuses and examples: man graphgen\n";
+}
+
+std::string version_text() {
+  return "graphgen " GRAPHGEN_VERSION "\n";
+}
+
+}  // namespace graphgen

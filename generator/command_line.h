@@ -1,0 +1,45 @@
+#ifndef GRAPHGEN_GENERATOR_COMMAND_LINE_H_
+#define GRAPHGEN_GENERATOR_COMMAND_LINE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "generator/run.h"
+
+namespace graphgen {
+
+/// What the arguments ask for.
+enum class Action {
+  kReadStandardInput,  // no arguments: n m k come from standard input
+  kGenerate,           // n m k, and maybe a seed, came as arguments
+  kHelp,               // --help: the usage goes to standard output
+  kVersion,            // --version
+  kRefuse,             // the arguments cannot be used; `message` says why
+};
+
+/// The arguments read.
+struct CommandLine {
+  Action action;
+  CaseParameters params;  // for kGenerate
+  std::uint32_t state;    // for kGenerate: where the random stream starts
+  std::string message;    // for kRefuse: one line, without the program name
+};
+
+/// Reads the arguments after the program name: none; "N M K [SEED]", each
+/// one whole integer literal, N M K in 32 signed bits and SEED in 0..2^32-1;
+/// or an option. "-" followed by a digit is a number, any other argument
+/// that starts with "-" an option. Reads nothing else: standard input is
+/// left alone whenever there are arguments.
+[[nodiscard]] CommandLine read_command_line(const std::vector<std::string_view>& arguments);
+
+/// What --help prints, ending in a newline.
+std::string usage_text();
+
+/// What --version prints, ending in a newline.
+std::string version_text();
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_COMMAND_LINE_H_

@@ -1,0 +1,146 @@
+#include "generator/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "generator/test_support.h"
+
+namespace graphgen {
+namespace {
+
+struct Arguments {
+  std::vector<std::string_view> words;
+  Action action;
+  CaseParameters params;  // for kGenerate
+  std::uint32_t state;    // for kGenerate
+  std::string_view message;
+};
+
+void PrintTo(const Arguments& c, std::ostream* os) {
+  for (const std::string_view word : c.words) {
+    *os << testing::PrintToString(word) << ' ';
+  }
+}
+
+class CommandLineTest : public testing::TestWithParam<Arguments> {};
+
+TEST_P(CommandLineTest, ReadsWhatTheArgumentsAskFor) {
+  const Arguments& c = GetParam();
+  const CommandLine command = read_command_line(c.words);
+  ASSERT_EQ(command.action, c.action) << command.message;
+  EXPECT_EQ(command.message, c.message);
+  if (c.action == Action::kGenerate) {
+    EXPECT_EQ(spelled(command.params, "", " ", " "), spelled(c.params, "", " ", " "));
+    EXPECT_EQ(command.state, c.state);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Generate, CommandLineTest,
+    testing::Values(
+        Arguments{{}, Action::kReadStandardInput, {}, 0, ""},
+        Arguments{{"20", "10", "3"}, Action::kGenerate, {20, 10, 3}, 2003, ""},
+        Arguments{{"0x14", "012", "+3"}, Action::kGenerate, {20, 10, 3}, 2003, ""},
+        // "-" before a digit is a number, not an option.
+        Arguments{{"20", "-5", "0"}, Action::kGenerate, {20, -5, 0}, 2003, ""},
+        Arguments{{"-2147483648", "2147483647", "-1"},
+                  Action::kGenerate,
+                  {INT32_MIN, INT32_MAX, -1},
+                  2003,
+                  ""},
+        // The seed is the stream's whole 32-bit state.
+        Arguments{{"20", "10", "3", "0"}, Action::kGenerate, {20, 10, 3}, 0, ""},
+        Arguments{{"20", "10", "3", "65536"}, Action::kGenerate, {20, 10, 3}, 65536, ""},
+        Arguments{{"20", "10", "3", "4294967295"}, Action::kGenerate, {20, 10, 3}, 4294967295u, ""},
+        Arguments{
+            {"20", "10", "3", "0xFFFFFFFF"}, Action::kGenerate, {20, 10, 3}, 4294967295u, ""}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLineTest,
+    testing::Values(
+        Arguments{{"--help"}, Action::kHelp, {}, 0, ""},
+        Arguments{{"--version"}, Action::kVersion, {}, 0, ""},
+        // The first option decides, wherever it stands.
+        Arguments{{"20", "10", "3", "--help"}, Action::kHelp, {}, 0, ""},
+        Arguments{{"--version", "--help"}, Action::kVersion, {}, 0, ""},
+        Arguments{{"-h"}, Action::kRefuse, {}, 0, "unknown option '-h'; try 'graphgen --help'"},
+        Arguments{{"20", "10", "3", "--seed=4"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "unknown option '--seed=4'; try 'graphgen --help'"},
+        Arguments{{"-"}, Action::kRefuse, {}, 0, "unknown option '-'; try 'graphgen --help'"},
+        Arguments{{"--"}, Action::kRefuse, {}, 0, "unknown option '--'; try 'graphgen --help'"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, CommandLineTest,
+    testing::Values(
+        Arguments{{"20"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "expected N M K or N M K SEED, read 1 argument; try 'graphgen --help'"},
+        Arguments{{"20", "10"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "expected N M K or N M K SEED, read 2 arguments; try 'graphgen --help'"},
+        Arguments{{"20", "10", "3", "1", "2"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "expected N M K or N M K SEED, read 5 arguments; try 'graphgen --help'"},
+        // Each number is named; the first refused one is reported.
+        Arguments{{"20", "1o", "3x"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "m must be an integer, read \"1o\": the number ends at 'o'"},
+        Arguments{{"20", "10", "08"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "k must be an integer, read \"08\": a leading 0 starts an octal number, which "
+                  "has no digit 8"},
+        Arguments{{"20", "10", "3", ""},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "seed must be an integer, read an empty argument"},
+        // Standard input would wrap these; the command line refuses them.
+        Arguments{{"4294967316", "10", "3"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "n must be between -2147483648 and 2147483647, read 4294967316"},
+        Arguments{{"20", "2147483648", "1"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "m must be between -2147483648 and 2147483647, read 2147483648"},
+        Arguments{{"20", "10", "-2147483649"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "k must be between -2147483648 and 2147483647, read -2147483649"},
+        Arguments{{"20", "10", "3", "-1"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "seed must be between 0 and 4294967295, read -1"},
+        Arguments{{"20", "10", "3", "4294967296"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "seed must be between 0 and 4294967295, read 4294967296"},
+        Arguments{{"20", "10", "3", "0x100000000"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "seed must be between 0 and 4294967295, read 0x100000000"}));
+
+}  // namespace
+}  // namespace graphgen
