@@ -13,7 +13,7 @@ namespace graphgen {
 
 namespace {
 
-constexpr std::array<const char*, 4> kNames = {"n", "m", "k", "seed"};
+constexpr std::array<const char*, 4> kArgumentNames = {"n", "m", "k", "seed"};
 constexpr std::size_t kShownBytes = 32;
 
 bool is_option(std::string_view argument) {
@@ -59,7 +59,7 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
   }
   std::array<std::int64_t, 4> values = {0, 0, 0, kDefaultState};
   for (std::size_t index = 0; index < arguments.size(); ++index) {
-    ArgumentNumber number = read_argument(arguments[index], kNames[index]);
+    ArgumentNumber number = read_argument(arguments[index], kArgumentNames[index]);
     if (!number.refusal.empty()) {
       return refuse(std::move(number.refusal));
     }
@@ -69,11 +69,11 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
   // silently named the same number, or the same seed, would hide a mistake.
   for (std::size_t index = 0; index < 3; ++index) {
     if (values[index] < INT32_MIN || values[index] > INT32_MAX) {
-      return refuse(range_refusal(kNames[index], "-2147483648 and 2147483647", arguments[index]));
+      return refuse(range_refusal(kArgumentNames[index], "-2147483648 and 2147483647", arguments[index]));
     }
   }
   if (values[3] < 0 || values[3] > UINT32_MAX) {
-    return refuse(range_refusal(kNames[3], "0 and 4294967295", arguments[3]));
+    return refuse(range_refusal(kArgumentNames[3], "0 and 4294967295", arguments[3]));
   }
   const CaseParameters params = {static_cast<std::int32_t>(values[0]),
                                  static_cast<std::int32_t>(values[1]),

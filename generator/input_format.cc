@@ -285,10 +285,12 @@ ArgumentNumber read_argument(std::string_view argument, std::string_view name) {
   if (!number.malformed.empty()) {
     return {0, shown};
   }
-  if (scanner.taken() < argument.size()) {
+  // At most the argument's size, so it fits a size_t.
+  const auto taken = static_cast<std::size_t>(scanner.taken());
+  if (taken < argument.size()) {
     // The byte itself, not what the scanner made of it: a Ctrl-Z ends
     // standard input, but here it is just a byte that follows the number.
-    const auto next = static_cast<unsigned char>(argument[scanner.taken()]);
+    const auto next = static_cast<unsigned char>(argument[taken]);
     if (number.octal && is_decimal(next)) {
       return {0, shown + ": a leading 0 starts an octal number, which has no digit " +
                      static_cast<char>(next)};

@@ -1,0 +1,1794 @@
+// graphgen 1.1.0 in one file: writes reproducible grouped-graph test cases
+// for programming contests. Usage: graphgen N M K [SEED] (see --help).
+//
+// Generated from the graphgen sources (random_source/, generator/) by
+// dist/build-single-file; do not edit. Rebuild it with: dist/build-single-file
+// Build: g++ -O2 -std=c++17 graphgen.cc -o graphgen (C++17 or later).
+
+#define GRAPHGEN_VERSION "1.1.0"
+
+// ---- generator/case_limits.cc ----
+// ---- generator/case_limits.h ----
+#ifndef GRAPHGEN_GENERATOR_CASE_LIMITS_H_
+#define GRAPHGEN_GENERATOR_CASE_LIMITS_H_
+
+#include <cstdint>
+#include <string>
+
+// ---- generator/run.h ----
+#ifndef GRAPHGEN_GENERATOR_RUN_H_
+#define GRAPHGEN_GENERATOR_RUN_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace graphgen {
+
+class ByteSource;
+class LineSink;
+
+/// The three numbers that define a test case, exactly as read.
+struct CaseParameters {
+  std::int32_t n;  // vertex count
+  std::int32_t m;  // edge count
+  std::int32_t k;  // group count
+};
+
+/// The literals of n, m and k as typed, for those whose value does not fit
+/// 32 signed bits and so wrapped; empty for the others. A long literal is
+/// kept cut short, ending in "...". Refusals show them beside the value.
+using WrappedLiterals = std::array<std::string, 3>;
+
+/// A run with no seed given starts the random stream with srand(kSeed), so
+/// that a case depends on its three numbers alone.
+inline constexpr std::int16_t kSeed = 2003;
+
+/// The stream's state after srand(kSeed): where a run starts by default. A
+/// seed given on the command line replaces it, as the whole 32-bit state.
+inline constexpr std::uint32_t kDefaultState = static_cast<std::uint16_t>(kSeed);
+
+/// The largest n and k: the tables below hold one entry more, for entry 0.
+inline constexpr std::int32_t kMaxN = 30000;
+inline constexpr std::int32_t kMaxK = 200;
+
+/// A cut table: entries 0..k of a run with k groups.
+using CutTable = std::array<std::int32_t, kMaxK + 1>;
+
+/// Every table a run works on. Fixed sizes: they set the largest n and k.
+struct Tables {
+  std::array<std::int16_t, kMaxN + 1> x;  // label of each vertex position 1..n; entry 0 unused
+  CutTable c;                             // vertex cuts: group i holds positions c[i-1]+1..c[i]
+  CutTable d;                             // edge cuts: group i receives d[i]-d[i-1] edges
+};
+
+/// A table index from a signed counter that the caller knows is in range.
+constexpr std::size_t at(std::int32_t index) {
+  return static_cast<std::size_t>(index);
+}
+
+/// Process exit statuses; scripts rely on these values.
+enum class ExitStatus : int {
+  kSuccess = 0,   // the whole test case was written
+  kIoError = 1,   // standard input or output failed; output may hold whole lines only
+  kRejected = 2,  // the input was refused; nothing was written to standard output
+};
+
+/// How a run ended. `message` is one line of text, without the program name
+/// or a newline, saying what went wrong; it is empty on success, and after a
+/// failure that should end the run quietly (the reader of a pipe has gone).
+struct RunOutcome {
+  ExitStatus status;
+  std::string message;
+};
+
+/// Reads n m k from `input`, tells `input` it is done, and hands them to
+/// generate() with the default state: checks them and, when they are
+/// accepted, writes the test case to `out`, one line per call. Nothing
+/// reaches `out` for rejected input. `tables` holds the labelling and cut
+/// tables afterwards, for callers that want to inspect them.
+[[nodiscard]] RunOutcome run(ByteSource& input, LineSink& out, Tables& tables);
+
+/// The part of run() after reading: checks `params`, which may hold any
+/// values, then starts the random stream at `state` and generates and writes
+/// the case. A refusal shows each value with its literal from `wrapped`, if
+/// any.
+[[nodiscard]] RunOutcome generate(const CaseParameters& params, LineSink& out, Tables& tables,
+                                  std::uint32_t state = kDefaultState,
+                                  const WrappedLiterals& wrapped = {});
+
+/// Writes `text`, whole lines each ending in a newline, one line per call.
+[[nodiscard]] RunOutcome write_text(std::string_view text, LineSink& out);
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_RUN_H_
+// ---- end of generator/run.h ----
+
+namespace graphgen {
+
+inline constexpr std::int32_t kMaxGroupedM = 32768;  // edge cut points are formed in 16 bits
+
+/// Checks the limits that can be decided before any draw. Returns an empty
+/// string when `params` may be generated, otherwise one line naming the
+/// parameter, the value read and what is accepted.
+///
+/// Accepted: k = 0 with any m; k = 1 with m >= 0 (n >= 2 when m >= 1);
+/// 2 <= k <= 200 with k + 1 <= m <= 32768 and n >= 5 (k = 2) or n >= 7
+/// (k >= 3); always 1 <= n <= 30000. Below n = 7k - 7 a run may still find no
+/// room for a vertex cut point; draw_vertex_cuts() tells, and
+/// describe_no_room() words it.
+/// A value that wrapped is shown as typed, from `wrapped`, and as read.
+std::string check_limits(const CaseParameters& params, const WrappedLiterals& wrapped = {});
+
+/// The message for a run whose vertex cut point `cut` (2..k-1) found no room.
+std::string describe_no_room(const CaseParameters& params, std::int32_t cut,
+                             const WrappedLiterals& wrapped = {});
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_CASE_LIMITS_H_
+// ---- end of generator/case_limits.h ----
+
+namespace graphgen {
+
+namespace {
+
+std::string str(std::int32_t value) {
+  return std::to_string(value);
+}
+
+/// A value as a refusal shows it: a literal that wrapped comes first, so that
+/// the user sees the number typed as well as the one it became.
+std::string shown(std::int32_t value, const std::string& literal) {
+  return literal.empty() ? str(value) : literal + ", which wraps to " + str(value) + " in 32 bits";
+}
+
+/// n at or above this leaves room for every vertex cut point: each accepted
+/// one shuts out at most 7 of the n - 6 allowed values.
+std::int32_t sure_n(std::int32_t k) {
+  return 7 * k - 7;
+}
+
+std::string check_k1(const CaseParameters& p, const WrappedLiterals& wrapped) {
+  if (p.m < 0) {
+    return "m must be at least 0 when k is 1, read " + shown(p.m, wrapped[1]);
+  }
+  if (p.m >= 1 && p.n < 2) {
+    return "n must be between 2 and " + str(kMaxN) + " when k is 1 and m is at least 1, read " +
+           shown(p.n, wrapped[0]);
+  }
+  return {};
+}
+
+std::string check_grouped(const CaseParameters& p, const WrappedLiterals& wrapped) {
+  const std::string when_k = " when k is " + str(p.k);
+  if (p.m < p.k + 1 || p.m > kMaxGroupedM) {
+    return "m must be between k+1 = " + str(p.k + 1) + " and " + str(kMaxGroupedM) + when_k +
+           ", read " + shown(p.m, wrapped[1]);
+  }
+  const std::int32_t min_n = p.k == 2 ? 5 : 7;
+  if (p.n < min_n) {
+    return "n must be at least " + str(min_n) + when_k + ", read " + shown(p.n, wrapped[0]) +
+           "; n >= 7k-7 = " + str(sure_n(p.k)) + " always works";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string check_limits(const CaseParameters& p, const WrappedLiterals& wrapped) {
+  if (p.k < 0 || p.k > kMaxK) {
+    return "k must be between 0 and " + str(kMaxK) + ", read " + shown(p.k, wrapped[2]);
+  }
+  if (p.n < 1 || p.n > kMaxN) {
+    return "n must be between 1 and " + str(kMaxN) + ", read " + shown(p.n, wrapped[0]);
+  }
+  if (p.k == 0) {
+    return {};
+  }
+  return p.k == 1 ? check_k1(p, wrapped) : check_grouped(p, wrapped);
+}
+
+std::string describe_no_room(const CaseParameters& p, std::int32_t cut,
+                             const WrappedLiterals& wrapped) {
+  return "n leaves no room for vertex cut point " + str(cut) + " of " + str(p.k - 1) +
+         " when k is " + str(p.k) + ", read " + shown(p.n, wrapped[0]) +
+         "; n >= 7k-7 = " + str(sure_n(p.k)) + " always works";
+}
+
+}  // namespace graphgen
+
+// ---- generator/command_line.cc ----
+// ---- generator/command_line.h ----
+#ifndef GRAPHGEN_GENERATOR_COMMAND_LINE_H_
+#define GRAPHGEN_GENERATOR_COMMAND_LINE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+
+namespace graphgen {
+
+/// What the arguments ask for.
+enum class Action {
+  kReadStandardInput,  // no arguments: n m k come from standard input
+  kGenerate,           // n m k, and maybe a seed, came as arguments
+  kHelp,               // --help: the usage goes to standard output
+  kVersion,            // --version
+  kRefuse,             // the arguments cannot be used; `message` says why
+};
+
+/// The arguments read.
+struct CommandLine {
+  Action action;
+  CaseParameters params;  // for kGenerate
+  std::uint32_t state;    // for kGenerate: where the random stream starts
+  std::string message;    // for kRefuse: one line, without the program name
+};
+
+/// Reads the arguments after the program name: none; "N M K [SEED]", each
+/// one whole integer literal, N M K in 32 signed bits and SEED in 0..2^32-1;
+/// or an option. "-" followed by a digit is a number, any other argument
+/// that starts with "-" an option. Reads nothing else: standard input is
+/// left alone whenever there are arguments.
+[[nodiscard]] CommandLine read_command_line(const std::vector<std::string_view>& arguments);
+
+/// What --help prints, ending in a newline.
+std::string usage_text();
+
+/// What --version prints, ending in a newline.
+std::string version_text();
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_COMMAND_LINE_H_
+// ---- end of generator/command_line.h ----
+
+#include <array>
+#include <cstddef>
+
+// ---- generator/input_format.h ----
+#ifndef GRAPHGEN_GENERATOR_INPUT_FORMAT_H_
+#define GRAPHGEN_GENERATOR_INPUT_FORMAT_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+
+namespace graphgen {
+
+/// A stream of input bytes, pulled one at a time so that the reader never
+/// asks for more than it needs.
+class ByteSource {
+ public:
+  static constexpr int kEnd = -1;    // no more bytes
+  static constexpr int kError = -2;  // the read failed; error_message() says why
+
+  virtual ~ByteSource() = default;
+  /// The next byte as 0..255, or kEnd, or kError.
+  virtual int next() = 0;
+  /// After kError: the reason, as one line of text.
+  virtual std::string error_message() const = 0;
+  /// Called once the reader needs no more bytes, whether it accepted the
+  /// input or not.
+  virtual void finish() {}
+};
+
+/// Bytes held in memory, such as one command-line argument.
+class StringSource : public ByteSource {
+ public:
+  explicit StringSource(std::string_view bytes) : bytes_(bytes) {}
+  int next() override;
+  std::string error_message() const override { return "no error"; }
+  /// How many bytes have been pulled so far.
+  std::size_t consumed() const { return pos_; }
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+};
+
+/// The outcome of reading n m k.
+struct ParameterRead {
+  CaseParameters params;    // the values as read; meaningful when the read succeeded
+  RunOutcome outcome;       // kSuccess, or why the run cannot go on
+  WrappedLiterals wrapped;  // what a refusal of a wrapped value should show
+};
+
+/// Reads n, m and k with integer-literal rules: leading whitespace (space, tab,
+/// LF, VT, FF, CR) skipped, an optional sign, then decimal, 0x/0X hexadecimal or
+/// 0-prefixed octal digits accumulated in 32 bits with wrap-around. A Ctrl-Z
+/// byte ends the input. Reads nothing after the byte that ends the third
+/// number, and stops at the first failure: a malformed number is refused
+/// (kRejected) with a message that names it and shows what was read before
+/// it; a failing source is a read error (kIoError).
+[[nodiscard]] ParameterRead read_parameters(ByteSource& source);
+
+/// A number given as one command-line argument.
+struct ArgumentNumber {
+  /// The exact value, when `refusal` is empty. A literal too long for 32
+  /// bits gives the int64 extreme of its sign, outside every range a caller
+  /// accepts.
+  std::int64_t value;
+  /// Why the argument is not one whole integer literal, as one line that
+  /// names it as `name`; empty when it is.
+  std::string refusal;
+};
+
+/// Reads `argument` by the literal rules of read_parameters(), except that
+/// the literal must fill the argument exactly: no whitespace, nothing after
+/// it, and its value is not wrapped.
+[[nodiscard]] ArgumentNumber read_argument(std::string_view argument, std::string_view name);
+
+/// `bytes` as a message shows them: printable ASCII as it is, the rest in C
+/// escapes; longer than `limit` bytes, cut short and ending in "...".
+std::string escaped(std::string_view bytes, std::size_t limit);
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_INPUT_FORMAT_H_
+// ---- end of generator/input_format.h ----
+
+#ifndef GRAPHGEN_VERSION
+#error "GRAPHGEN_VERSION must be defined as the project's version, as a string"
+#endif
+
+namespace graphgen {
+
+namespace {
+
+constexpr std::array<const char*, 4> kArgumentNames = {"n", "m", "k", "seed"};
+constexpr std::size_t kShownBytes = 32;
+
+bool is_option(std::string_view argument) {
+  return argument.size() >= 1 && argument[0] == '-' &&
+         (argument.size() == 1 || argument[1] < '0' || argument[1] > '9');
+}
+
+CommandLine refuse(std::string message) {
+  return {Action::kRefuse, {0, 0, 0}, 0, std::move(message)};
+}
+
+/// A mistake in the form of the command, as opposed to a refused number.
+CommandLine misused(const std::string& what) {
+  return refuse(what + "; try 'graphgen --help'");
+}
+
+std::string range_refusal(const char* name, const char* range, std::string_view argument) {
+  return std::string(name) + " must be between " + range + ", read " +
+         escaped(argument, kShownBytes);
+}
+
+}  // namespace
+
+CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
+  for (const std::string_view argument : arguments) {
+    if (!is_option(argument)) {
+      continue;
+    }
+    if (argument == "--help") {
+      return {Action::kHelp, {0, 0, 0}, 0, {}};
+    }
+    if (argument == "--version") {
+      return {Action::kVersion, {0, 0, 0}, 0, {}};
+    }
+    return misused("unknown option '" + escaped(argument, kShownBytes) + "'");
+  }
+  if (arguments.empty()) {
+    return {Action::kReadStandardInput, {0, 0, 0}, kDefaultState, {}};
+  }
+  if (arguments.size() != 3 && arguments.size() != 4) {
+    return misused("expected N M K or N M K SEED, read " + std::to_string(arguments.size()) +
+                   (arguments.size() == 1 ? " argument" : " arguments"));
+  }
+  std::array<std::int64_t, 4> values = {0, 0, 0, kDefaultState};
+  for (std::size_t index = 0; index < arguments.size(); ++index) {
+    ArgumentNumber number = read_argument(arguments[index], kArgumentNames[index]);
+    if (!number.refusal.empty()) {
+      return refuse(std::move(number.refusal));
+    }
+    values[index] = number.value;
+  }
+  // The command line is strict where standard input wraps: two literals that
+  // silently named the same number, or the same seed, would hide a mistake.
+  for (std::size_t index = 0; index < 3; ++index) {
+    if (values[index] < INT32_MIN || values[index] > INT32_MAX) {
+      return refuse(range_refusal(kArgumentNames[index], "-2147483648 and 2147483647", arguments[index]));
+    }
+  }
+  if (values[3] < 0 || values[3] > UINT32_MAX) {
+    return refuse(range_refusal(kArgumentNames[3], "0 and 4294967295", arguments[3]));
+  }
+  const CaseParameters params = {static_cast<std::int32_t>(values[0]),
+                                 static_cast<std::int32_t>(values[1]),
+                                 static_cast<std::int32_t>(values[2])};
+  return {Action::kGenerate, params, static_cast<std::uint32_t>(values[3]), {}};
+}
+
+std::string usage_text() {
+  return "Usage: graphgen N M K [SEED]\n"
+         "       graphgen < FILE    (N M K read from standard input)\n"
+         "Writes one test case for a graph problem: a line \"N M\", then M edge lines,\n"
+         "each joining two distinct vertices of one of K hidden groups of the N\n"
+         "vertices, under shuffled labels.\n"
+         "\n"
+         "SEED, 0 to 4294967295, starts the random stream elsewhere; without it the\n"
+         "stream starts as for SEED 2003. The same N M K and SEED give the same bytes\n"
+         "in every version and on every platform.\n"
+         "\n"
+         "  --help     print this help and exit\n"
+         "  --version  print the version and exit\n"
+         "\n"
+         "Limits, input notations, exit statuses and examples: man graphgen\n";
+}
+
+std::string version_text() {
+  return "graphgen " GRAPHGEN_VERSION "\n";
+}
+
+}  // namespace graphgen
+
+// ---- generator/edge_emission.cc ----
+// ---- generator/edge_emission.h ----
+#ifndef GRAPHGEN_GENERATOR_EDGE_EMISSION_H_
+#define GRAPHGEN_GENERATOR_EDGE_EMISSION_H_
+
+#include <cstdint>
+
+
+namespace graphgen {
+
+class LineSink;
+
+/// Writes the edge lines of groups 1..k to `out`, group after group. Each edge
+/// joins two distinct positions drawn inside its group and is written as
+/// their labels, the first draw first; a pair of equal positions is dropped
+/// and drawn again. Group i writes d[i] - d[i-1] lines (none when that is 0 or
+/// negative). Requires the tables as the cut-point phase leaves them, with
+/// every group holding at least two positions.
+///
+/// Returns false as soon as `out` refuses a line; no draw is made after that.
+bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out);
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_EDGE_EMISSION_H_
+// ---- end of generator/edge_emission.h ----
+
+#include <cstddef>
+
+// ---- generator/output_format.h ----
+#ifndef GRAPHGEN_GENERATOR_OUTPUT_FORMAT_H_
+#define GRAPHGEN_GENERATOR_OUTPUT_FORMAT_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace graphgen {
+
+/// Where the lines of a test case go. Each call hands over one whole line,
+/// newline included, and must pass it on before returning: nothing is held
+/// back across lines, so a run stopped from outside leaves whole lines only.
+class LineSink {
+ public:
+  virtual ~LineSink() = default;
+  /// Writes `line`. Returns false when it could not be written in full; the
+  /// run then stops at once.
+  virtual bool write_line(std::string_view line) = 0;
+  /// After a failed write_line(): the reason, as one line of text. Empty when
+  /// the run should end quietly, as when the reader of a pipe has gone.
+  virtual std::string error_message() const = 0;
+};
+
+/// One formatted line: two decimal numbers, one space, a newline.
+class Line {
+ public:
+  /// Formats "first second\n" in plain decimal: "-" before negative values,
+  /// no "+", no leading zeros.
+  Line(std::int32_t first, std::int32_t second);
+  std::string_view view() const { return {bytes_.data() + start_, bytes_.size() - start_}; }
+
+ private:
+  // Longest line: "-2147483648 -2147483648\n".
+  // The line is formatted backwards and ends at the end of the buffer.
+  std::array<char, 24> bytes_;
+  std::size_t start_ = 0;
+};
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_OUTPUT_FORMAT_H_
+// ---- end of generator/output_format.h ----
+// ---- random_source/random_source.h ----
+#ifndef GRAPHGEN_RANDOM_SOURCE_RANDOM_SOURCE_H_
+#define GRAPHGEN_RANDOM_SOURCE_RANDOM_SOURCE_H_
+
+#include <cstdint>
+
+/// The one pseudo-random stream behind every choice graphgen makes.
+///
+/// Its constants and its scaling are part of the output format: changing any
+/// of them, or the number of calls a caller makes, changes the test cases that
+/// existing parameter lines produce. The state is a single process-wide seed,
+/// 1 before the first srand. The functions are inline because every run
+/// makes at least 10000 draws and every edge line two.
+namespace graphgen {
+
+namespace random_detail {
+
+// Linear congruential step: seed * 0x015A4E35 + 1, modulo 2^32 by unsigned
+// wrap-around.
+inline constexpr std::uint32_t kMultiplier = 22695477u;
+inline constexpr std::uint32_t kIncrement = 1u;
+
+inline std::uint32_t seed = 1u;
+
+}  // namespace random_detail
+
+/// Restarts the stream from the whole 32-bit `state`.
+inline void seed_stream(std::uint32_t state) {
+  random_detail::seed = state;
+}
+
+/// Restarts the stream: the seed becomes `s` read as an unsigned 16-bit
+/// value, with the upper 16 bits clear.
+inline void srand(std::int16_t s) {
+  seed_stream(static_cast<std::uint16_t>(s));
+}
+
+/// Advances the stream one step and returns a value in 0..32767: bits 16..30
+/// of the new seed.
+// Contest tools that look for the C library's random functions by their text
+// skip lines marked "bt ignore"; this one is the stream's own.
+inline std::int16_t rand() {  // bt ignore
+  using namespace random_detail;
+  seed = seed * kMultiplier + kIncrement;
+  return static_cast<std::int16_t>((seed >> 16) & 0x7FFFu);
+}
+
+/// Advances the stream exactly one step, whatever `num` is, and scales the
+/// value to 0..num-1 for num >= 1. For num = 0 the result is 0, for a negative
+/// num it lies in num+1..0.
+inline std::int16_t random(std::int16_t num) {
+  // |r * num| <= 32767 * 32768, so the product fits 32 signed bits; C++
+  // division truncates toward zero, which is the scaling the stream defines.
+  const std::int32_t product = std::int32_t{rand()} * std::int32_t{num};  // bt ignore
+  return static_cast<std::int16_t>(product / 32768);
+}
+
+/// The low 16 bits of `value` read as a signed 16-bit integer: how callers that
+/// hold a bound in 32 bits hand it to random().
+constexpr std::int16_t low16(std::int32_t value) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value)));
+}
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_RANDOM_SOURCE_RANDOM_SOURCE_H_
+// ---- end of random_source/random_source.h ----
+
+namespace graphgen {
+
+namespace {
+
+/// Writes the edges of one group: positions first+1..first+n1, quota m1.
+bool emit_group(std::int32_t first, std::int32_t n1, std::int32_t m1, const Tables& tables,
+                LineSink& out) {
+  const std::int16_t bound = low16(n1);
+  std::int32_t k1 = 0;  // edge lines written so far for this group
+  while (k1 < m1) {
+    // Each position is formed in 32 bits, the draw widened before the sums.
+    const std::int32_t a = first + std::int32_t{random(bound)} + 1;
+    const std::int32_t b = first + std::int32_t{random(bound)} + 1;
+    if (a == b) {
+      continue;
+    }
+    ++k1;
+    if (!out.write_line(Line(tables.x[at(a)], tables.x[at(b)]).view())) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out) {
+  for (std::int32_t i = 1; i <= k; ++i) {
+    const std::int32_t n1 = tables.c[at(i)] - tables.c[at(i - 1)];  // group's vertex count
+    const std::int32_t m1 = tables.d[at(i)] - tables.d[at(i - 1)];  // group's edge quota
+    if (!emit_group(tables.c[at(i - 1)], n1, m1, tables, out)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace graphgen
+
+// ---- generator/fd_stream.cc ----
+// ---- generator/fd_stream.h ----
+#ifndef GRAPHGEN_GENERATOR_FD_STREAM_H_
+#define GRAPHGEN_GENERATOR_FD_STREAM_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+
+namespace graphgen {
+
+/// Reads a file descriptor one byte per call, so that nothing past the last
+/// byte the reader needs is taken from it, and a line typed at a terminal or
+/// written into a pipe that stays open is acted on at once. A non-blocking
+/// descriptor is waited on until it has a byte.
+class FdSource : public ByteSource {
+ public:
+  explicit FdSource(int fd) : fd_(fd) {}
+  int next() override;
+  std::string error_message() const override;
+  /// At a terminal, reads and drops the rest of the line the last byte came
+  /// from, so that nothing typed on it reaches the next program. Reads only
+  /// what has already arrived, and nothing when that byte was the newline.
+  void finish() override;
+
+ private:
+  int fd_;
+  int errno_ = 0;
+  int last_ = kEnd;  // the last value next() returned
+};
+
+/// Hands each line to the system with write(2) before returning: one call per
+/// line, no buffering across lines. A non-blocking descriptor is waited on.
+/// A line that cannot go out whole into a regular file is cut off again, so
+/// the file ends with the last whole line. Between lines it answers a stop
+/// signal (see catch_stop_signals()): a line that is partly out is finished
+/// first, one that has not begun is not started.
+class FdSink : public LineSink {
+ public:
+  /// The system's write(2), or a stand-in with the same contract.
+  using WriteCall = long (*)(int fd, const char* data, std::size_t size);
+
+  explicit FdSink(int fd, WriteCall write = nullptr);
+  bool write_line(std::string_view line) override;
+  std::string error_message() const override { return message_; }
+
+ private:
+  /// After a first write(2) that returned `put`: writes the rest of `line`,
+  /// waiting, retrying or giving up as the error says.
+  bool finish_line(std::string_view line, long put);
+  /// Gives up on the line because a stop signal is in; returns false.
+  bool stopped();
+  bool fail(int error, std::size_t written_of_line);
+  bool wait_until_writable(std::size_t written_of_line);
+
+  int fd_;
+  WriteCall write_;
+  bool regular_file_ = false;      // a failed line can be cut off again
+  bool whole_or_nothing_ = false;  // a pipe: a line goes out whole or not at all
+  std::string message_;
+};
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_FD_STREAM_H_
+// ---- end of generator/fd_stream.h ----
+
+#include <cerrno>
+#include <cstring>
+
+// ---- generator/stop_signals.h ----
+#ifndef GRAPHGEN_GENERATOR_STOP_SIGNALS_H_
+#define GRAPHGEN_GENERATOR_STOP_SIGNALS_H_
+
+#include <csignal>
+
+namespace graphgen {
+
+namespace stop_detail {
+// Written by the signal handler, read by the writer between lines.
+inline volatile std::sig_atomic_t pending = 0;       // the stop signal that arrived, or 0
+inline volatile std::sig_atomic_t output_begun = 0;  // a line has been started
+inline volatile std::sig_atomic_t may_end_now = 0;   // no byte of the current line is out
+}  // namespace stop_detail
+
+/// Makes SIGINT, SIGTERM and SIGHUP wait for the line being written. Before the
+/// first line, and while no byte of the current line can be out yet (see
+/// mark_nothing_out()), they end the process at once, with their default
+/// action; otherwise the handler only notes the signal, and the writer calls
+/// end_by_signal() once the line is whole. A second signal ends the process at
+/// once. Signals that were ignored when the program started stay ignored.
+/// Also ignores SIGXFSZ, so that a file-size limit fails the write (EFBIG)
+/// instead of killing the process in the middle of a line. Does nothing where
+/// there are no POSIX signals.
+void catch_stop_signals();
+
+/// The stop signal that has arrived and waits for the current line, or 0.
+inline int pending_stop_signal() {
+  return stop_detail::pending;
+}
+
+/// Ends the process by `signal` with its default action, as if it had never
+/// been caught, so that the parent sees the usual status (130 for SIGINT in a
+/// shell, 143 for SIGTERM, 129 for SIGHUP).
+[[noreturn]] void end_by_signal(int signal);
+
+/// Brackets a system call that either writes all of a line or none of it,
+/// or that only waits: a stop signal that lands inside it ends the process at
+/// once, since no line can be cut there. A signal that lands before it is
+/// seen between lines, as usual.
+class NothingOutScope {
+ public:
+  explicit NothingOutScope(bool active) : active_(active) {
+    if (active_) {
+      stop_detail::may_end_now = 1;
+    }
+  }
+  ~NothingOutScope() {
+    if (active_) {
+      stop_detail::may_end_now = 0;
+    }
+  }
+  NothingOutScope(const NothingOutScope&) = delete;
+  NothingOutScope& operator=(const NothingOutScope&) = delete;
+
+ private:
+  bool active_;
+};
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_STOP_SIGNALS_H_
+// ---- end of generator/stop_signals.h ----
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace graphgen {
+
+namespace {
+
+long system_write(int fd, const char* data, std::size_t size) {
+#ifdef _WIN32
+  // The C runtime's text mode turns each "\n" into CR LF, the native line end.
+  return _write(fd, data, static_cast<unsigned>(size));
+#else
+  return static_cast<long>(::write(fd, data, size));
+#endif
+}
+
+long system_read(int fd, unsigned char* byte) {
+#ifdef _WIN32
+  return _read(fd, byte, 1);
+#else
+  return static_cast<long>(::read(fd, byte, 1));
+#endif
+}
+
+bool would_block(int error) {
+  // EAGAIN and EWOULDBLOCK are the same value on most systems, not all.
+  return error == EAGAIN || error == EWOULDBLOCK;
+}
+
+/// Waits until the non-blocking `fd` can be read or written. Returns 0, or
+/// the errno of a failed poll(); a signal that interrupts the wait gives EINTR.
+int wait_for(int fd, bool writing) {
+#ifdef _WIN32
+  (void)fd;
+  (void)writing;
+  return 0;
+#else
+  pollfd ready{fd, static_cast<short>(writing ? POLLOUT : POLLIN), 0};
+  return poll(&ready, 1, -1) < 0 ? errno : 0;
+#endif
+}
+
+#ifdef _WIN32
+/// Whether a failed _write() met a pipe whose reader has gone. Windows has no
+/// SIGPIPE; the C runtime reports this as EINVAL (or EPIPE), and keeps the
+/// system's own reason in _doserrno: the pipe is closing (what Windows says),
+/// not connected (what wine says) or broken.
+bool reader_gone(int error) {
+  const auto reason = static_cast<DWORD>(_doserrno);
+  return (error == EINVAL || error == EPIPE) &&
+         (reason == ERROR_NO_DATA || reason == ERROR_PIPE_NOT_CONNECTED ||
+          reason == ERROR_BROKEN_PIPE);
+}
+#else
+bool reader_gone(int) {
+  return false;
+}
+#endif
+
+}  // namespace
+
+int FdSource::next() {
+  unsigned char byte = 0;
+  for (;;) {
+    const long got = system_read(fd_, &byte);
+    if (got == 1) {
+      return last_ = byte;
+    }
+    if (got == 0) {
+      return last_ = kEnd;
+    }
+    int error = errno;
+    if (would_block(error)) {
+      error = wait_for(fd_, false);
+    }
+    if (error != 0 && error != EINTR) {
+      errno_ = error;
+      return last_ = kError;
+    }
+  }
+}
+
+std::string FdSource::error_message() const {
+  return std::strerror(errno_);
+}
+
+void FdSource::finish() {
+#ifndef _WIN32
+  if (last_ < 0 || last_ == '\n' || isatty(fd_) == 0) {
+    return;
+  }
+  // A typed line reaches the reader whole, so what is left of it has arrived;
+  // a poll that does not wait keeps this from ever waiting for another line.
+  for (;;) {
+    pollfd ready{fd_, POLLIN, 0};
+    unsigned char byte = 0;
+    if (poll(&ready, 1, 0) != 1 || (ready.revents & POLLIN) == 0 || system_read(fd_, &byte) != 1 ||
+        byte == '\n') {
+      return;
+    }
+  }
+#endif
+}
+
+FdSink::FdSink(int fd, WriteCall write) : fd_(fd), write_(write ? write : system_write) {
+#ifndef _WIN32
+  struct stat st {};
+  if (fstat(fd, &st) == 0) {
+    regular_file_ = S_ISREG(st.st_mode);
+    // Lines are far shorter than PIPE_BUF, so each write to a pipe is atomic.
+    whole_or_nothing_ = S_ISFIFO(st.st_mode);
+  }
+#endif
+}
+
+bool FdSink::write_line(std::string_view line) {
+  stop_detail::output_begun = 1;
+  if (pending_stop_signal() != 0) {
+    return stopped();
+  }
+  long put = 0;
+  {
+    const NothingOutScope nothing_out(whole_or_nothing_);
+    put = write_(fd_, line.data(), line.size());
+  }
+  // Almost always the whole line goes out in one call.
+  return put == static_cast<long>(line.size()) || finish_line(line, put);
+}
+
+bool FdSink::finish_line(std::string_view line, long put) {
+  std::size_t written = 0;
+  for (;;) {
+    if (put > 0) {
+      written += static_cast<std::size_t>(put);
+      if (written == line.size()) {
+        return true;
+      }
+    } else {
+      const int error = put < 0 ? errno : EIO;
+      if (error == EINTR) {
+        // A line not yet begun is not started once a stop signal is in; one
+        // that is partly out is finished.
+        if (written == 0 && pending_stop_signal() != 0) {
+          return stopped();
+        }
+      } else if (!would_block(error)) {
+        return fail(error, written);
+      } else if (!wait_until_writable(written)) {
+        return false;
+      }
+    }
+    const NothingOutScope nothing_out(whole_or_nothing_ && written == 0);
+    put = write_(fd_, line.data() + written, line.size() - written);
+  }
+}
+
+bool FdSink::wait_until_writable(std::size_t written_of_line) {
+  for (;;) {
+    int error = 0;
+    {
+      const NothingOutScope nothing_out(written_of_line == 0);
+      error = wait_for(fd_, true);
+    }
+    if (error == 0) {
+      return true;
+    }
+    if (error != EINTR) {
+      return fail(error, written_of_line);
+    }
+    if (written_of_line == 0 && pending_stop_signal() != 0) {
+      return stopped();
+    }
+  }
+}
+
+bool FdSink::stopped() {
+  message_ = "stopped by a signal";
+  return false;
+}
+
+bool FdSink::fail(int error, std::size_t written_of_line) {
+  if (reader_gone(error)) {
+    message_.clear();
+    return false;
+  }
+  message_ = std::strerror(error);
+#ifndef _WIN32
+  if (written_of_line == 0 || !regular_file_) {
+    return false;
+  }
+  // Cut the file back to the end of the last whole line, unless bytes that
+  // are not ours follow: a file opened without truncation can go on.
+  const off_t end = lseek(fd_, 0, SEEK_CUR);
+  struct stat st {};
+  if (end < 0 || fstat(fd_, &st) != 0) {
+    message_ += "; the last line is incomplete: ";
+    message_ += std::strerror(errno);
+  } else if (st.st_size > end) {
+    message_ += "; the last line is incomplete, as the file goes on after it";
+  } else if (ftruncate(fd_, end - static_cast<off_t>(written_of_line)) != 0) {
+    message_ += "; cutting the file back to its last whole line failed: ";
+    message_ += std::strerror(errno);
+  }
+#else
+  (void)written_of_line;
+#endif
+  return false;
+}
+
+}  // namespace graphgen
+
+// ---- generator/group_cut_points.cc ----
+// ---- generator/group_cut_points.h ----
+#ifndef GRAPHGEN_GENERATOR_GROUP_CUT_POINTS_H_
+#define GRAPHGEN_GENERATOR_GROUP_CUT_POINTS_H_
+
+#include <cstdint>
+
+
+namespace graphgen {
+
+/// Vertex cut points closer than this to an earlier one are drawn again, so
+/// accepted cut points lie at least kCutExclusion + 1 apart.
+inline constexpr std::int32_t kCutExclusion = 3;
+
+/// Whether a drawn vertex cut point lies too close to an earlier one:
+/// within kCutExclusion of it, bounds included.
+constexpr bool cuts_conflict(std::int32_t earlier, std::int32_t drawn) {
+  return earlier - kCutExclusion <= drawn && drawn <= earlier + kCutExclusion;
+}
+
+/// Sets c[0] = 0 and c[k] = n, in that order, then draws c[1..k-1] in 3..n-4,
+/// each at least 4 from the earlier ones, and sorts c[1..k]. Requires
+/// 0 <= k <= 200; with k = 0 the second write leaves c[0] = n.
+///
+/// Before each cut point after the first it checks that some value is still
+/// allowed; if none is, it stops there without drawing and returns the number
+/// of that cut point (2..k-1). Returns 0 when all were drawn. The first cut
+/// point has nothing to conflict with and always passes, whatever n is.
+std::int32_t draw_vertex_cuts(std::int32_t n, std::int32_t k, Tables& tables);
+
+/// Sets d[0] = 0 and d[k] = m, then draws d[1..k-1] in 2..m-1, pairwise
+/// distinct, and sorts d[1..k]. Requires 0 <= k <= 200, and m >= k + 1 when
+/// k >= 2, which leaves room for every draw.
+void draw_edge_cuts(std::int32_t m, std::int32_t k, Tables& tables);
+
+/// Sorts table[1..k] in increasing order; entry 0 is left alone. Requires
+/// 0 <= k <= 200.
+void sort_cuts(CutTable& table, std::int32_t k);
+
+/// The smallest value in 3..n-4 at distance 4 or more from every entry of
+/// `sorted_cuts[0..count-1]` (in increasing order), or 0 when there is none.
+std::int32_t first_free_cut(const std::int32_t* sorted_cuts, std::int32_t count, std::int32_t n);
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_GROUP_CUT_POINTS_H_
+// ---- end of generator/group_cut_points.h ----
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+
+namespace graphgen {
+
+namespace {
+
+/// The drawn value random(bound) + offset, formed in 16 bits and widened with
+/// its sign.
+std::int32_t draw(std::int32_t bound, std::int16_t offset) {
+  return static_cast<std::int16_t>(random(low16(bound)) + offset);
+}
+
+bool near_earlier_cut(const Tables& tables, std::int32_t i) {
+  const std::int32_t value = tables.c[at(i)];
+  for (std::int32_t j = 1; j < i; ++j) {
+    if (cuts_conflict(tables.c[at(j)], value)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool equal_to_earlier_cut(const Tables& tables, std::int32_t i) {
+  for (std::int32_t j = 1; j < i; ++j) {
+    if (tables.d[at(j)] == tables.d[at(i)]) {
+      return true;
+    }
+  }
+  return false;
+}
+
+/// Inserts `value` into sorted[0..count-1], keeping it in increasing order.
+void insert_sorted(std::array<std::int32_t, kMaxK>& sorted, std::int32_t count,
+                   std::int32_t value) {
+  std::int32_t pos = count;
+  while (pos > 0 && sorted[at(pos - 1)] > value) {
+    sorted[at(pos)] = sorted[at(pos - 1)];
+    --pos;
+  }
+  sorted[at(pos)] = value;
+}
+
+}  // namespace
+
+std::int32_t first_free_cut(const std::int32_t* sorted_cuts, std::int32_t count, std::int32_t n) {
+  const std::int32_t distance = kCutExclusion + 1;
+  std::int32_t candidate = 3;
+  for (std::int32_t j = 0; j < count && candidate <= n - 4; ++j) {
+    const std::int32_t cut = sorted_cuts[j];
+    if (candidate <= cut - distance) {
+      break;
+    }
+    if (candidate < cut + distance) {
+      candidate = cut + distance;
+    }
+  }
+  return candidate <= n - 4 ? candidate : 0;
+}
+
+std::int32_t draw_vertex_cuts(std::int32_t n, std::int32_t k, Tables& tables) {
+  tables.c[0] = 0;
+  tables.c[at(k)] = n;
+  // The accepted cut points in increasing order, to tell before each draw
+  // whether any value can still pass; without room the draws would never end.
+  // The first cut point has nothing to conflict with and always passes.
+  std::array<std::int32_t, kMaxK> accepted{};
+  for (std::int32_t i = 1; i <= k - 1; ++i) {
+    if (i > 1 && first_free_cut(accepted.data(), i - 1, n) == 0) {
+      return i;
+    }
+    do {
+      tables.c[at(i)] = draw(n - 6, 3);
+    } while (near_earlier_cut(tables, i));
+    insert_sorted(accepted, i - 1, tables.c[at(i)]);
+  }
+  sort_cuts(tables.c, k);
+  return 0;
+}
+
+void draw_edge_cuts(std::int32_t m, std::int32_t k, Tables& tables) {
+  tables.d[0] = 0;
+  tables.d[at(k)] = m;
+  for (std::int32_t i = 1; i <= k - 1; ++i) {
+    do {
+      tables.d[at(i)] = draw(m - 2, 2);
+    } while (equal_to_earlier_cut(tables, i));
+  }
+  sort_cuts(tables.d, k);
+}
+
+void sort_cuts(CutTable& table, std::int32_t k) {
+  // The drawn entries are pairwise distinct and entry k is above them all, so
+  // every ascending sort of entries 1..k gives the same table.
+  if (k >= 2) {
+    std::sort(table.begin() + 1, table.begin() + k + 1);
+  }
+}
+
+}  // namespace graphgen
+
+// ---- generator/hidden_labelling.cc ----
+// ---- generator/hidden_labelling.h ----
+#ifndef GRAPHGEN_GENERATOR_HIDDEN_LABELLING_H_
+#define GRAPHGEN_GENERATOR_HIDDEN_LABELLING_H_
+
+#include <cstdint>
+
+
+namespace graphgen {
+
+/// Number of swaps, whatever n is: every run draws exactly this many values
+/// before its first cut point.
+inline constexpr std::int32_t kLabelSwaps = 10000;
+
+/// Sets x[1..n] to the identity labelling 1..n. Requires 1 <= n <= 30000.
+void fill_labels(std::int32_t n, Tables& tables);
+
+/// Hides the groups behind the labels: kLabelSwaps times, draws a position in
+/// 1..n and swaps its label with the label of position n. Requires
+/// 1 <= n <= 30000; x[1..n] stays a permutation of 1..n.
+void shuffle_labels(std::int32_t n, Tables& tables);
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_HIDDEN_LABELLING_H_
+// ---- end of generator/hidden_labelling.h ----
+
+#include <cstddef>
+
+
+namespace graphgen {
+
+void fill_labels(std::int32_t n, Tables& tables) {
+  for (std::int32_t i = 1; i <= n; ++i) {
+    tables.x[at(i)] = static_cast<std::int16_t>(i);
+  }
+}
+
+void shuffle_labels(std::int32_t n, Tables& tables) {
+  const std::int16_t bound = low16(n);
+  const std::size_t last = at(n);
+  for (std::int32_t i = 1; i <= kLabelSwaps; ++i) {
+    // The position is formed in 16 bits and widened with its sign; for
+    // 1 <= n <= 30000 it lies in 1..n.
+    const std::int32_t j = static_cast<std::int16_t>(random(bound) + 1);
+    const std::size_t drawn = at(j);
+    const std::int16_t w = tables.x[drawn];
+    tables.x[drawn] = tables.x[last];
+    tables.x[last] = w;
+  }
+}
+
+}  // namespace graphgen
+
+// ---- generator/input_format.cc ----
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+namespace graphgen {
+
+namespace {
+
+constexpr int kCtrlZ = 0x1A;
+constexpr std::array<const char*, 3> kNames = {"n", "m", "k"};
+// How much of what was read a refusal shows, and how much of a wrapped literal.
+constexpr std::size_t kContextBytes = 24;
+constexpr std::size_t kLiteralBytes = 32;
+
+bool is_space(int ch) {
+  return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
+}
+
+bool is_decimal(int ch) {
+  return ch >= '0' && ch <= '9';
+}
+bool is_octal(int ch) {
+  return ch >= '0' && ch <= '7';
+}
+
+/// The value of `ch` as a digit of base 8, 10 or 16, or -1.
+int digit_value(int ch, std::uint32_t base) {
+  int value = -1;
+  if (is_decimal(ch)) {
+    value = ch - '0';
+  } else if (ch >= 'a' && ch <= 'f') {
+    value = ch - 'a' + 10;
+  } else if (ch >= 'A' && ch <= 'F') {
+    value = ch - 'A' + 10;
+  }
+  return value >= 0 && static_cast<std::uint32_t>(value) < base ? value : -1;
+}
+
+std::string hex_byte(int ch) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const auto byte = static_cast<unsigned>(ch);
+  return std::string("0x") + kHex[(byte >> 4) & 0xFu] + kHex[byte & 0xFu];
+}
+
+std::string describe_byte(int ch) {
+  if (ch == ByteSource::kEnd) {
+    return "end of input";
+  }
+  if (ch >= 0x21 && ch <= 0x7E) {
+    return std::string("'") + static_cast<char>(ch) + "'";
+  }
+  return "byte " + hex_byte(ch);
+}
+
+/// Pulls bytes with one byte of lookahead: the byte that ends a number stays
+/// for the next extraction, as a stream's unread character would. Remembers
+/// the last bytes taken, for messages.
+class Scanner {
+ public:
+  explicit Scanner(ByteSource& source) : source_(source) {}
+
+  int peek() {
+    if (!has_peeked_) {
+      peeked_ = ended_ ? ByteSource::kEnd : source_.next();
+      if (peeked_ == kCtrlZ) {
+        peeked_ = ByteSource::kEnd;
+      }
+      // Once the input has ended (or failed) nothing more is pulled.
+      ended_ = peeked_ < 0;
+      has_peeked_ = true;
+    }
+    return peeked_;
+  }
+
+  /// Takes the byte peek() gave, which must be a byte, and returns it.
+  char take() {
+    const char byte = static_cast<char>(peeked_);
+    recent_[slot(taken_)] = byte;
+    ++taken_;
+    has_peeked_ = false;
+    return byte;
+  }
+
+  std::uint64_t taken() const { return taken_; }
+
+  /// Whether the source failed; every later peek() then gives kError too.
+  bool read_failed() const { return ended_ && peeked_ == ByteSource::kError; }
+
+  std::string error_message() const { return source_.error_message(); }
+
+  /// The last bytes taken, in C escapes where they are not printable.
+  std::string recent() const {
+    std::string bytes;
+    const std::uint64_t first = taken_ > kContextBytes ? taken_ - kContextBytes : 0;
+    for (std::uint64_t i = first; i < taken_; ++i) {
+      bytes += recent_[slot(i)];
+    }
+    return (first > 0 ? "..." : "") + escaped(bytes, kContextBytes);
+  }
+
+ private:
+  /// Where the byte taken as number `index` is kept.
+  static std::size_t slot(std::uint64_t index) {
+    return static_cast<std::size_t>(index % kContextBytes);
+  }
+
+  ByteSource& source_;
+  int peeked_ = 0;
+  bool has_peeked_ = false;
+  bool ended_ = false;
+  std::array<char, kContextBytes> recent_{};
+  std::uint64_t taken_ = 0;
+};
+
+/// A number's characters as typed, kept up to kLiteralBytes.
+class Literal {
+ public:
+  void add(char byte) {
+    if (text_.size() < kLiteralBytes) {
+      text_ += byte;
+    } else {
+      cut_ = true;
+    }
+  }
+  std::string text() const { return cut_ ? text_ + "..." : text_; }
+
+ private:
+  std::string text_;
+  bool cut_ = false;
+};
+
+/// Accumulates digits of `base` into 32 bits, wrapping, and notes in
+/// `overflowed` when the digits no longer fit; stops at the first byte that is
+/// not a digit and leaves it unread.
+std::uint32_t accumulate(Scanner& scanner, Literal& literal, std::uint32_t base,
+                         std::uint32_t value, bool& overflowed) {
+  constexpr std::uint32_t kMax = std::numeric_limits<std::uint32_t>::max();
+  for (int digit = digit_value(scanner.peek(), base); digit >= 0;
+       digit = digit_value(scanner.peek(), base)) {
+    const auto d = static_cast<std::uint32_t>(digit);
+    overflowed = overflowed || value > (kMax - d) / base;
+    value = value * base + d;
+    literal.add(scanner.take());
+  }
+  return value;
+}
+
+/// One number as read, or what stood in its place.
+struct Extracted {
+  std::string malformed;        // what stood where a number should have; empty when one was read
+  bool negative = false;        // a "-" came before the digits
+  std::uint32_t magnitude = 0;  // the digits' value, wrapped to 32 bits
+  bool overflowed = false;      // the digits' value did not fit 32 bits
+  std::string literal;          // the number as typed, cut short
+  bool octal = false;           // a leading 0 made the number octal (or a lone 0)
+
+  /// The value as 32 signed bits: negation wraps as the accumulation does,
+  /// so "-2147483648" stays INT32_MIN. The conversion is modular (C++20).
+  std::int32_t wrapped() const {
+    return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+  }
+  /// Whether the literal's value lies outside the signed 32-bit range.
+  bool wraps() const { return overflowed || magnitude > (negative ? 0x80000000u : 0x7FFFFFFFu); }
+};
+
+/// Reads one number after skipping whitespace. A failing source looks like
+/// a byte that is no digit here; the caller tells the two apart with
+/// read_failed().
+Extracted extract(Scanner& scanner) {
+  while (is_space(scanner.peek())) {
+    scanner.take();
+  }
+  Extracted number;
+  Literal literal;
+  int ch = scanner.peek();
+  if (ch == ByteSource::kEnd) {
+    number.malformed = describe_byte(ch);
+    return number;
+  }
+  number.negative = ch == '-';
+  const bool has_sign = number.negative || ch == '+';
+  if (has_sign) {
+    literal.add(scanner.take());
+    ch = scanner.peek();
+  }
+  if (!is_decimal(ch)) {
+    number.malformed = has_sign ? "a sign followed by " + describe_byte(ch) : describe_byte(ch);
+    return number;
+  }
+  literal.add(scanner.take());
+  if (ch != '0') {
+    number.magnitude =
+        accumulate(scanner, literal, 10, static_cast<std::uint32_t>(ch - '0'), number.overflowed);
+  } else if (scanner.peek() == 'x' || scanner.peek() == 'X') {
+    const char hex_letter = scanner.take();
+    literal.add(hex_letter);
+    if (digit_value(scanner.peek(), 16) < 0) {
+      number.malformed =
+          std::string("'0") + hex_letter + "' followed by " + describe_byte(scanner.peek());
+      return number;
+    }
+    number.magnitude = accumulate(scanner, literal, 16, 0, number.overflowed);
+  } else {
+    number.octal = true;
+    if (is_octal(scanner.peek())) {
+      number.magnitude = accumulate(scanner, literal, 8, 0, number.overflowed);
+    }
+  }
+  // Any other byte after a lone "0" ends the number at 0 and stays unread, so
+  // "08" reads as 0 followed by 8. Every path has looked at the byte after the
+  // number, which is how a source failing right there is caught.
+  number.literal = literal.text();
+  return number;
+}
+
+/// After a refusal: whether the input starts with a UTF-8 byte-order mark, as
+/// some editors save it. Looks past the refused byte only while the bytes
+/// match, and only when nothing has been taken yet.
+bool starts_with_byte_order_mark(Scanner& scanner) {
+  if (scanner.taken() != 0 || scanner.peek() != 0xEF) {
+    return false;
+  }
+  scanner.take();
+  if (scanner.peek() != 0xBB) {
+    return false;
+  }
+  scanner.take();
+  return scanner.peek() == 0xBF;
+}
+
+}  // namespace
+
+ParameterRead read_parameters(ByteSource& source) {
+  Scanner scanner(source);
+  ParameterRead read{{0, 0, 0}, {ExitStatus::kSuccess, {}}, {}};
+  std::array<std::int32_t*, 3> targets = {&read.params.n, &read.params.m, &read.params.k};
+  for (std::size_t index = 0; index < targets.size(); ++index) {
+    const Extracted number = extract(scanner);
+    if (scanner.read_failed()) {
+      read.outcome = {ExitStatus::kIoError, "read error: " + scanner.error_message()};
+      break;
+    }
+    const std::string& found = number.malformed;
+    if (found.empty()) {
+      *targets[index] = number.wrapped();
+      if (number.wraps()) {
+        read.wrapped[index] = number.literal;
+      }
+      continue;
+    }
+    // Everything up to the refused byte has been taken: showing its end
+    // shows the number that was cut short.
+    const std::string before = scanner.recent();
+    std::string message = std::string(kNames[index]) + " must be an integer, read ";
+    if (starts_with_byte_order_mark(scanner)) {
+      message += "a UTF-8 byte-order mark (bytes 0xef 0xbb 0xbf) at the start of the input";
+    } else {
+      message += found;
+      if (!before.empty()) {
+        message += ", after \"" + before + "\"";
+      }
+    }
+    read.outcome = {ExitStatus::kRejected, std::move(message)};
+    break;
+  }
+  return read;
+}
+
+ArgumentNumber read_argument(std::string_view argument, std::string_view name) {
+  const std::string refused = std::string(name) + " must be an integer, read ";
+  if (argument.empty()) {
+    return {0, refused + "an empty argument"};
+  }
+  const std::string shown = refused + "\"" + escaped(argument, kLiteralBytes) + "\"";
+  // Whitespace is what separates numbers on standard input; in an argument
+  // it is a stray byte like any other.
+  if (is_space(static_cast<unsigned char>(argument.front()))) {
+    return {0, shown};
+  }
+  StringSource source(argument);
+  Scanner scanner(source);
+  const Extracted number = extract(scanner);
+  if (!number.malformed.empty()) {
+    return {0, shown};
+  }
+  // At most the argument's size, so it fits a size_t.
+  const auto taken = static_cast<std::size_t>(scanner.taken());
+  if (taken < argument.size()) {
+    // The byte itself, not what the scanner made of it: a Ctrl-Z ends
+    // standard input, but here it is just a byte that follows the number.
+    const auto next = static_cast<unsigned char>(argument[taken]);
+    if (number.octal && is_decimal(next)) {
+      return {0, shown + ": a leading 0 starts an octal number, which has no digit " +
+                     static_cast<char>(next)};
+    }
+    return {0, shown + ": the number ends at " + describe_byte(next)};
+  }
+  if (number.overflowed) {
+    using Limits = std::numeric_limits<std::int64_t>;
+    return {number.negative ? Limits::min() : Limits::max(), {}};
+  }
+  const auto magnitude = static_cast<std::int64_t>(number.magnitude);
+  return {number.negative ? -magnitude : magnitude, {}};
+}
+
+std::string escaped(std::string_view bytes, std::size_t limit) {
+  std::string text;
+  for (const char byte : bytes.substr(0, limit)) {
+    switch (byte) {
+      case '\t':
+        text += "\\t";
+        break;
+      case '\n':
+        text += "\\n";
+        break;
+      case '\v':
+        text += "\\v";
+        break;
+      case '\f':
+        text += "\\f";
+        break;
+      case '\r':
+        text += "\\r";
+        break;
+      case '"':
+      case '\\':
+        text += '\\';
+        text += byte;
+        break;
+      default:
+        if (byte >= 0x20 && byte <= 0x7E) {
+          text += byte;
+        } else {
+          text += "\\x" + hex_byte(static_cast<unsigned char>(byte)).substr(2);
+        }
+    }
+  }
+  return bytes.size() > limit ? text + "..." : text;
+}
+
+int StringSource::next() {
+  if (pos_ >= bytes_.size()) {
+    return kEnd;
+  }
+  return static_cast<unsigned char>(bytes_[pos_++]);
+}
+
+}  // namespace graphgen
+
+// ---- generator/output_format.cc ----
+
+namespace graphgen {
+
+namespace {
+
+/// "00" "01" ... "99": two digits per step.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+/// Writes `value` in decimal so that it ends just before `end`, and returns
+/// where it starts.
+///
+/// Not std::to_chars: that one first counts the digits and then writes them.
+/// Formatting is most of what graphgen does per line besides the system call,
+/// and bench/run shows the difference: with std::to_chars a line took 148
+/// instructions to format (callgrind) and graphgen/floor for 30000 1000000 1
+/// to /dev/null was 1.06; written backwards, two digits a step, with no count,
+/// it takes 97 and the ratio is 1.05 or below.
+char* put_decimal_before(char* end, std::int32_t value) {
+  // The magnitude in unsigned arithmetic, so that INT32_MIN needs no special
+  // case: 0 - 0x80000000 wraps to 0x80000000.
+  const std::uint32_t bits = static_cast<std::uint32_t>(value);
+  std::uint32_t magnitude = value < 0 ? 0u - bits : bits;
+  while (magnitude >= 100u) {
+    const std::size_t pair = 2u * (magnitude % 100u);
+    magnitude /= 100u;
+    *--end = kDigitPairs[pair + 1];
+    *--end = kDigitPairs[pair];
+  }
+  if (magnitude >= 10u) {
+    *--end = kDigitPairs[2u * magnitude + 1];
+    *--end = kDigitPairs[2u * magnitude];
+  } else {
+    *--end = static_cast<char>('0' + magnitude);
+  }
+  if (value < 0) {
+    *--end = '-';
+  }
+  return end;
+}
+
+}  // namespace
+
+Line::Line(std::int32_t first, std::int32_t second) {
+  // The buffer holds the longest line, "-2147483648 -2147483648\n".
+  char* out = bytes_.data() + bytes_.size();
+  *--out = '\n';
+  out = put_decimal_before(out, second);
+  *--out = ' ';
+  out = put_decimal_before(out, first);
+  start_ = static_cast<std::size_t>(out - bytes_.data());
+}
+
+}  // namespace graphgen
+
+// ---- generator/run.cc ----
+
+
+namespace graphgen {
+
+namespace {
+
+RunOutcome write_error(const LineSink& out) {
+  const std::string reason = out.error_message();
+  return {ExitStatus::kIoError, reason.empty() ? reason : "write error: " + reason};
+}
+
+}  // namespace
+
+RunOutcome generate(const CaseParameters& params, LineSink& out, Tables& tables,
+                    std::uint32_t state, const WrappedLiterals& wrapped) {
+  std::string refusal = check_limits(params, wrapped);
+  if (!refusal.empty()) {
+    return {ExitStatus::kRejected, std::move(refusal)};
+  }
+  const auto [n, m, k] = params;
+  seed_stream(state);
+  fill_labels(n, tables);
+  shuffle_labels(n, tables);
+  // The draws never depend on what is written, so every draw that can refuse
+  // the input is made before the header line: a refused run writes nothing.
+  if (const std::int32_t stuck = draw_vertex_cuts(n, k, tables); stuck != 0) {
+    return {ExitStatus::kRejected, describe_no_room(params, stuck, wrapped)};
+  }
+  draw_edge_cuts(m, k, tables);
+  if (!out.write_line(Line(n, m).view())) {
+    return write_error(out);
+  }
+  if (!emit_edges(k, tables, out)) {
+    return write_error(out);
+  }
+  return {ExitStatus::kSuccess, {}};
+}
+
+RunOutcome run(ByteSource& input, LineSink& out, Tables& tables) {
+  const ParameterRead read = read_parameters(input);
+  input.finish();
+  if (read.outcome.status != ExitStatus::kSuccess) {
+    return read.outcome;
+  }
+  return generate(read.params, out, tables, kDefaultState, read.wrapped);
+}
+
+RunOutcome write_text(std::string_view text, LineSink& out) {
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::size_t size = end == std::string_view::npos ? text.size() : end + 1;
+    if (!out.write_line(text.substr(0, size))) {
+      return write_error(out);
+    }
+    text.remove_prefix(size);
+  }
+  return {ExitStatus::kSuccess, {}};
+}
+
+}  // namespace graphgen
+
+// ---- generator/stop_signals.cc ----
+
+#include <cstdlib>
+
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
+namespace graphgen {
+
+#ifndef _WIN32
+
+namespace {
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void note_stop_signal(int signal) {
+  using namespace stop_detail;
+  if (pending != 0 || output_begun == 0 || may_end_now != 0) {
+    end_by_signal(signal);
+  }
+  pending = signal;
+}
+
+}  // namespace
+
+void catch_stop_signals() {
+  struct sigaction action {};
+  action.sa_handler = note_stop_signal;
+  // No SA_RESTART: a write blocked with nothing of its line out must return,
+  // so that the writer can stop instead of waiting on.
+  action.sa_flags = 0;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : kStopSignals) {
+    sigaddset(&action.sa_mask, signal);
+  }
+  for (const int signal : kStopSignals) {
+    struct sigaction before {};
+    // A signal ignored by whoever started us (nohup, a background job) stays so.
+    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
+      sigaction(signal, &action, nullptr);
+    }
+  }
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+void end_by_signal(int signal) {
+  // Everything here is async-signal-safe: the handler calls it too.
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal, &fallback, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+  // Not reached: the default action of every stop signal ends the process.
+  std::_Exit(128 + signal);
+}
+
+#else
+
+void catch_stop_signals() {}
+
+void end_by_signal(int signal) {
+  std::_Exit(128 + signal);
+}
+
+#endif
+
+}  // namespace graphgen
+
+// ---- generator/main.cc ----
+// graphgen: writes one graph test case to standard output, for n m k given
+// as arguments (with an optional seed) or read from standard input.
+// Everything but the file descriptors lives in the library.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace {
+
+graphgen::RunOutcome run_from_standard_input(graphgen::LineSink& output, graphgen::Tables& tables) {
+#ifdef _WIN32
+  // The reader treats CR as whitespace and Ctrl-Z as the end itself; in text
+  // mode the C runtime would hold a CR back until it sees what follows.
+  _setmode(0, _O_BINARY);
+#endif
+  graphgen::FdSource input(0);
+  return graphgen::run(input, output, tables);
+}
+
+/// Does what the command line asks for.
+graphgen::RunOutcome carry_out(const graphgen::CommandLine& command, graphgen::LineSink& output,
+                               graphgen::Tables& tables) {
+  switch (command.action) {
+    case graphgen::Action::kReadStandardInput:
+      return run_from_standard_input(output, tables);
+    case graphgen::Action::kGenerate:
+      // Standard input is never touched here.
+      return graphgen::generate(command.params, output, tables, command.state);
+    case graphgen::Action::kHelp:
+      return graphgen::write_text(graphgen::usage_text(), output);
+    case graphgen::Action::kVersion:
+      return graphgen::write_text(graphgen::version_text(), output);
+    case graphgen::Action::kRefuse:
+      break;
+  }
+  return {graphgen::ExitStatus::kRejected, command.message};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  graphgen::catch_stop_signals();
+  const graphgen::CommandLine command =
+      graphgen::read_command_line(std::vector<std::string_view>(argv + 1, argv + argc));
+  // About 60 KB: static rather than on the stack.
+  static graphgen::Tables tables;
+  graphgen::FdSink output(1);
+  const graphgen::RunOutcome outcome = carry_out(command, output, tables);
+  // A stop signal that came while a line was going out ends the run by that
+  // signal now, the line whole.
+  if (const int signal = graphgen::pending_stop_signal(); signal != 0) {
+    graphgen::end_by_signal(signal);
+  }
+  if (!outcome.message.empty()) {
+    const std::string line = "graphgen: " + outcome.message + "\n";
+    std::fputs(line.c_str(), stderr);
+  }
+  return static_cast<int>(outcome.status);
+}
