@@ -1,6 +1,6 @@
 // Times programs against each other, the way bench/run needs it.
 //
-//   compare SINK RUNS INPUT NAME=PROGRAM[,ARG] ...
+//   compare SINK RUNS INPUT NAME=PROGRAM[,ARG...] ...
 //
 // Each program runs RUNS times with INPUT as standard input and its standard
 // output sent to SINK: "null" (/dev/null), "pipe" (a pipe this process
@@ -29,7 +29,7 @@ namespace {
 struct Program {
   std::string name;
   std::string path;
-  std::string arg;  // empty: none
+  std::vector<std::string> args;
   std::vector<double> seconds;
   std::vector<long> rss_kib;
 };
@@ -109,12 +109,11 @@ double run_once(Program& program, const std::string& sink, const char* input) {
       die_in_child("open");
     dup2(in, 0);
     dup2(out, 1);
-    if (program.arg.empty()) {
-      execl(program.path.c_str(), program.path.c_str(), static_cast<char*>(nullptr));
-    } else {
-      execl(program.path.c_str(), program.path.c_str(), program.arg.c_str(),
-            static_cast<char*>(nullptr));
-    }
+    std::vector<char*> words = {const_cast<char*>(program.path.c_str())};
+    for (const std::string& arg : program.args)
+      words.push_back(const_cast<char*>(arg.c_str()));
+    words.push_back(nullptr);
+    execv(program.path.c_str(), words.data());
     _exit(127);
   }
   if (sink == "pipe") {
@@ -159,13 +158,20 @@ int main(int argc, char** argv) {
   for (int i = 4; i < argc; ++i) {
     const std::string argument = argv[i];
     const auto eq = argument.find('=');
-    const auto comma = argument.find(',', eq);
     Program p;
     p.name = argument.substr(0, eq);
-    p.path =
-        argument.substr(eq + 1, comma == std::string::npos ? std::string::npos : comma - eq - 1);
-    if (comma != std::string::npos)
-      p.arg = argument.substr(comma + 1);
+    // PROGRAM, then its arguments, separated by commas.
+    std::size_t start = eq + 1;
+    for (std::size_t comma = argument.find(',', start);; comma = argument.find(',', start)) {
+      const std::string word = argument.substr(start, comma - start);
+      if (p.path.empty())
+        p.path = word;
+      else
+        p.args.push_back(word);
+      if (comma == std::string::npos)
+        break;
+      start = comma + 1;
+    }
     programs.push_back(p);
   }
   pick_cpus();

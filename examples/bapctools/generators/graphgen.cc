@@ -400,7 +400,8 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
   // silently named the same number, or the same seed, would hide a mistake.
   for (std::size_t index = 0; index < 3; ++index) {
     if (values[index] < INT32_MIN || values[index] > INT32_MAX) {
-      return refuse(range_refusal(kArgumentNames[index], "-2147483648 and 2147483647", arguments[index]));
+      return refuse(
+          range_refusal(kArgumentNames[index], "-2147483648 and 2147483647", arguments[index]));
     }
   }
   if (values[3] < 0 || values[3] > UINT32_MAX) {
