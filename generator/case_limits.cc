@@ -55,7 +55,11 @@ std::string check_limits(const CaseParameters& p, const WrappedLiterals& wrapped
     return "n must be between 1 and " + str(kMaxN) + ", read " + shown(p.n, wrapped[0]);
   }
   if (p.k == 0) {
-    return {};
+    // The header line promises m edge lines, and without a group no edge has
+    // anywhere to go: only m = 0 gives a true header.
+    return p.m == 0 ? std::string{}
+                    : "m must be 0 when k is 0, as there is no group to hold an edge, read " +
+                          shown(p.m, wrapped[1]);
   }
   return p.k == 1 ? check_k1(p, wrapped) : check_grouped(p, wrapped);
 }

@@ -14,7 +14,7 @@ inline constexpr std::int32_t kMaxGroupedM = 32768;  // edge cut points are form
 /// string when `params` may be generated, otherwise one line naming the
 /// parameter, the value read and what is accepted.
 ///
-/// Accepted: k = 0 with any m; k = 1 with m >= 0 (n >= 2 when m >= 1);
+/// Accepted: k = 0 with m = 0 (the header line only); k = 1 with m >= 0 (n >= 2 when m >= 1);
 /// 2 <= k <= 200 with k + 1 <= m <= 32768 and n >= 5 (k = 2) or n >= 7
 /// (k >= 3); always 1 <= n <= 30000. Below n = 7k - 7 a run may still find no
 /// room for a vertex cut point; draw_vertex_cuts() tells, and

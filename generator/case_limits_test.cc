@@ -33,6 +33,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{0, 10, 0}, "n must be between 1 and 30000, read 0"},
         Refused{{30001, 10, 1}, "n must be between 1 and 30000, read 30001"},
         Refused{{-5, 10, 3}, "n must be between 1 and 30000, read -5"},
+        // No group, so no edge can be written: a header promising m lines would lie.
+        Refused{{5, 100, 0},
+                "m must be 0 when k is 0, as there is no group to hold an edge, read 100"},
+        Refused{{20, -5, 0},
+                "m must be 0 when k is 0, as there is no group to hold an edge, read -5"},
         Refused{{20, -1, 1}, "m must be at least 0 when k is 1, read -1"},
         Refused{{1, 1, 1}, "n must be between 2 and 30000 when k is 1 and m is at least 1, read 1"},
         Refused{{20, 3, 3}, "m must be between k+1 = 4 and 32768 when k is 3, read 3"},
@@ -50,15 +55,16 @@ TEST_P(AcceptedTest, IsAccepted) {
 }
 
 // The values just inside each limit.
-INSTANTIATE_TEST_SUITE_P(
-    JustInside, AcceptedTest,
-    testing::Values(CaseParameters{1, -7, 0}, CaseParameters{30000, INT32_MAX, 0},
-                    CaseParameters{1, 0, 1}, CaseParameters{30000, 0, 1}, CaseParameters{2, 1, 1},
-                    CaseParameters{30000, INT32_MAX, 1}, CaseParameters{5, 3, 2},
-                    CaseParameters{6, 32768, 2}, CaseParameters{7, 4, 3},
-                    CaseParameters{1393, 201, 200}, CaseParameters{30000, 32768, 200},
-                    // Below 7k-7: decided by the draws, not here.
-                    CaseParameters{7, 201, 200}));
+INSTANTIATE_TEST_SUITE_P(JustInside, AcceptedTest,
+                         testing::Values(CaseParameters{1, 0, 0}, CaseParameters{30000, 0, 0},
+                                         CaseParameters{1, 0, 1}, CaseParameters{30000, 0, 1},
+                                         CaseParameters{2, 1, 1},
+                                         CaseParameters{30000, INT32_MAX, 1},
+                                         CaseParameters{5, 3, 2}, CaseParameters{6, 32768, 2},
+                                         CaseParameters{7, 4, 3}, CaseParameters{1393, 201, 200},
+                                         CaseParameters{30000, 32768, 200},
+                                         // Below 7k-7: decided by the draws, not here.
+                                         CaseParameters{7, 201, 200}));
 
 TEST(Refused, ShowsAWrappedValueAsTyped) {
   // Each refused parameter shows its own literal; the others are not named.

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         Arguments{{"20", "10", "3"}, Action::kGenerate, {20, 10, 3}, 2003, ""},
         Arguments{{"0x14", "012", "+3"}, Action::kGenerate, {20, 10, 3}, 2003, ""},
         // "-" before a digit is a number, not an option.
-        Arguments{{"20", "-5", "0"}, Action::kGenerate, {20, -5, 0}, 2003, ""},
+        Arguments{{"20", "-5", "1"}, Action::kGenerate, {20, -5, 1}, 2003, ""},
         Arguments{{"-2147483648", "2147483647", "-1"},
                   Action::kGenerate,
                   {INT32_MIN, INT32_MAX, -1},

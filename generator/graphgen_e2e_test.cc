@@ -117,6 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{"20 10 250\n", "k must be between 0 and 200, read 250"},
         Rejected{"20 10 -1\n", "k must be between 0 and 200, read -1"},
         Rejected{"0 10 0\n", "n must be between 1 and 30000, read 0"},
+        // "08" reads as 0 and leaves the 8 unread: k is 0, and m must be too.
+        Rejected{"20 10 08\n",
+                 "m must be 0 when k is 0, as there is no group to hold an edge, read 10"},
         Rejected{"30001 10 1\n", "n must be between 1 and 30000, read 30001"},
         Rejected{"20 -1 1\n", "m must be at least 0 when k is 1, read -1"},
         Rejected{"1 1 1\n",

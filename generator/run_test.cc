@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(KnownCases, GoldenTest,
                                          // Group 1 is positions 1..3 and gets the same edge twice.
                                          Golden{"7 3 2", "7 3\n1 4\n1 4\n5 3\n"},
                                          // Header only: no groups, or one group without edges.
-                                         Golden{"20 10 0", "20 10\n"}, Golden{"5 -3 0", "5 -3\n"},
-                                         Golden{"1 0 1", "1 0\n"}, Golden{"010 0 1", "8 0\n"}));
+                                         Golden{"20 0 0", "20 0\n"}, Golden{"1 0 1", "1 0\n"},
+                                         Golden{"010 0 1", "8 0\n"}));
 
 TEST(Run, TablesForTwentyTenThree) {
   ASSERT_EQ(run_on("20 10 3").outcome.status, ExitStatus::kSuccess);
@@ -73,7 +73,7 @@ TEST(Run, TablesForTwentyTenThree) {
 }
 
 TEST(Run, RejectedInputWritesNothing) {
-  for (std::string_view input : {"", "20 10", "20 10 250", "0 10 3", "20 3 3", "x"}) {
+  for (std::string_view input : {"", "20 10", "20 10 250", "0 10 3", "20 3 3", "x", "5 100 0"}) {
     const Result result = run_on(input);
     EXPECT_EQ(result.outcome.status, ExitStatus::kRejected) << input;
     EXPECT_EQ(result.text, "") << input;

@@ -3,6 +3,8 @@
 //
 // Generated from the graphgen sources (random_source/, generator/) by
 // dist/build-single-file; do not edit. Rebuild it with: dist/build-single-file
+// Copyright (c) 2026 The graphgen authors. SPDX-License-Identifier: MIT
+// (the licence's whole text is in LICENSE in the graphgen sources).
 // Build: g++ -O2 -std=c++17 graphgen.cc -o graphgen (C++17 or later).
 
 #define GRAPHGEN_VERSION "1.1.0"
@@ -115,7 +117,7 @@ inline constexpr std::int32_t kMaxGroupedM = 32768;  // edge cut points are form
 /// string when `params` may be generated, otherwise one line naming the
 /// parameter, the value read and what is accepted.
 ///
-/// Accepted: k = 0 with any m; k = 1 with m >= 0 (n >= 2 when m >= 1);
+/// Accepted: k = 0 with m = 0 (the header line only); k = 1 with m >= 0 (n >= 2 when m >= 1);
 /// 2 <= k <= 200 with k + 1 <= m <= 32768 and n >= 5 (k = 2) or n >= 7
 /// (k >= 3); always 1 <= n <= 30000. Below n = 7k - 7 a run may still find no
 /// room for a vertex cut point; draw_vertex_cuts() tells, and
@@ -187,7 +189,11 @@ std::string check_limits(const CaseParameters& p, const WrappedLiterals& wrapped
     return "n must be between 1 and " + str(kMaxN) + ", read " + shown(p.n, wrapped[0]);
   }
   if (p.k == 0) {
-    return {};
+    // The header line promises m edge lines, and without a group no edge has
+    // anywhere to go: only m = 0 gives a true header.
+    return p.m == 0 ? std::string{}
+                    : "m must be 0 when k is 0, as there is no group to hold an edge, read " +
+                          shown(p.m, wrapped[1]);
   }
   return p.k == 1 ? check_k1(p, wrapped) : check_grouped(p, wrapped);
 }
