@@ -57,6 +57,9 @@ void set_nonblocking(int fd) {
   if (setup.nonblocking_stdout) {
     set_nonblocking(1);
   }
+  if (setup.nonblocking_stderr) {
+    set_nonblocking(2);
+  }
   if (setup.file_size_limit >= 0) {
     const auto limit = static_cast<rlim_t>(setup.file_size_limit);
     const rlimit fsize{limit, limit};
@@ -78,12 +81,12 @@ void set_nonblocking(int fd) {
 Child spawn(const Setup& setup) {
   int in[2] = {-1, -1};
   int out[2] = {-1, -1};
-  int err[2];
+  int err[2] = {-1, -1};
   if (setup.stdin_fd < 0 && pipe(in) != 0)
     std::abort();
   if (setup.stdout_fd < 0 && pipe(out) != 0)
     std::abort();
-  if (pipe(err) != 0)
+  if (setup.stderr_fd < 0 && pipe(err) != 0)
     std::abort();
   if (setup.stdout_pipe_size > 0 && out[0] >= 0 &&
       fcntl(out[0], F_SETPIPE_SZ, setup.stdout_pipe_size) < 0)
@@ -92,7 +95,7 @@ Child spawn(const Setup& setup) {
   if (pid == 0) {
     dup2(setup.stdin_fd >= 0 ? setup.stdin_fd : in[0], 0);
     dup2(setup.stdout_fd >= 0 ? setup.stdout_fd : out[1], 1);
-    dup2(err[1], 2);
+    dup2(setup.stderr_fd >= 0 ? setup.stderr_fd : err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
       if (fd > 2)
         close(fd);
@@ -108,8 +111,10 @@ Child spawn(const Setup& setup) {
     close(out[1]);
     child.stdout_read = out[0];
   }
-  close(err[1]);
-  child.stderr_read = err[0];
+  if (setup.stderr_fd < 0) {
+    close(err[1]);
+    child.stderr_read = err[0];
+  }
   return child;
 }
 
@@ -159,7 +164,7 @@ int wait_for(pid_t pid) {
 
 Finished finish(Child& child) {
   Finished f{0, child.stdout_read >= 0 ? read_all(child.stdout_read) : "",
-             read_all(child.stderr_read)};
+             child.stderr_read >= 0 ? read_all(child.stderr_read) : ""};
   close_if_open(child.stdin_write);
   close_if_open(child.stdout_read);
   close_if_open(child.stderr_read);

@@ -26,6 +26,8 @@ struct Setup {
   bool nonblocking_stdout = false;     // O_NONBLOCK on the child's stdout
   long file_size_limit = -1;           // RLIMIT_FSIZE in bytes, when >= 0
   int stdout_pipe_size = 0;            // F_SETPIPE_SZ on a stdout pipe made here, when > 0
+  int stderr_fd = -1;                  // used as the child's stderr when >= 0
+  bool nonblocking_stderr = false;     // O_NONBLOCK on the child's stderr
   std::vector<std::string> args = {};  // graphgen's arguments
 };
 
@@ -33,7 +35,7 @@ struct Child {
   pid_t pid;
   int stdin_write = -1;  // our end of the child's stdin pipe, when Setup gave none
   int stdout_read = -1;  // our end of the child's stdout pipe, when Setup gave none
-  int stderr_read = -1;
+  int stderr_read = -1;  // our end of the child's stderr pipe, when Setup gave none
 };
 
 /// Starts graphgen (through the emulator, in a cross build).

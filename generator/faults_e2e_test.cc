@@ -199,9 +199,13 @@ TEST_P(StopSignalTest, WaitingForInputEndsTheRunAtOnce) {
   EXPECT_EQ(f.err, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest, testing::Values(SIGINT, SIGTERM, SIGHUP),
+// SIGQUIT also stands for a default that dumps core; the others for those
+// that only end the process.
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,
+                         testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM,
+                                         SIGRTMIN),
                          [](const testing::TestParamInfo<int>& info) {
-                           return std::string(sigabbrev_np(info.param));
+                           return "signal_" + std::to_string(info.param);
                          });
 
 TEST(StopSignal, OneIgnoredAtStartStaysIgnored) {
@@ -213,6 +217,51 @@ TEST(StopSignal, OneIgnoredAtStartStaysIgnored) {
   const Finished f = finish(child);
   expect_exit(f, 0);
   EXPECT_EQ(f.out, kTwentyTenThree);
+}
+
+// ---- The message, on a standard error that is slow to take it ----
+
+/// A pipe whose one page is full, as when nobody reads a program's errors.
+void fill_one_page_pipe(int (&ends)[2]) {
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(fcntl(ends[0], F_SETPIPE_SZ, 4096), 4096);
+  fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);
+  const std::string page(4096, 'x');
+  while (write(ends[1], page.data(), page.size()) > 0) {
+  }
+  fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) & ~O_NONBLOCK);
+}
+
+TEST(Message, NonBlockingStandardErrorGetsItWhole) {
+  int err[2];
+  fill_one_page_pipe(err);
+  Child child =
+      spawn({.stderr_fd = err[1], .nonblocking_stderr = true, .args = {"20", "10", "250"}});
+  close(err[1]);
+  wait_until_blocked(child.pid);
+  const std::string text = read_all(err[0]);
+  close(err[0]);
+  const Finished f = finish(child);
+  expect_exit(f, 2);
+  ASSERT_EQ(text.find_first_not_of('x'), 4096u);
+  EXPECT_EQ(text.substr(4096), "graphgen: k must be between 0 and 200, read 250\n");
+}
+
+TEST(Message, StopSignalWhileItWaitsEndsTheRunByThatSignal) {
+  // The output has begun, and failed: the message of a write error waits.
+  int err[2];
+  fill_one_page_pipe(err);
+  const int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0) << "no /dev/full on this machine";
+  Child child = spawn({.stdout_fd = full, .stderr_fd = err[1], .args = {"20", "10", "3"}});
+  close(full);
+  close(err[1]);
+  wait_until_blocked(child.pid);
+  kill(child.pid, SIGTERM);
+  const Finished f = finish(child);
+  expect_killed_by(f, SIGTERM);
+  EXPECT_EQ(f.out, "");
+  close(err[0]);
 }
 
 // ---- The rest of a typed line ----

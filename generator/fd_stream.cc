@@ -122,13 +122,22 @@ FdSink::FdSink(int fd, WriteCall write) : fd_(fd), write_(write ? write : system
     regular_file_ = S_ISREG(st.st_mode);
     // Lines are far shorter than PIPE_BUF, so each write to a pipe is atomic.
     whole_or_nothing_ = S_ISFIFO(st.st_mode);
+    wait_before_write_ = S_ISSOCK(st.st_mode) || (S_ISCHR(st.st_mode) && isatty(fd) == 1);
   }
 #endif
 }
 
 bool FdSink::write_line(std::string_view line) {
-  stop_detail::output_begun = 1;
-  if (pending_stop_signal() != 0) {
+  mark_output_begun();
+  // Where a write can block, the last look at a pending stop signal before
+  // it is the one a NothingOutScope makes, after which the handler itself
+  // ends the run: no signal can land unseen in between and leave the write
+  // waiting. A terminal or a socket is waited on first, so that its write
+  // does not block before its first byte.
+  if (wait_before_write_ && !wait_until_writable(0)) {
+    return false;
+  }
+  if (!whole_or_nothing_ && pending_stop_signal() != 0) {
     return stopped();
   }
   long put = 0;

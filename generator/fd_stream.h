@@ -31,7 +31,8 @@ class FdSource : public ByteSource {
 };
 
 /// Hands each line to the system with write(2) before returning: one call per
-/// line, no buffering across lines. A non-blocking descriptor is waited on.
+/// line, no buffering across lines (on a terminal or a socket, a poll(2)
+/// comes first). A non-blocking descriptor is waited on.
 /// A line that cannot go out whole into a regular file is cut off again, so
 /// the file ends with the last whole line. Between lines it answers a stop
 /// signal (see catch_stop_signals()): a line that is partly out is finished
@@ -58,6 +59,11 @@ class FdSink : public LineSink {
   WriteCall write_;
   bool regular_file_ = false;      // a failed line can be cut off again
   bool whole_or_nothing_ = false;  // a pipe: a line goes out whole or not at all
+  // A terminal or a socket, which can block a write with nothing out and
+  // then take part of a line: waited on first, where a stop signal may end
+  // the run at once, so that the write itself does not block before its
+  // first byte.
+  bool wait_before_write_ = false;
   std::string message_;
 };
 

@@ -1,6 +1,9 @@
 #include "generator/fd_stream.h"
 
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -15,13 +18,14 @@ namespace {
 // A stand-in for write(2) that lets a stop signal land at a chosen moment.
 std::string written;
 int calls = 0;
+int signal_to_raise = SIGTERM;
 
 long half_then_signal(int, const char* data, std::size_t size) {
   ++calls;
   const std::size_t part = calls == 1 ? size / 2 : size;
   written.append(data, part);
   if (calls == 1) {
-    std::raise(SIGTERM);  // lands while the line is partly out
+    std::raise(signal_to_raise);  // lands while the line is partly out
   }
   return static_cast<long>(part);
 }
@@ -33,9 +37,17 @@ long interrupted_before_any_byte(int, const char*, std::size_t) {
   return -1;
 }
 
+long says_it_started(int, const char*, std::size_t size) {
+  std::fputs("the write started\n", stderr);
+  return static_cast<long>(size);
+}
+
 /// Writes two lines through `write`, reports what happened on stderr for
 /// EXPECT_EXIT to match, and ends as main() does.
 void write_two_lines(FdSink::WriteCall write) {
+  // SIGQUIT would leave a core file.
+  const rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
   catch_stop_signals();
   FdSink sink(-1, write);  // not a pipe: the handler only notes the signal
   const bool first = sink.write_line("12345 6789\n");
@@ -48,9 +60,51 @@ void write_two_lines(FdSink::WriteCall write) {
   end_by_signal(pending_stop_signal());
 }
 
-TEST(FdSinkDeathTest, LinePartlyOutIsFinishedAndTheNextIsNotStarted) {
-  EXPECT_EXIT(write_two_lines(half_then_signal), testing::KilledBySignal(SIGTERM),
+// Every signal whose default action would end the process, cutting the line.
+class StopSignalDeathTest : public testing::TestWithParam<int> {};
+
+TEST_P(StopSignalDeathTest, LinePartlyOutIsFinishedAndTheNextIsNotStarted) {
+  signal_to_raise = GetParam();
+  EXPECT_EXIT(write_two_lines(half_then_signal), testing::KilledBySignal(GetParam()),
               "first 1 second 0 wrote \\[12345 6789/\\] in 2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalDeathTest,
+                         testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
+                                         SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL, SIGPWR,
+                                         SIGSTKFLT, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "signal_" + std::to_string(info.param);
+                         });
+
+/// A stop signal that was only noted, as when it lands right after the
+/// writer's last look at it, before a write that can block on `fd`: the run
+/// must end by it there, without starting the write.
+void note_a_signal_then_write_to(int fd) {
+  catch_stop_signals();
+  FdSink sink(fd, says_it_started);
+  mark_output_begun();
+  stop_detail::pending = SIGTERM;
+  (void)sink.write_line("1 2\n");
+  std::fputs("the run went on\n", stderr);
+  std::exit(0);
+}
+
+TEST(FdSinkDeathTest, SignalNotedBeforeAPipeWriteEndsTheRunThere) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  EXPECT_EXIT(note_a_signal_then_write_to(ends[1]), testing::KilledBySignal(SIGTERM), "^$");
+  close(ends[0]);
+  close(ends[1]);
+}
+
+TEST(FdSinkDeathTest, SignalNotedBeforeATerminalWriteEndsTheRunThere) {
+  int terminal = -1;
+  int line = -1;
+  ASSERT_EQ(openpty(&terminal, &line, nullptr, nullptr, nullptr), 0);
+  EXPECT_EXIT(note_a_signal_then_write_to(line), testing::KilledBySignal(SIGTERM), "^$");
+  close(line);
+  close(terminal);
 }
 
 TEST(FdSinkDeathTest, WriteInterruptedBeforeAnyByteIsNotRetried) {

@@ -2,7 +2,6 @@
 // as arguments (with an optional seed) or read from standard input.
 // Everything but the file descriptors lives in the library.
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +26,14 @@ graphgen::RunOutcome run_from_standard_input(graphgen::LineSink& output, graphge
 #endif
   graphgen::FdSource input(0);
   return graphgen::run(input, output, tables);
+}
+
+/// A stop signal that came while a line was going out ends the run by that
+/// signal now, the line whole.
+void end_by_pending_signal() {
+  if (const int signal = graphgen::pending_stop_signal(); signal != 0) {
+    graphgen::end_by_signal(signal);
+  }
 }
 
 /// Does what the command line asks for.
@@ -58,14 +65,13 @@ int main(int argc, char** argv) {
   static graphgen::Tables tables;
   graphgen::FdSink output(1);
   const graphgen::RunOutcome outcome = carry_out(command, output, tables);
-  // A stop signal that came while a line was going out ends the run by that
-  // signal now, the line whole.
-  if (const int signal = graphgen::pending_stop_signal(); signal != 0) {
-    graphgen::end_by_signal(signal);
-  }
+  end_by_pending_signal();
   if (!outcome.message.empty()) {
-    const std::string line = "graphgen: " + outcome.message + "\n";
-    std::fputs(line.c_str(), stderr);
+    // The message is a line like any other: it waits for a slow or
+    // non-blocking standard error, and a stop signal finds it whole.
+    graphgen::FdSink errors(2);
+    (void)errors.write_line("graphgen: " + outcome.message + "\n");
+    end_by_pending_signal();
   }
   return static_cast<int>(outcome.status);
 }

@@ -1,6 +1,7 @@
 #include "generator/stop_signals.h"
 
 #include <cstdlib>
+#include <vector>
 
 #ifndef _WIN32
 #include <signal.h>
@@ -12,7 +13,38 @@ namespace graphgen {
 
 namespace {
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+/// Every catchable signal whose default action ends the process, but SIGPIPE
+/// (a reader that has gone ends the run quietly, as with other filters) and
+/// the signals that report a fault of the program itself. SIGXFSZ is
+/// ignored instead.
+std::vector<int> stop_signals() {
+  std::vector<int> signals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM};
+#ifdef SIGVTALRM
+  signals.push_back(SIGVTALRM);
+#endif
+#ifdef SIGPROF
+  signals.push_back(SIGPROF);
+#endif
+#ifdef SIGXCPU
+  signals.push_back(SIGXCPU);
+#endif
+#ifdef SIGPOLL
+  signals.push_back(SIGPOLL);
+#endif
+#ifdef SIGPWR
+  signals.push_back(SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+  signals.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGRTMIN
+  // Not constants on every system: glibc keeps the first few for itself.
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+    signals.push_back(signal);
+  }
+#endif
+  return signals;
+}
 
 extern "C" void note_stop_signal(int signal) {
   using namespace stop_detail;
@@ -31,10 +63,11 @@ void catch_stop_signals() {
   // so that the writer can stop instead of waiting on.
   action.sa_flags = 0;
   sigemptyset(&action.sa_mask);
-  for (const int signal : kStopSignals) {
+  const std::vector<int> signals = stop_signals();
+  for (const int signal : signals) {
     sigaddset(&action.sa_mask, signal);
   }
-  for (const int signal : kStopSignals) {
+  for (const int signal : signals) {
     struct sigaction before {};
     // A signal ignored by whoever started us (nohup, a background job) stays so.
     if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {

@@ -1,6 +1,7 @@
 #ifndef GRAPHGEN_GENERATOR_STOP_SIGNALS_H_
 #define GRAPHGEN_GENERATOR_STOP_SIGNALS_H_
 
+#include <atomic>
 #include <csignal>
 
 namespace graphgen {
@@ -12,16 +13,26 @@ inline volatile std::sig_atomic_t output_begun = 0;  // a line has been started
 inline volatile std::sig_atomic_t may_end_now = 0;   // no byte of the current line is out
 }  // namespace stop_detail
 
-/// Makes SIGINT, SIGTERM and SIGHUP wait for the line being written. Before the
-/// first line, and while no byte of the current line can be out yet (see
-/// mark_nothing_out()), they end the process at once, with their default
-/// action; otherwise the handler only notes the signal, and the writer calls
-/// end_by_signal() once the line is whole. A second signal ends the process at
-/// once. Signals that were ignored when the program started stay ignored.
-/// Also ignores SIGXFSZ, so that a file-size limit fails the write (EFBIG)
-/// instead of killing the process in the middle of a line. Does nothing where
-/// there are no POSIX signals.
+/// Makes every catchable signal whose default action ends the process (HUP,
+/// INT, QUIT, TERM, USR1, USR2, ALRM, VTALRM, PROF, XCPU, POLL, PWR, STKFLT
+/// and the real-time signals, where they exist) wait for the line being
+/// written. Before the first line, and while no byte of the current line can
+/// be out yet (inside a NothingOutScope), they end the process at once, with
+/// their default action; otherwise the handler only notes the signal, and the
+/// writer calls end_by_signal() once the line is whole. A second signal ends
+/// the process at once. Signals that were ignored when the program started
+/// stay ignored, and those that report a fault of the program itself (SEGV,
+/// BUS, ILL, FPE, TRAP, SYS, ABRT) and SIGPIPE keep their default. Also
+/// ignores SIGXFSZ, so that a file-size limit fails the write (EFBIG) instead
+/// of killing the process in the middle of a line. Does nothing where there
+/// are no POSIX signals.
 void catch_stop_signals();
+
+/// Says that output has begun: from now on a stop signal waits for the line
+/// being written instead of ending the process at once.
+inline void mark_output_begun() {
+  stop_detail::output_begun = 1;
+}
 
 /// The stop signal that has arrived and waits for the current line, or 0.
 inline int pending_stop_signal() {
@@ -34,18 +45,27 @@ inline int pending_stop_signal() {
 [[noreturn]] void end_by_signal(int signal);
 
 /// Brackets a system call that either writes all of a line or none of it,
-/// or that only waits: a stop signal that lands inside it ends the process at
-/// once, since no line can be cut there. A signal that lands before it is
-/// seen between lines, as usual.
+/// or that only waits, with nothing of the current line out: a stop signal
+/// that lands inside it ends the process at once, since no line can be cut
+/// there. One that was only noted before it began ends the process as the
+/// scope opens, so that no signal can slip in between a caller's last look
+/// and the call, and leave a blocked call waiting.
 class NothingOutScope {
  public:
   explicit NothingOutScope(bool active) : active_(active) {
     if (active_) {
       stop_detail::may_end_now = 1;
+      // The flag must be set before pending is read again: from here on the
+      // handler itself ends the process.
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      if (const int signal = stop_detail::pending; signal != 0) {
+        end_by_signal(signal);
+      }
     }
   }
   ~NothingOutScope() {
     if (active_) {
+      std::atomic_signal_fence(std::memory_order_seq_cst);
       stop_detail::may_end_now = 0;
     }
   }

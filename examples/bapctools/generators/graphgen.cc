@@ -656,7 +656,8 @@ class FdSource : public ByteSource {
 };
 
 /// Hands each line to the system with write(2) before returning: one call per
-/// line, no buffering across lines. A non-blocking descriptor is waited on.
+/// line, no buffering across lines (on a terminal or a socket, a poll(2)
+/// comes first). A non-blocking descriptor is waited on.
 /// A line that cannot go out whole into a regular file is cut off again, so
 /// the file ends with the last whole line. Between lines it answers a stop
 /// signal (see catch_stop_signals()): a line that is partly out is finished
@@ -683,6 +684,11 @@ class FdSink : public LineSink {
   WriteCall write_;
   bool regular_file_ = false;      // a failed line can be cut off again
   bool whole_or_nothing_ = false;  // a pipe: a line goes out whole or not at all
+  // A terminal or a socket, which can block a write with nothing out and
+  // then take part of a line: waited on first, where a stop signal may end
+  // the run at once, so that the write itself does not block before its
+  // first byte.
+  bool wait_before_write_ = false;
   std::string message_;
 };
 
@@ -698,6 +704,7 @@ class FdSink : public LineSink {
 #ifndef GRAPHGEN_GENERATOR_STOP_SIGNALS_H_
 #define GRAPHGEN_GENERATOR_STOP_SIGNALS_H_
 
+#include <atomic>
 #include <csignal>
 
 namespace graphgen {
@@ -709,16 +716,26 @@ inline volatile std::sig_atomic_t output_begun = 0;  // a line has been started
 inline volatile std::sig_atomic_t may_end_now = 0;   // no byte of the current line is out
 }  // namespace stop_detail
 
-/// Makes SIGINT, SIGTERM and SIGHUP wait for the line being written. Before the
-/// first line, and while no byte of the current line can be out yet (see
-/// mark_nothing_out()), they end the process at once, with their default
-/// action; otherwise the handler only notes the signal, and the writer calls
-/// end_by_signal() once the line is whole. A second signal ends the process at
-/// once. Signals that were ignored when the program started stay ignored.
-/// Also ignores SIGXFSZ, so that a file-size limit fails the write (EFBIG)
-/// instead of killing the process in the middle of a line. Does nothing where
-/// there are no POSIX signals.
+/// Makes every catchable signal whose default action ends the process (HUP,
+/// INT, QUIT, TERM, USR1, USR2, ALRM, VTALRM, PROF, XCPU, POLL, PWR, STKFLT
+/// and the real-time signals, where they exist) wait for the line being
+/// written. Before the first line, and while no byte of the current line can
+/// be out yet (inside a NothingOutScope), they end the process at once, with
+/// their default action; otherwise the handler only notes the signal, and the
+/// writer calls end_by_signal() once the line is whole. A second signal ends
+/// the process at once. Signals that were ignored when the program started
+/// stay ignored, and those that report a fault of the program itself (SEGV,
+/// BUS, ILL, FPE, TRAP, SYS, ABRT) and SIGPIPE keep their default. Also
+/// ignores SIGXFSZ, so that a file-size limit fails the write (EFBIG) instead
+/// of killing the process in the middle of a line. Does nothing where there
+/// are no POSIX signals.
 void catch_stop_signals();
+
+/// Says that output has begun: from now on a stop signal waits for the line
+/// being written instead of ending the process at once.
+inline void mark_output_begun() {
+  stop_detail::output_begun = 1;
+}
 
 /// The stop signal that has arrived and waits for the current line, or 0.
 inline int pending_stop_signal() {
@@ -731,18 +748,27 @@ inline int pending_stop_signal() {
 [[noreturn]] void end_by_signal(int signal);
 
 /// Brackets a system call that either writes all of a line or none of it,
-/// or that only waits: a stop signal that lands inside it ends the process at
-/// once, since no line can be cut there. A signal that lands before it is
-/// seen between lines, as usual.
+/// or that only waits, with nothing of the current line out: a stop signal
+/// that lands inside it ends the process at once, since no line can be cut
+/// there. One that was only noted before it began ends the process as the
+/// scope opens, so that no signal can slip in between a caller's last look
+/// and the call, and leave a blocked call waiting.
 class NothingOutScope {
  public:
   explicit NothingOutScope(bool active) : active_(active) {
     if (active_) {
       stop_detail::may_end_now = 1;
+      // The flag must be set before pending is read again: from here on the
+      // handler itself ends the process.
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      if (const int signal = stop_detail::pending; signal != 0) {
+        end_by_signal(signal);
+      }
     }
   }
   ~NothingOutScope() {
     if (active_) {
+      std::atomic_signal_fence(std::memory_order_seq_cst);
       stop_detail::may_end_now = 0;
     }
   }
@@ -875,13 +901,22 @@ FdSink::FdSink(int fd, WriteCall write) : fd_(fd), write_(write ? write : system
     regular_file_ = S_ISREG(st.st_mode);
     // Lines are far shorter than PIPE_BUF, so each write to a pipe is atomic.
     whole_or_nothing_ = S_ISFIFO(st.st_mode);
+    wait_before_write_ = S_ISSOCK(st.st_mode) || (S_ISCHR(st.st_mode) && isatty(fd) == 1);
   }
 #endif
 }
 
 bool FdSink::write_line(std::string_view line) {
-  stop_detail::output_begun = 1;
-  if (pending_stop_signal() != 0) {
+  mark_output_begun();
+  // Where a write can block, the last look at a pending stop signal before
+  // it is the one a NothingOutScope makes, after which the handler itself
+  // ends the run: no signal can land unseen in between and leave the write
+  // waiting. A terminal or a socket is waited on first, so that its write
+  // does not block before its first byte.
+  if (wait_before_write_ && !wait_until_writable(0)) {
+    return false;
+  }
+  if (!whole_or_nothing_ && pending_stop_signal() != 0) {
     return stopped();
   }
   long put = 0;
@@ -1658,6 +1693,7 @@ RunOutcome write_text(std::string_view text, LineSink& out) {
 // ---- generator/stop_signals.cc ----
 
 #include <cstdlib>
+#include <vector>
 
 #ifndef _WIN32
 #include <signal.h>
@@ -1669,7 +1705,38 @@ namespace graphgen {
 
 namespace {
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+/// Every catchable signal whose default action ends the process, but SIGPIPE
+/// (a reader that has gone ends the run quietly, as with other filters) and
+/// the signals that report a fault of the program itself. SIGXFSZ is
+/// ignored instead.
+std::vector<int> stop_signals() {
+  std::vector<int> signals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM};
+#ifdef SIGVTALRM
+  signals.push_back(SIGVTALRM);
+#endif
+#ifdef SIGPROF
+  signals.push_back(SIGPROF);
+#endif
+#ifdef SIGXCPU
+  signals.push_back(SIGXCPU);
+#endif
+#ifdef SIGPOLL
+  signals.push_back(SIGPOLL);
+#endif
+#ifdef SIGPWR
+  signals.push_back(SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+  signals.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGRTMIN
+  // Not constants on every system: glibc keeps the first few for itself.
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+    signals.push_back(signal);
+  }
+#endif
+  return signals;
+}
 
 extern "C" void note_stop_signal(int signal) {
   using namespace stop_detail;
@@ -1688,10 +1755,11 @@ void catch_stop_signals() {
   // so that the writer can stop instead of waiting on.
   action.sa_flags = 0;
   sigemptyset(&action.sa_mask);
-  for (const int signal : kStopSignals) {
+  const std::vector<int> signals = stop_signals();
+  for (const int signal : signals) {
     sigaddset(&action.sa_mask, signal);
   }
-  for (const int signal : kStopSignals) {
+  for (const int signal : signals) {
     struct sigaction before {};
     // A signal ignored by whoever started us (nohup, a background job) stays so.
     if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
@@ -1736,7 +1804,6 @@ void end_by_signal(int signal) {
 // as arguments (with an optional seed) or read from standard input.
 // Everything but the file descriptors lives in the library.
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -1757,6 +1824,14 @@ graphgen::RunOutcome run_from_standard_input(graphgen::LineSink& output, graphge
 #endif
   graphgen::FdSource input(0);
   return graphgen::run(input, output, tables);
+}
+
+/// A stop signal that came while a line was going out ends the run by that
+/// signal now, the line whole.
+void end_by_pending_signal() {
+  if (const int signal = graphgen::pending_stop_signal(); signal != 0) {
+    graphgen::end_by_signal(signal);
+  }
 }
 
 /// Does what the command line asks for.
@@ -1788,14 +1863,13 @@ int main(int argc, char** argv) {
   static graphgen::Tables tables;
   graphgen::FdSink output(1);
   const graphgen::RunOutcome outcome = carry_out(command, output, tables);
-  // A stop signal that came while a line was going out ends the run by that
-  // signal now, the line whole.
-  if (const int signal = graphgen::pending_stop_signal(); signal != 0) {
-    graphgen::end_by_signal(signal);
-  }
+  end_by_pending_signal();
   if (!outcome.message.empty()) {
-    const std::string line = "graphgen: " + outcome.message + "\n";
-    std::fputs(line.c_str(), stderr);
+    // The message is a line like any other: it waits for a slow or
+    // non-blocking standard error, and a stop signal finds it whole.
+    graphgen::FdSink errors(2);
+    (void)errors.write_line("graphgen: " + outcome.message + "\n");
+    end_by_pending_signal();
   }
   return static_cast<int>(outcome.status);
 }
