@@ -632,6 +632,68 @@ bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out) {
 #include <string>
 #include <string_view>
 
+// ---- generator/fd_stream_platform.h ----
+#ifndef GRAPHGEN_GENERATOR_FD_STREAM_PLATFORM_H_
+#define GRAPHGEN_GENERATOR_FD_STREAM_PLATFORM_H_
+
+// The few system calls that FdSource and FdSink make, one version for POSIX
+// (fd_stream_posix.cc) and one for Windows (fd_stream_win32.cc), so that
+// the fault logic of fd_stream.cc holds no platform code.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace graphgen::platform {
+
+/// What kind of file a descriptor writes to, as far as the sink cares.
+struct OutputKind {
+  bool regular_file = false;       // a line cut short can be cut off again
+  bool whole_or_nothing = false;   // a pipe: each line goes out whole or not at all
+  bool wait_before_write = false;  // a terminal or a socket: a write can block with nothing out
+};
+
+/// Looks at `fd`. On Windows it also makes sure that no C runtime
+/// translation stands between the sink and the file.
+OutputKind examine_output(int fd);
+
+/// Writes up to `size` bytes; returns how many went out, or -1 with errno
+/// set. A write that fails part of the way through returns the part first.
+long write_some(int fd, const char* data, std::size_t size);
+
+/// Reads one byte into `byte`: 1, 0 at the end, or -1 with errno set.
+long read_byte(int fd, unsigned char* byte);
+
+/// Waits until the non-blocking `fd` can be read or written. Returns 0, or
+/// the errno of a failed wait; a signal that interrupts it gives EINTR.
+int wait_until_ready(int fd, bool writing);
+
+/// Whether `fd` is a terminal, and whether a byte can be read from it now
+/// without waiting.
+bool is_terminal(int fd);
+bool byte_ready(int fd);
+
+/// Whether a failed write met a pipe whose reader has gone, where the system
+/// says so with an error instead of SIGPIPE: the run then ends quietly.
+bool reader_gone(int error);
+
+/// The reason for `error`, as one line of text.
+std::string describe_error(int error);
+
+/// `line`, which ends in "\n", with the system's text line end: as it is on
+/// POSIX, with CR LF on Windows (built in `buffer`).
+std::string_view with_native_line_end(std::string_view line, std::string& buffer);
+
+/// After a line failed with `written` of its bytes out into the regular
+/// file `fd`: cuts the file back to where the line began, unless bytes that
+/// are not ours follow. Returns what the message should add, empty when the
+/// file now ends with the last whole line.
+std::string cut_back(int fd, std::size_t written);
+
+}  // namespace graphgen::platform
+
+#endif  // GRAPHGEN_GENERATOR_FD_STREAM_PLATFORM_H_
+// ---- end of generator/fd_stream_platform.h ----
 
 namespace graphgen {
 
@@ -682,13 +744,12 @@ class FdSink : public LineSink {
 
   int fd_;
   WriteCall write_;
-  bool regular_file_ = false;      // a failed line can be cut off again
-  bool whole_or_nothing_ = false;  // a pipe: a line goes out whole or not at all
-  // A terminal or a socket, which can block a write with nothing out and
-  // then take part of a line: waited on first, where a stop signal may end
-  // the run at once, so that the write itself does not block before its
-  // first byte.
-  bool wait_before_write_ = false;
+  // A terminal or a socket can block a write with nothing out and then take
+  // part of a line: it is waited on first, where a stop signal may end the
+  // run at once, so that the write itself does not block before its first
+  // byte.
+  platform::OutputKind kind_;
+  std::string native_line_;  // a line with the system's line end, where that differs
   std::string message_;
 };
 
@@ -698,7 +759,6 @@ class FdSink : public LineSink {
 // ---- end of generator/fd_stream.h ----
 
 #include <cerrno>
-#include <cstring>
 
 // ---- generator/stop_signals.h ----
 #ifndef GRAPHGEN_GENERATOR_STOP_SIGNALS_H_
@@ -710,10 +770,13 @@ class FdSink : public LineSink {
 namespace graphgen {
 
 namespace stop_detail {
-// Written by the signal handler, read by the writer between lines.
-inline volatile std::sig_atomic_t pending = 0;       // the stop signal that arrived, or 0
-inline volatile std::sig_atomic_t output_begun = 0;  // a line has been started
-inline volatile std::sig_atomic_t may_end_now = 0;   // no byte of the current line is out
+// Written by the signal handler, read by the writer between lines. Atomics
+// that need no lock are safe in a signal handler, and on Windows the console
+// handler runs on a thread of its own.
+inline std::atomic<int> pending{0};       // the stop signal that arrived, or 0
+inline std::atomic<int> output_begun{0};  // a line has been started
+inline std::atomic<int> may_end_now{0};   // no byte of the current line is out
+static_assert(std::atomic<int>::is_always_lock_free);
 }  // namespace stop_detail
 
 /// Makes every catchable signal whose default action ends the process (HUP,
@@ -727,24 +790,27 @@ inline volatile std::sig_atomic_t may_end_now = 0;   // no byte of the current l
 /// stay ignored, and those that report a fault of the program itself (SEGV,
 /// BUS, ILL, FPE, TRAP, SYS, ABRT) and SIGPIPE keep their default. Also
 /// ignores SIGXFSZ, so that a file-size limit fails the write (EFBIG) instead
-/// of killing the process in the middle of a line. Does nothing where there
-/// are no POSIX signals.
+/// of killing the process in the middle of a line. On Windows, console
+/// Ctrl-C and Ctrl-Break are treated the same way.
 void catch_stop_signals();
 
 /// Says that output has begun: from now on a stop signal waits for the line
 /// being written instead of ending the process at once.
 inline void mark_output_begun() {
-  stop_detail::output_begun = 1;
+  if (stop_detail::output_begun.load(std::memory_order_relaxed) == 0) {
+    stop_detail::output_begun.store(1);
+  }
 }
 
 /// The stop signal that has arrived and waits for the current line, or 0.
 inline int pending_stop_signal() {
-  return stop_detail::pending;
+  return stop_detail::pending.load(std::memory_order_relaxed);
 }
 
 /// Ends the process by `signal` with its default action, as if it had never
 /// been caught, so that the parent sees the usual status (130 for SIGINT in a
-/// shell, 143 for SIGTERM, 129 for SIGHUP).
+/// shell, 143 for SIGTERM, 129 for SIGHUP; STATUS_CONTROL_C_EXIT on
+/// Windows).
 [[noreturn]] void end_by_signal(int signal);
 
 /// Brackets a system call that either writes all of a line or none of it,
@@ -757,11 +823,11 @@ class NothingOutScope {
  public:
   explicit NothingOutScope(bool active) : active_(active) {
     if (active_) {
-      stop_detail::may_end_now = 1;
+      stop_detail::may_end_now.store(1, std::memory_order_relaxed);
       // The flag must be set before pending is read again: from here on the
       // handler itself ends the process.
       std::atomic_signal_fence(std::memory_order_seq_cst);
-      if (const int signal = stop_detail::pending; signal != 0) {
+      if (const int signal = pending_stop_signal(); signal != 0) {
         end_by_signal(signal);
       }
     }
@@ -769,7 +835,7 @@ class NothingOutScope {
   ~NothingOutScope() {
     if (active_) {
       std::atomic_signal_fence(std::memory_order_seq_cst);
-      stop_detail::may_end_now = 0;
+      stop_detail::may_end_now.store(0, std::memory_order_relaxed);
     }
   }
   NothingOutScope(const NothingOutScope&) = delete;
@@ -784,77 +850,21 @@ class NothingOutScope {
 #endif  // GRAPHGEN_GENERATOR_STOP_SIGNALS_H_
 // ---- end of generator/stop_signals.h ----
 
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
-#else
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 namespace graphgen {
 
 namespace {
-
-long system_write(int fd, const char* data, std::size_t size) {
-#ifdef _WIN32
-  // The C runtime's text mode turns each "\n" into CR LF, the native line end.
-  return _write(fd, data, static_cast<unsigned>(size));
-#else
-  return static_cast<long>(::write(fd, data, size));
-#endif
-}
-
-long system_read(int fd, unsigned char* byte) {
-#ifdef _WIN32
-  return _read(fd, byte, 1);
-#else
-  return static_cast<long>(::read(fd, byte, 1));
-#endif
-}
 
 bool would_block(int error) {
   // EAGAIN and EWOULDBLOCK are the same value on most systems, not all.
   return error == EAGAIN || error == EWOULDBLOCK;
 }
 
-/// Waits until the non-blocking `fd` can be read or written. Returns 0, or
-/// the errno of a failed poll(); a signal that interrupts the wait gives EINTR.
-int wait_for(int fd, bool writing) {
-#ifdef _WIN32
-  (void)fd;
-  (void)writing;
-  return 0;
-#else
-  pollfd ready{fd, static_cast<short>(writing ? POLLOUT : POLLIN), 0};
-  return poll(&ready, 1, -1) < 0 ? errno : 0;
-#endif
-}
-
-#ifdef _WIN32
-/// Whether a failed _write() met a pipe whose reader has gone. Windows has no
-/// SIGPIPE; the C runtime reports this as EINVAL (or EPIPE), and keeps the
-/// system's own reason in _doserrno: the pipe is closing (what Windows says),
-/// not connected (what wine says) or broken.
-bool reader_gone(int error) {
-  const auto reason = static_cast<DWORD>(_doserrno);
-  return (error == EINVAL || error == EPIPE) &&
-         (reason == ERROR_NO_DATA || reason == ERROR_PIPE_NOT_CONNECTED ||
-          reason == ERROR_BROKEN_PIPE);
-}
-#else
-bool reader_gone(int) {
-  return false;
-}
-#endif
-
 }  // namespace
 
 int FdSource::next() {
   unsigned char byte = 0;
   for (;;) {
-    const long got = system_read(fd_, &byte);
+    const long got = platform::read_byte(fd_, &byte);
     if (got == 1) {
       return last_ = byte;
     }
@@ -863,7 +873,7 @@ int FdSource::next() {
     }
     int error = errno;
     if (would_block(error)) {
-      error = wait_for(fd_, false);
+      error = platform::wait_until_ready(fd_, false);
     }
     if (error != 0 && error != EINTR) {
       errno_ = error;
@@ -873,55 +883,40 @@ int FdSource::next() {
 }
 
 std::string FdSource::error_message() const {
-  return std::strerror(errno_);
+  return platform::describe_error(errno_);
 }
 
 void FdSource::finish() {
-#ifndef _WIN32
-  if (last_ < 0 || last_ == '\n' || isatty(fd_) == 0) {
+  if (last_ < 0 || last_ == '\n' || !platform::is_terminal(fd_)) {
     return;
   }
   // A typed line reaches the reader whole, so what is left of it has arrived;
-  // a poll that does not wait keeps this from ever waiting for another line.
-  for (;;) {
-    pollfd ready{fd_, POLLIN, 0};
-    unsigned char byte = 0;
-    if (poll(&ready, 1, 0) != 1 || (ready.revents & POLLIN) == 0 || system_read(fd_, &byte) != 1 ||
-        byte == '\n') {
-      return;
-    }
+  // a look that does not wait keeps this from ever waiting for another line.
+  for (unsigned char byte = 0;
+       platform::byte_ready(fd_) && platform::read_byte(fd_, &byte) == 1 && byte != '\n';) {
   }
-#endif
 }
 
-FdSink::FdSink(int fd, WriteCall write) : fd_(fd), write_(write ? write : system_write) {
-#ifndef _WIN32
-  struct stat st {};
-  if (fstat(fd, &st) == 0) {
-    regular_file_ = S_ISREG(st.st_mode);
-    // Lines are far shorter than PIPE_BUF, so each write to a pipe is atomic.
-    whole_or_nothing_ = S_ISFIFO(st.st_mode);
-    wait_before_write_ = S_ISSOCK(st.st_mode) || (S_ISCHR(st.st_mode) && isatty(fd) == 1);
-  }
-#endif
-}
+FdSink::FdSink(int fd, WriteCall write)
+    : fd_(fd), write_(write ? write : platform::write_some), kind_(platform::examine_output(fd)) {}
 
-bool FdSink::write_line(std::string_view line) {
+bool FdSink::write_line(std::string_view text) {
   mark_output_begun();
+  const std::string_view line = platform::with_native_line_end(text, native_line_);
   // Where a write can block, the last look at a pending stop signal before
   // it is the one a NothingOutScope makes, after which the handler itself
   // ends the run: no signal can land unseen in between and leave the write
   // waiting. A terminal or a socket is waited on first, so that its write
   // does not block before its first byte.
-  if (wait_before_write_ && !wait_until_writable(0)) {
+  if (kind_.wait_before_write && !wait_until_writable(0)) {
     return false;
   }
-  if (!whole_or_nothing_ && pending_stop_signal() != 0) {
+  if (!kind_.whole_or_nothing && pending_stop_signal() != 0) {
     return stopped();
   }
   long put = 0;
   {
-    const NothingOutScope nothing_out(whole_or_nothing_);
+    const NothingOutScope nothing_out(kind_.whole_or_nothing);
     put = write_(fd_, line.data(), line.size());
   }
   // Almost always the whole line goes out in one call.
@@ -950,7 +945,7 @@ bool FdSink::finish_line(std::string_view line, long put) {
         return false;
       }
     }
-    const NothingOutScope nothing_out(whole_or_nothing_ && written == 0);
+    const NothingOutScope nothing_out(kind_.whole_or_nothing && written == 0);
     put = write_(fd_, line.data() + written, line.size() - written);
   }
 }
@@ -960,7 +955,7 @@ bool FdSink::wait_until_writable(std::size_t written_of_line) {
     int error = 0;
     {
       const NothingOutScope nothing_out(written_of_line == 0);
-      error = wait_for(fd_, true);
+      error = platform::wait_until_ready(fd_, true);
     }
     if (error == 0) {
       return true;
@@ -980,35 +975,101 @@ bool FdSink::stopped() {
 }
 
 bool FdSink::fail(int error, std::size_t written_of_line) {
-  if (reader_gone(error)) {
+  if (platform::reader_gone(error)) {
     message_.clear();
     return false;
   }
-  message_ = std::strerror(error);
-#ifndef _WIN32
-  if (written_of_line == 0 || !regular_file_) {
-    return false;
+  message_ = platform::describe_error(error);
+  if (written_of_line > 0 && kind_.regular_file) {
+    // Cut the file back to the end of the last whole line, unless bytes
+    // that are not ours follow: a file opened without truncation can go on.
+    message_ += platform::cut_back(fd_, written_of_line);
   }
-  // Cut the file back to the end of the last whole line, unless bytes that
-  // are not ours follow: a file opened without truncation can go on.
-  const off_t end = lseek(fd_, 0, SEEK_CUR);
-  struct stat st {};
-  if (end < 0 || fstat(fd_, &st) != 0) {
-    message_ += "; the last line is incomplete: ";
-    message_ += std::strerror(errno);
-  } else if (st.st_size > end) {
-    message_ += "; the last line is incomplete, as the file goes on after it";
-  } else if (ftruncate(fd_, end - static_cast<off_t>(written_of_line)) != 0) {
-    message_ += "; cutting the file back to its last whole line failed: ";
-    message_ += std::strerror(errno);
-  }
-#else
-  (void)written_of_line;
-#endif
   return false;
 }
 
 }  // namespace graphgen
+
+// ---- generator/fd_stream_posix.cc ----
+#ifndef _WIN32
+
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+
+namespace graphgen::platform {
+
+OutputKind examine_output(int fd) {
+  OutputKind kind;
+  struct stat st {};
+  if (fstat(fd, &st) == 0) {
+    kind.regular_file = S_ISREG(st.st_mode);
+    // Lines are far shorter than PIPE_BUF, so each write to a pipe is atomic.
+    kind.whole_or_nothing = S_ISFIFO(st.st_mode);
+    kind.wait_before_write = S_ISSOCK(st.st_mode) || (S_ISCHR(st.st_mode) && isatty(fd) == 1);
+  }
+  return kind;
+}
+
+long write_some(int fd, const char* data, std::size_t size) {
+  return static_cast<long>(::write(fd, data, size));
+}
+
+long read_byte(int fd, unsigned char* byte) {
+  return static_cast<long>(::read(fd, byte, 1));
+}
+
+int wait_until_ready(int fd, bool writing) {
+  pollfd ready{fd, static_cast<short>(writing ? POLLOUT : POLLIN), 0};
+  return poll(&ready, 1, -1) < 0 ? errno : 0;
+}
+
+bool is_terminal(int fd) {
+  return isatty(fd) == 1;
+}
+
+bool byte_ready(int fd) {
+  pollfd ready{fd, POLLIN, 0};
+  return poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN) != 0;
+}
+
+bool reader_gone(int) {
+  // SIGPIPE says it, or EPIPE when the caller chose to ignore SIGPIPE: then
+  // it is an error like any other.
+  return false;
+}
+
+std::string describe_error(int error) {
+  return std::strerror(error);
+}
+
+std::string_view with_native_line_end(std::string_view line, std::string&) {
+  return line;
+}
+
+std::string cut_back(int fd, std::size_t written) {
+  const off_t end = lseek(fd, 0, SEEK_CUR);
+  struct stat st {};
+  if (end < 0 || fstat(fd, &st) != 0) {
+    return std::string("; the last line is incomplete: ") + std::strerror(errno);
+  }
+  if (st.st_size > end) {
+    return "; the last line is incomplete, as the file goes on after it";
+  }
+  if (ftruncate(fd, end - static_cast<off_t>(written)) != 0) {
+    return std::string("; cutting the file back to its last whole line failed: ") +
+           std::strerror(errno);
+  }
+  return {};
+}
+
+}  // namespace graphgen::platform
+
+#endif  // !_WIN32
 
 // ---- generator/group_cut_points.cc ----
 // ---- generator/group_cut_points.h ----
@@ -1695,11 +1756,27 @@ RunOutcome write_text(std::string_view text, LineSink& out) {
 #include <cstdlib>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #endif
 
 namespace graphgen {
+
+namespace {
+
+/// What every stop signal does when it lands: ends the run at once where no
+/// line can be cut, or a second time; otherwise leaves it to the writer.
+void note(int signal) {
+  using namespace stop_detail;
+  if (pending != 0 || output_begun == 0 || may_end_now != 0) {
+    end_by_signal(signal);
+  }
+  pending = signal;
+}
+
+}  // namespace
 
 #ifndef _WIN32
 
@@ -1739,11 +1816,7 @@ std::vector<int> stop_signals() {
 }
 
 extern "C" void note_stop_signal(int signal) {
-  using namespace stop_detail;
-  if (pending != 0 || output_begun == 0 || may_end_now != 0) {
-    end_by_signal(signal);
-  }
-  pending = signal;
+  note(signal);
 }
 
 }  // namespace
@@ -1789,10 +1862,28 @@ void end_by_signal(int signal) {
 
 #else
 
-void catch_stop_signals() {}
+namespace {
 
-void end_by_signal(int signal) {
-  std::_Exit(128 + signal);
+/// Console Ctrl-C and Ctrl-Break, which Windows hands to a thread of their
+/// own. Closing the console, logging off and shutting down keep their
+/// default. Where Ctrl-C was ignored at start, it does not come here.
+BOOL WINAPI note_console_stop(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
+    return FALSE;
+  }
+  note(SIGINT);
+  return TRUE;
+}
+
+}  // namespace
+
+void catch_stop_signals() {
+  SetConsoleCtrlHandler(note_console_stop, TRUE);
+}
+
+void end_by_signal(int) {
+  // The status a console program ends with when Ctrl-C stops it.
+  ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
 #endif

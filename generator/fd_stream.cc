@@ -1,81 +1,25 @@
 #include "generator/fd_stream.h"
 
 #include <cerrno>
-#include <cstring>
 
+#include "generator/fd_stream_platform.h"
 #include "generator/stop_signals.h"
-
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
-#else
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace graphgen {
 
 namespace {
-
-long system_write(int fd, const char* data, std::size_t size) {
-#ifdef _WIN32
-  // The C runtime's text mode turns each "\n" into CR LF, the native line end.
-  return _write(fd, data, static_cast<unsigned>(size));
-#else
-  return static_cast<long>(::write(fd, data, size));
-#endif
-}
-
-long system_read(int fd, unsigned char* byte) {
-#ifdef _WIN32
-  return _read(fd, byte, 1);
-#else
-  return static_cast<long>(::read(fd, byte, 1));
-#endif
-}
 
 bool would_block(int error) {
   // EAGAIN and EWOULDBLOCK are the same value on most systems, not all.
   return error == EAGAIN || error == EWOULDBLOCK;
 }
 
-/// Waits until the non-blocking `fd` can be read or written. Returns 0, or
-/// the errno of a failed poll(); a signal that interrupts the wait gives EINTR.
-int wait_for(int fd, bool writing) {
-#ifdef _WIN32
-  (void)fd;
-  (void)writing;
-  return 0;
-#else
-  pollfd ready{fd, static_cast<short>(writing ? POLLOUT : POLLIN), 0};
-  return poll(&ready, 1, -1) < 0 ? errno : 0;
-#endif
-}
-
-#ifdef _WIN32
-/// Whether a failed _write() met a pipe whose reader has gone. Windows has no
-/// SIGPIPE; the C runtime reports this as EINVAL (or EPIPE), and keeps the
-/// system's own reason in _doserrno: the pipe is closing (what Windows says),
-/// not connected (what wine says) or broken.
-bool reader_gone(int error) {
-  const auto reason = static_cast<DWORD>(_doserrno);
-  return (error == EINVAL || error == EPIPE) &&
-         (reason == ERROR_NO_DATA || reason == ERROR_PIPE_NOT_CONNECTED ||
-          reason == ERROR_BROKEN_PIPE);
-}
-#else
-bool reader_gone(int) {
-  return false;
-}
-#endif
-
 }  // namespace
 
 int FdSource::next() {
   unsigned char byte = 0;
   for (;;) {
-    const long got = system_read(fd_, &byte);
+    const long got = platform::read_byte(fd_, &byte);
     if (got == 1) {
       return last_ = byte;
     }
@@ -84,7 +28,7 @@ int FdSource::next() {
     }
     int error = errno;
     if (would_block(error)) {
-      error = wait_for(fd_, false);
+      error = platform::wait_until_ready(fd_, false);
     }
     if (error != 0 && error != EINTR) {
       errno_ = error;
@@ -94,55 +38,40 @@ int FdSource::next() {
 }
 
 std::string FdSource::error_message() const {
-  return std::strerror(errno_);
+  return platform::describe_error(errno_);
 }
 
 void FdSource::finish() {
-#ifndef _WIN32
-  if (last_ < 0 || last_ == '\n' || isatty(fd_) == 0) {
+  if (last_ < 0 || last_ == '\n' || !platform::is_terminal(fd_)) {
     return;
   }
   // A typed line reaches the reader whole, so what is left of it has arrived;
-  // a poll that does not wait keeps this from ever waiting for another line.
-  for (;;) {
-    pollfd ready{fd_, POLLIN, 0};
-    unsigned char byte = 0;
-    if (poll(&ready, 1, 0) != 1 || (ready.revents & POLLIN) == 0 || system_read(fd_, &byte) != 1 ||
-        byte == '\n') {
-      return;
-    }
+  // a look that does not wait keeps this from ever waiting for another line.
+  for (unsigned char byte = 0;
+       platform::byte_ready(fd_) && platform::read_byte(fd_, &byte) == 1 && byte != '\n';) {
   }
-#endif
 }
 
-FdSink::FdSink(int fd, WriteCall write) : fd_(fd), write_(write ? write : system_write) {
-#ifndef _WIN32
-  struct stat st {};
-  if (fstat(fd, &st) == 0) {
-    regular_file_ = S_ISREG(st.st_mode);
-    // Lines are far shorter than PIPE_BUF, so each write to a pipe is atomic.
-    whole_or_nothing_ = S_ISFIFO(st.st_mode);
-    wait_before_write_ = S_ISSOCK(st.st_mode) || (S_ISCHR(st.st_mode) && isatty(fd) == 1);
-  }
-#endif
-}
+FdSink::FdSink(int fd, WriteCall write)
+    : fd_(fd), write_(write ? write : platform::write_some), kind_(platform::examine_output(fd)) {}
 
-bool FdSink::write_line(std::string_view line) {
+bool FdSink::write_line(std::string_view text) {
   mark_output_begun();
+  const std::string_view line = platform::with_native_line_end(text, native_line_);
   // Where a write can block, the last look at a pending stop signal before
   // it is the one a NothingOutScope makes, after which the handler itself
   // ends the run: no signal can land unseen in between and leave the write
   // waiting. A terminal or a socket is waited on first, so that its write
   // does not block before its first byte.
-  if (wait_before_write_ && !wait_until_writable(0)) {
+  if (kind_.wait_before_write && !wait_until_writable(0)) {
     return false;
   }
-  if (!whole_or_nothing_ && pending_stop_signal() != 0) {
+  if (!kind_.whole_or_nothing && pending_stop_signal() != 0) {
     return stopped();
   }
   long put = 0;
   {
-    const NothingOutScope nothing_out(whole_or_nothing_);
+    const NothingOutScope nothing_out(kind_.whole_or_nothing);
     put = write_(fd_, line.data(), line.size());
   }
   // Almost always the whole line goes out in one call.
@@ -171,7 +100,7 @@ bool FdSink::finish_line(std::string_view line, long put) {
         return false;
       }
     }
-    const NothingOutScope nothing_out(whole_or_nothing_ && written == 0);
+    const NothingOutScope nothing_out(kind_.whole_or_nothing && written == 0);
     put = write_(fd_, line.data() + written, line.size() - written);
   }
 }
@@ -181,7 +110,7 @@ bool FdSink::wait_until_writable(std::size_t written_of_line) {
     int error = 0;
     {
       const NothingOutScope nothing_out(written_of_line == 0);
-      error = wait_for(fd_, true);
+      error = platform::wait_until_ready(fd_, true);
     }
     if (error == 0) {
       return true;
@@ -201,31 +130,16 @@ bool FdSink::stopped() {
 }
 
 bool FdSink::fail(int error, std::size_t written_of_line) {
-  if (reader_gone(error)) {
+  if (platform::reader_gone(error)) {
     message_.clear();
     return false;
   }
-  message_ = std::strerror(error);
-#ifndef _WIN32
-  if (written_of_line == 0 || !regular_file_) {
-    return false;
+  message_ = platform::describe_error(error);
+  if (written_of_line > 0 && kind_.regular_file) {
+    // Cut the file back to the end of the last whole line, unless bytes
+    // that are not ours follow: a file opened without truncation can go on.
+    message_ += platform::cut_back(fd_, written_of_line);
   }
-  // Cut the file back to the end of the last whole line, unless bytes that
-  // are not ours follow: a file opened without truncation can go on.
-  const off_t end = lseek(fd_, 0, SEEK_CUR);
-  struct stat st {};
-  if (end < 0 || fstat(fd_, &st) != 0) {
-    message_ += "; the last line is incomplete: ";
-    message_ += std::strerror(errno);
-  } else if (st.st_size > end) {
-    message_ += "; the last line is incomplete, as the file goes on after it";
-  } else if (ftruncate(fd_, end - static_cast<off_t>(written_of_line)) != 0) {
-    message_ += "; cutting the file back to its last whole line failed: ";
-    message_ += std::strerror(errno);
-  }
-#else
-  (void)written_of_line;
-#endif
   return false;
 }
 

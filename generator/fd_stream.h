@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "generator/fd_stream_platform.h"
 #include "generator/input_format.h"
 #include "generator/output_format.h"
 
@@ -57,13 +58,12 @@ class FdSink : public LineSink {
 
   int fd_;
   WriteCall write_;
-  bool regular_file_ = false;      // a failed line can be cut off again
-  bool whole_or_nothing_ = false;  // a pipe: a line goes out whole or not at all
-  // A terminal or a socket, which can block a write with nothing out and
-  // then take part of a line: waited on first, where a stop signal may end
-  // the run at once, so that the write itself does not block before its
-  // first byte.
-  bool wait_before_write_ = false;
+  // A terminal or a socket can block a write with nothing out and then take
+  // part of a line: it is waited on first, where a stop signal may end the
+  // run at once, so that the write itself does not block before its first
+  // byte.
+  platform::OutputKind kind_;
+  std::string native_line_;  // a line with the system's line end, where that differs
   std::string message_;
 };
 

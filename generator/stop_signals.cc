@@ -3,11 +3,27 @@
 #include <cstdlib>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #endif
 
 namespace graphgen {
+
+namespace {
+
+/// What every stop signal does when it lands: ends the run at once where no
+/// line can be cut, or a second time; otherwise leaves it to the writer.
+void note(int signal) {
+  using namespace stop_detail;
+  if (pending != 0 || output_begun == 0 || may_end_now != 0) {
+    end_by_signal(signal);
+  }
+  pending = signal;
+}
+
+}  // namespace
 
 #ifndef _WIN32
 
@@ -47,11 +63,7 @@ std::vector<int> stop_signals() {
 }
 
 extern "C" void note_stop_signal(int signal) {
-  using namespace stop_detail;
-  if (pending != 0 || output_begun == 0 || may_end_now != 0) {
-    end_by_signal(signal);
-  }
-  pending = signal;
+  note(signal);
 }
 
 }  // namespace
@@ -97,10 +109,28 @@ void end_by_signal(int signal) {
 
 #else
 
-void catch_stop_signals() {}
+namespace {
 
-void end_by_signal(int signal) {
-  std::_Exit(128 + signal);
+/// Console Ctrl-C and Ctrl-Break, which Windows hands to a thread of their
+/// own. Closing the console, logging off and shutting down keep their
+/// default. Where Ctrl-C was ignored at start, it does not come here.
+BOOL WINAPI note_console_stop(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
+    return FALSE;
+  }
+  note(SIGINT);
+  return TRUE;
+}
+
+}  // namespace
+
+void catch_stop_signals() {
+  SetConsoleCtrlHandler(note_console_stop, TRUE);
+}
+
+void end_by_signal(int) {
+  // The status a console program ends with when Ctrl-C stops it.
+  ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
 #endif

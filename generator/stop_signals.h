@@ -7,10 +7,13 @@
 namespace graphgen {
 
 namespace stop_detail {
-// Written by the signal handler, read by the writer between lines.
-inline volatile std::sig_atomic_t pending = 0;       // the stop signal that arrived, or 0
-inline volatile std::sig_atomic_t output_begun = 0;  // a line has been started
-inline volatile std::sig_atomic_t may_end_now = 0;   // no byte of the current line is out
+// Written by the signal handler, read by the writer between lines. Atomics
+// that need no lock are safe in a signal handler, and on Windows the console
+// handler runs on a thread of its own.
+inline std::atomic<int> pending{0};       // the stop signal that arrived, or 0
+inline std::atomic<int> output_begun{0};  // a line has been started
+inline std::atomic<int> may_end_now{0};   // no byte of the current line is out
+static_assert(std::atomic<int>::is_always_lock_free);
 }  // namespace stop_detail
 
 /// Makes every catchable signal whose default action ends the process (HUP,
@@ -24,24 +27,27 @@ inline volatile std::sig_atomic_t may_end_now = 0;   // no byte of the current l
 /// stay ignored, and those that report a fault of the program itself (SEGV,
 /// BUS, ILL, FPE, TRAP, SYS, ABRT) and SIGPIPE keep their default. Also
 /// ignores SIGXFSZ, so that a file-size limit fails the write (EFBIG) instead
-/// of killing the process in the middle of a line. Does nothing where there
-/// are no POSIX signals.
+/// of killing the process in the middle of a line. On Windows, console
+/// Ctrl-C and Ctrl-Break are treated the same way.
 void catch_stop_signals();
 
 /// Says that output has begun: from now on a stop signal waits for the line
 /// being written instead of ending the process at once.
 inline void mark_output_begun() {
-  stop_detail::output_begun = 1;
+  if (stop_detail::output_begun.load(std::memory_order_relaxed) == 0) {
+    stop_detail::output_begun.store(1);
+  }
 }
 
 /// The stop signal that has arrived and waits for the current line, or 0.
 inline int pending_stop_signal() {
-  return stop_detail::pending;
+  return stop_detail::pending.load(std::memory_order_relaxed);
 }
 
 /// Ends the process by `signal` with its default action, as if it had never
 /// been caught, so that the parent sees the usual status (130 for SIGINT in a
-/// shell, 143 for SIGTERM, 129 for SIGHUP).
+/// shell, 143 for SIGTERM, 129 for SIGHUP; STATUS_CONTROL_C_EXIT on
+/// Windows).
 [[noreturn]] void end_by_signal(int signal);
 
 /// Brackets a system call that either writes all of a line or none of it,
@@ -54,11 +60,11 @@ class NothingOutScope {
  public:
   explicit NothingOutScope(bool active) : active_(active) {
     if (active_) {
-      stop_detail::may_end_now = 1;
+      stop_detail::may_end_now.store(1, std::memory_order_relaxed);
       // The flag must be set before pending is read again: from here on the
       // handler itself ends the process.
       std::atomic_signal_fence(std::memory_order_seq_cst);
-      if (const int signal = stop_detail::pending; signal != 0) {
+      if (const int signal = pending_stop_signal(); signal != 0) {
         end_by_signal(signal);
       }
     }
@@ -66,7 +72,7 @@ class NothingOutScope {
   ~NothingOutScope() {
     if (active_) {
       std::atomic_signal_fence(std::memory_order_seq_cst);
-      stop_detail::may_end_now = 0;
+      stop_detail::may_end_now.store(0, std::memory_order_relaxed);
     }
   }
   NothingOutScope(const NothingOutScope&) = delete;

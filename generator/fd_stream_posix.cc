@@ -1,0 +1,80 @@
+#ifndef _WIN32
+
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "generator/fd_stream_platform.h"
+
+namespace graphgen::platform {
+
+OutputKind examine_output(int fd) {
+  OutputKind kind;
+  struct stat st {};
+  if (fstat(fd, &st) == 0) {
+    kind.regular_file = S_ISREG(st.st_mode);
+    // Lines are far shorter than PIPE_BUF, so each write to a pipe is atomic.
+    kind.whole_or_nothing = S_ISFIFO(st.st_mode);
+    kind.wait_before_write = S_ISSOCK(st.st_mode) || (S_ISCHR(st.st_mode) && isatty(fd) == 1);
+  }
+  return kind;
+}
+
+long write_some(int fd, const char* data, std::size_t size) {
+  return static_cast<long>(::write(fd, data, size));
+}
+
+long read_byte(int fd, unsigned char* byte) {
+  return static_cast<long>(::read(fd, byte, 1));
+}
+
+int wait_until_ready(int fd, bool writing) {
+  pollfd ready{fd, static_cast<short>(writing ? POLLOUT : POLLIN), 0};
+  return poll(&ready, 1, -1) < 0 ? errno : 0;
+}
+
+bool is_terminal(int fd) {
+  return isatty(fd) == 1;
+}
+
+bool byte_ready(int fd) {
+  pollfd ready{fd, POLLIN, 0};
+  return poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN) != 0;
+}
+
+bool reader_gone(int) {
+  // SIGPIPE says it, or EPIPE when the caller chose to ignore SIGPIPE: then
+  // it is an error like any other.
+  return false;
+}
+
+std::string describe_error(int error) {
+  return std::strerror(error);
+}
+
+std::string_view with_native_line_end(std::string_view line, std::string&) {
+  return line;
+}
+
+std::string cut_back(int fd, std::size_t written) {
+  const off_t end = lseek(fd, 0, SEEK_CUR);
+  struct stat st {};
+  if (end < 0 || fstat(fd, &st) != 0) {
+    return std::string("; the last line is incomplete: ") + std::strerror(errno);
+  }
+  if (st.st_size > end) {
+    return "; the last line is incomplete, as the file goes on after it";
+  }
+  if (ftruncate(fd, end - static_cast<off_t>(written)) != 0) {
+    return std::string("; cutting the file back to its last whole line failed: ") +
+           std::strerror(errno);
+  }
+  return {};
+}
+
+}  // namespace graphgen::platform
+
+#endif  // !_WIN32
