@@ -51,6 +51,12 @@ void set_nonblocking(int fd) {
 [[noreturn]] void exec_graphgen(const Setup& setup) {
   signal(SIGPIPE, setup.ignore_sigpipe ? SIG_IGN : SIG_DFL);
   signal(SIGHUP, setup.ignore_sighup ? SIG_IGN : SIG_DFL);
+  // A test run in the background of a shell without job control starts with
+  // these ignored, which graphgen would keep; and SIGQUIT leaves no core.
+  signal(SIGINT, SIG_DFL);
+  signal(SIGQUIT, SIG_DFL);
+  const rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
   if (setup.nonblocking_stdin) {
     set_nonblocking(0);
   }

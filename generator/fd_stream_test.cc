@@ -48,6 +48,9 @@ void write_two_lines(FdSink::WriteCall write) {
   // SIGQUIT would leave a core file.
   const rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
+  // A test run in the background of a shell without job control starts with
+  // SIGINT and SIGQUIT ignored, which graphgen would keep.
+  std::signal(signal_to_raise, SIG_DFL);
   catch_stop_signals();
   FdSink sink(-1, write);  // not a pipe: the handler only notes the signal
   const bool first = sink.write_line("12345 6789\n");
