@@ -168,9 +168,25 @@ int wait_for(pid_t pid) {
 
 }  // namespace
 
+/// Standard error without the lines an emulator adds of its own, such as
+/// qemu-user's note that the program ended by a signal that dumps core.
+std::string without_emulator_lines(std::string err) {
+  if (std::string_view(GRAPHGEN_EMULATOR).empty()) {
+    return err;
+  }
+  std::string kept;
+  std::istringstream lines(err);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("qemu: ", 0) != 0) {
+      kept += line + "\n";
+    }
+  }
+  return kept;
+}
+
 Finished finish(Child& child) {
   Finished f{0, child.stdout_read >= 0 ? read_all(child.stdout_read) : "",
-             child.stderr_read >= 0 ? read_all(child.stderr_read) : ""};
+             child.stderr_read >= 0 ? without_emulator_lines(read_all(child.stderr_read)) : ""};
   close_if_open(child.stdin_write);
   close_if_open(child.stdout_read);
   close_if_open(child.stderr_read);

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -111,6 +112,21 @@ TEST(CutLine, FileThatGoesOnIsNotCutAndTheMessageSaysSo) {
   unlink(path.c_str());
 }
 
+TEST(CutLine, LimitOnALineEndInAFileThatGoesOnCutsNothing) {
+  // 2997 is where a line ends: the write that fails has nothing of its line
+  // out, so nothing is incomplete and nothing may be cut.
+  const std::string expected = full_output(kSmallLines);
+  const std::string path = temp_file_with(std::string(5000, 'z'));
+  const Finished f = run_into(path, O_RDWR, 2997);
+  expect_exit(f, 1);
+  EXPECT_EQ(f.err, "graphgen: write error: File too large\n");
+  const std::string written = file_content(path);
+  ASSERT_EQ(written.size(), 5000u);
+  EXPECT_TRUE(written.substr(0, 2997) == expected.substr(0, 2997));
+  EXPECT_EQ(written.substr(2997), std::string(5000 - 2997, 'z'));
+  unlink(path.c_str());
+}
+
 TEST(CutLine, FullDiskIsCutBackToTheLastWholeLine) {
   char dir[] = "/tmp/graphgen_tmpfs_XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
@@ -206,6 +222,54 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,
                                          SIGRTMIN),
                          [](const testing::TestParamInfo<int>& info) {
                            return "signal_" + std::to_string(info.param);
+                         });
+
+struct Filled {
+  const char* name;
+  bool terminal;  // a pty, or else a stream socket
+};
+
+class FilledPartWayTest : public testing::TestWithParam<Filled> {};
+
+TEST_P(FilledPartWayTest, StopSignalLetsTheLineFinish) {
+  // A non-blocking terminal or socket that nobody reads fills up; a stop
+  // signal while the run waits must end it by that signal, with whole lines.
+  // (Linux reports either writable only with room for far more than a line,
+  // so the wait never starts with a line partly out here.)
+  int ours = -1;
+  int theirs = -1;
+  if (GetParam().terminal) {
+    ASSERT_EQ(openpty(&ours, &theirs, nullptr, nullptr, nullptr), 0);
+    termios mode{};
+    ASSERT_EQ(tcgetattr(theirs, &mode), 0);
+    cfmakeraw(&mode);  // the bytes as written, without CR before each LF
+    ASSERT_EQ(tcsetattr(theirs, TCSANOW, &mode), 0);
+  } else {
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    ours = ends[0];
+    theirs = ends[1];
+  }
+  Child child = spawn(
+      {.stdout_fd = theirs, .nonblocking_stdout = true, .args = {"30000", "2147483647", "1"}});
+  close(theirs);
+  wait_until_blocked(child.pid);
+  kill(child.pid, SIGTERM);
+  // Until the child has gone: a pty's reader then sees EIO, a socket's the end.
+  const std::string out = read_all(ours);
+  close(ours);
+  const Finished f = finish(child);
+  expect_killed_by(f, SIGTERM);
+  EXPECT_EQ(f.err, "");
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.back(), '\n');
+  count_edge_lines(std::string_view(out).substr(out.find('\n') + 1), 30000);
+}
+
+INSTANTIATE_TEST_SUITE_P(NonBlocking, FilledPartWayTest,
+                         testing::Values(Filled{"terminal", true}, Filled{"socket", false}),
+                         [](const testing::TestParamInfo<Filled>& info) {
+                           return std::string(info.param.name);
                          });
 
 TEST(StopSignal, OneIgnoredAtStartStaysIgnored) {
@@ -305,7 +369,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Typed{"x rm -rf tests\nnext\n", 2, "next\n"},
                     // The newline ended the third number: nothing more is read.
                     Typed{"20 10 3\nleft alone\n", 0, "left alone\n"},
-                    Typed{"20\n10\n3 more words\nnext\n", 0, "next\n"}));
+                    Typed{"20\n10\n3 more words\nnext\n", 0, "next\n"},
+                    // A NUL ends the third number; the rest of its line still goes.
+                    Typed{std::string_view("20 10 3\0 rest\nnext\n", 20), 0, "next\n"}));
 
 }  // namespace
 }  // namespace graphgen::e2e

@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "generator/stop_signals.h"
 
@@ -35,6 +37,27 @@ long interrupted_before_any_byte(int, const char*, std::size_t) {
   std::raise(SIGTERM);  // as when a blocked write is interrupted
   errno = EINTR;
   return -1;
+}
+
+long signal_inside(int, const char* data, std::size_t size) {
+  ++calls;
+  written.append(data, size);
+  std::raise(SIGTERM);  // lands inside the call
+  return static_cast<long>(size);
+}
+
+long two_signals_part_way(int, const char* data, std::size_t size) {
+  ++calls;
+  written.append(data, size / 2);
+  std::raise(SIGTERM);  // noted: the line is partly out
+  std::raise(SIGTERM);  // a second one ends the run at once
+  return static_cast<long>(size / 2);
+}
+
+long says_it_writes(int, const char*, std::size_t size) {
+  ++calls;
+  std::fprintf(stderr, "write %d\n", calls);
+  return static_cast<long>(size);
 }
 
 long says_it_started(int, const char*, std::size_t size) {
@@ -72,13 +95,71 @@ TEST_P(StopSignalDeathTest, LinePartlyOutIsFinishedAndTheNextIsNotStarted) {
               "first 1 second 0 wrote \\[12345 6789/\\] in 2");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StopSignalDeathTest,
-                         testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
-                                         SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL, SIGPWR,
-                                         SIGSTKFLT, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX),
+std::vector<int> every_stop_signal() {
+  std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM,  SIGUSR1,
+                              SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,  SIGXCPU,
+                              SIGPOLL, SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMIN + 1};
+#ifndef GRAPHGEN_EMULATED
+  // qemu-user keeps the last real-time signal for itself.
+  signals.push_back(SIGRTMAX);
+#endif
+  return signals;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalDeathTest, testing::ValuesIn(every_stop_signal()),
                          [](const testing::TestParamInfo<int>& info) {
                            return "signal_" + std::to_string(info.param);
                          });
+
+TEST(FdSinkDeathTest, SecondSignalPartWayThroughALineEndsTheRunAtOnce) {
+  EXPECT_EXIT(write_two_lines(two_signals_part_way), testing::KilledBySignal(SIGTERM), "^$");
+}
+
+/// Runs `body` with the stop signals caught and a one-page pipe as output.
+template <typename Body>
+void on_a_pipe(Body body) {
+  catch_stop_signals();
+  int ends[2];
+  if (pipe(ends) != 0) {
+    std::exit(3);
+  }
+  body(ends[1]);
+  std::fputs("the run went on\n", stderr);
+  std::exit(0);
+}
+
+TEST(FdSinkDeathTest, SignalInsideAPipeWriteEndsTheRunInThatCall) {
+  // A pipe takes a line whole or not at all, so no line can be cut there.
+  EXPECT_EXIT(on_a_pipe([](int fd) {
+                FdSink sink(fd, signal_inside);
+                (void)sink.write_line("1 2\n");
+              }),
+              testing::KilledBySignal(SIGTERM), "^$");
+}
+
+TEST(FdSinkDeathTest, SignalBetweenLinesOnAPipeWaitsForTheNextLine) {
+  EXPECT_EXIT(on_a_pipe([](int fd) {
+                FdSink sink(fd, says_it_writes);
+                (void)sink.write_line("1 2\n");
+                std::raise(SIGTERM);
+                std::fputs("between\n", stderr);
+                (void)sink.write_line("3 4\n");
+              }),
+              testing::KilledBySignal(SIGTERM), "^write 1\nbetween\n$");
+}
+
+TEST(FdSinkDeathTest, HandlerDoesNotRestartAnInterruptedCall) {
+  // With SA_RESTART a write blocked with nothing out would go on waiting.
+  EXPECT_EXIT(
+      {
+        catch_stop_signals();
+        struct sigaction action {};
+        sigaction(SIGTERM, nullptr, &action);
+        std::fprintf(stderr, "restart %d", (action.sa_flags & SA_RESTART) != 0 ? 1 : 0);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "^restart 0$");
+}
 
 /// A stop signal that was only noted, as when it lands right after the
 /// writer's last look at it, before a write that can block on `fd`: the run

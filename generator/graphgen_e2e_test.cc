@@ -113,6 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{"99999999999 10 3\n",
                  "n must be between 1 and 30000, read 99999999999, which wraps to 1215752191 in "
                  "32 bits"},
+        // 4294967297 = 2^32 + 1: the message shows m's own literal.
+        Rejected{"20 4294967297 3\n",
+                 "m must be between k+1 = 4 and 32768 when k is 3, read 4294967297, which wraps "
+                 "to 1 in 32 bits"},
         // Values outside the limits, parameter by parameter.
         Rejected{"20 10 250\n", "k must be between 0 and 200, read 250"},
         Rejected{"20 10 -1\n", "k must be between 0 and 200, read -1"},
@@ -141,6 +145,17 @@ TEST(EndToEnd, BelowTheBoundAcceptedBesideRejected) {
   expect_exit(f, 0);
   EXPECT_EQ(f.err, "");
   EXPECT_EQ(std::count(f.out.begin(), f.out.end(), '\n'), 11);
+}
+
+TEST(EndToEnd, UnreadableInputIsAReadError) {
+  const int directory = open("/", O_RDONLY);
+  ASSERT_GE(directory, 0);
+  Child child = spawn({.stdin_fd = directory});
+  close(directory);
+  const Finished f = finish(child);
+  expect_exit(f, 1);
+  EXPECT_EQ(f.out, "");
+  EXPECT_EQ(f.err, "graphgen: read error: Is a directory\n");
 }
 
 TEST(EndToEnd, FullDiskIsAWriteError) {

@@ -46,12 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
                     // 0xFFFFFFEC is -20 in 32 bits; negated, 20.
                     Notation{"-4294967276 10 3", 20, 10, 3},
                     Notation{"20 10 3 trailing words", 20, 10, 3},
-                    Notation{"20 10 3abc", 20, 10, 3}, Notation{"20 10 3\x1a", 20, 10, 3}));
+                    Notation{"20 10 3abc", 20, 10, 3}, Notation{"20 10 3\x1a", 20, 10, 3},
+                    // Hexadecimal digits may start with 0.
+                    Notation{"0x0014 0x00A 0x03", 20, 10, 3}));
 
 // These read differently from how they may look, on purpose.
 INSTANTIATE_TEST_SUITE_P(
     DifferentOnPurpose, NotationTest,
-    testing::Values(Notation{"010 5 1", 8, 5, 1},
+    testing::Values(Notation{"010 5 1", 8, 5, 1}, Notation{"0x0 0X00 0x0", 0, 0, 0},
                     // "0" then a byte that is not octal ends the number at 0.
                     Notation{"08 5 1", 0, 8, 5}, Notation{"0020 10 3", 16, 10, 3},
                     // Octal digits stop at 8, which begins the next number.
@@ -125,6 +127,22 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"12345678901234567890 98765 x",
                   "k must be an integer, read 'x', after \"...45678901234567890 98765 \""},
         Malformed{"20 10 \x01", "k must be an integer, read byte 0x01, after \"20 10 \""},
+        // A NUL byte is a byte like any other, not the end of the input.
+        Malformed{std::string_view("20 \0 3", 6),
+                  "m must be an integer, read byte 0x00, after \"20 \""},
+        // Punctuation next to the digits in ASCII ends a number, as any other byte.
+        Malformed{"20 1: 3", "k must be an integer, read ':', after \"20 1\""},
+        Malformed{"20 1/ 3", "k must be an integer, read '/', after \"20 1\""},
+        // The edges of printable ASCII.
+        Malformed{"20 10 !", "k must be an integer, read '!', after \"20 10 \""},
+        Malformed{"20 10 ~", "k must be an integer, read '~', after \"20 10 \""},
+        Malformed{"20 10 \x7f", "k must be an integer, read byte 0x7f, after \"20 10 \""},
+        // Every escape of the context, and its length: 24 bytes whole, 25 cut.
+        Malformed{"20\t\v\f\r\n1o", "k must be an integer, read 'o', after \"20\\t\\v\\f\\r\\n1\""},
+        Malformed{"20                      x",
+                  "m must be an integer, read 'x', after \"20                      \""},
+        Malformed{"20                       x",
+                  "m must be an integer, read 'x', after \"...0                       \""},
         Malformed{"20 10 \xff", "k must be an integer, read byte 0xff, after \"20 10 \""},
         Malformed{"- 5 1 1",
                   "n must be an integer, read a sign followed by byte 0x20, after \"-\""},

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,6 +105,24 @@ TEST(Run, RefusedLineStopsTheRunAsAWriteError) {
   EXPECT_EQ(result.outcome.message, "write error: line limit reached");
   EXPECT_EQ(result.text, kTwentyTenThree.substr(0, kTwentyTenThree.find("20 8\n")));
   EXPECT_EQ(run_on("20 10 3", 0).text, "");
+}
+
+TEST(Run, ReusedScrambledTablesGiveTheSameCase) {
+  // A case depends on its numbers alone, not on what the tables held or
+  // where the stream stood before.
+  for (const std::string_view input : {"30000 32768 200", "60 300 10", "13 10 3", "10 5 1"}) {
+    const auto fresh = std::make_unique<Tables>();
+    StringSource fresh_source(input);
+    StringSink fresh_sink;
+    ASSERT_EQ(run(fresh_source, fresh_sink, *fresh).status, ExitStatus::kSuccess) << input;
+    tables.x.fill(-1);
+    tables.c.fill(-7);
+    tables.d.fill(12345);
+    srand(-1);
+    rand();
+    const Result reused = run_on(input);
+    EXPECT_TRUE(reused.text == fresh_sink.text()) << input;
+  }
 }
 
 TEST(Run, StartsTheStreamAtTheGivenState) {

@@ -28,15 +28,17 @@ TEST(RandomSource, FirstStepFromRunSeed) {
   // rand() returns bits 16..30 of the new seed: 0x9591E8B0 gives 0x1591 = 5521.
   // Working the step by hand: 2003 * 22695477 + 1 = 45459040432 = 10 * 2^32 + 0x9591E8B0.
   srand(2003);
-  EXPECT_EQ(rand(), (0x9591E8B0u >> 16) & 0x7FFFu);
+  EXPECT_EQ(rand(), 5521);
 }
 
 TEST(RandomSource, SrandKeepsOnlySixteenBits) {
   // -1 is 0xFFFF as a 16-bit value; the seed must become 0x0000FFFF, not a
   // sign-extended 0xFFFFFFFF.
+  // By hand: 65535 * 22695477 + 1 = 1487348085196 = 346 * 2^32 + 1289400780,
+  // and 1289400780 = 0x4CDAB1CC, whose bits 16..30 are 0x4CDA = 19674. From
+  // 0xFFFFFFFF the stream would give 32421 instead.
   srand(-1);
-  const std::uint32_t next_seed = 0xFFFFu * 22695477u + 1u;
-  EXPECT_EQ(rand(), static_cast<std::int16_t>((next_seed >> 16) & 0x7FFFu));
+  EXPECT_EQ(rand(), 19674);
 }
 
 TEST(RandomSource, SeedStreamTakesTheWholeState) {
