@@ -4,12 +4,13 @@
 //
 // Each program runs RUNS times with INPUT as standard input and its standard
 // output sent to SINK: "null" (/dev/null), "pipe" (a pipe this process
-// drains in 64 KiB reads) or "file" (a regular file, truncated before each
-// run). The programs take turns, run by run, so that a change in the
-// machine's load falls on all of them alike. For each program one line is
-// printed: NAME, the median and the fastest wall time in seconds, and the
-// median peak resident set in KiB, separated by tabs. The untimed first
-// round is left out of both.
+// drains in 64 KiB reads) or "file:PATH" (the regular file PATH, truncated
+// before each run; bench/run puts it in its own work folder, on the disk).
+// The programs take turns, run by run, so that a change in the machine's
+// load falls on all of them alike. For each program one line is printed:
+// NAME, the median and the fastest wall time in seconds, and the median peak
+// resident set in KiB, separated by tabs. The untimed first round is left
+// out of both.
 
 #include <fcntl.h>
 #include <sched.h>
@@ -85,7 +86,8 @@ void move_to_program_cpu() {
 
 /// Runs the program once; returns the wall time and records its peak RSS.
 double run_once(Program& program, const std::string& sink, const char* input) {
-  const std::string out_file = "/tmp/graphgen_bench_out";
+  const bool to_file = sink.rfind("file:", 0) == 0;
+  const std::string out_file = to_file ? sink.substr(5) : std::string();
   int pipe_fds[2] = {-1, -1};
   if (sink == "pipe" && pipe(pipe_fds) != 0)
     die("pipe");
@@ -99,7 +101,7 @@ double run_once(Program& program, const std::string& sink, const char* input) {
     int out = -1;
     if (sink == "null") {
       out = open("/dev/null", O_WRONLY);
-    } else if (sink == "file") {
+    } else if (to_file) {
       out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     } else {
       out = pipe_fds[1];
@@ -140,7 +142,7 @@ double run_once(Program& program, const std::string& sink, const char* input) {
 
 int main(int argc, char** argv) {
   if (argc < 5) {
-    std::fputs("usage: compare SINK RUNS INPUT NAME=PROGRAM[,ARG] ...\n", stderr);
+    std::fputs("usage: compare SINK RUNS INPUT NAME=PROGRAM[,ARG...] ...\n", stderr);
     return 2;
   }
   const std::string sink = argv[1];
@@ -150,8 +152,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const char* input = argv[3];
-  if (sink != "null" && sink != "pipe" && sink != "file") {
-    std::fputs("compare: SINK is null, pipe or file\n", stderr);
+  if (sink != "null" && sink != "pipe" && (sink.rfind("file:", 0) != 0 || sink.size() == 5)) {
+    std::fputs("compare: SINK is null, pipe or file:PATH\n", stderr);
     return 2;
   }
   std::vector<Program> programs;

@@ -20,7 +20,8 @@ inline constexpr std::int32_t kMaxGroupedM = 32768;  // edge cut points are form
 /// room for a vertex cut point; draw_vertex_cuts() tells, and
 /// describe_no_room() words it.
 /// A value that wrapped is shown as typed, from `wrapped`, and as read.
-std::string check_limits(const CaseParameters& params, const WrappedLiterals& wrapped = {});
+[[nodiscard]] std::string check_limits(const CaseParameters& params,
+                                       const WrappedLiterals& wrapped = {});
 
 /// The message for a run whose vertex cut point `cut` (2..k-1) found no room.
 std::string describe_no_room(const CaseParameters& params, std::int32_t cut,

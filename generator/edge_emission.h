@@ -17,7 +17,7 @@ class LineSink;
 /// every group holding at least two positions.
 ///
 /// Returns false as soon as `out` refuses a line; no draw is made after that.
-bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out);
+[[nodiscard]] bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out);
 
 }  // namespace graphgen
 

@@ -16,34 +16,41 @@ std::int32_t draw(std::int32_t bound, std::int16_t offset) {
   return static_cast<std::int16_t>(random(low16(bound)) + offset);
 }
 
+/// Whether entry i of `table` conflicts with one of entries 1..i-1, tested in
+/// increasing order; the test has no side effects, so stopping at the first
+/// conflict changes nothing.
+template <typename Conflict>
+bool conflicts_with_earlier(const CutTable& table, std::int32_t i, Conflict conflict) {
+  const std::int32_t value = table[at(i)];
+  return std::any_of(table.begin() + 1, table.begin() + i,
+                     [&](std::int32_t earlier) { return conflict(earlier, value); });
+}
+
 bool near_earlier_cut(const Tables& tables, std::int32_t i) {
-  const std::int32_t value = tables.c[at(i)];
-  for (std::int32_t j = 1; j < i; ++j) {
-    if (cuts_conflict(tables.c[at(j)], value)) {
-      return true;
-    }
-  }
-  return false;
+  return conflicts_with_earlier(tables.c, i, cuts_conflict);
 }
 
 bool equal_to_earlier_cut(const Tables& tables, std::int32_t i) {
-  for (std::int32_t j = 1; j < i; ++j) {
-    if (tables.d[at(j)] == tables.d[at(i)]) {
-      return true;
-    }
-  }
-  return false;
+  return conflicts_with_earlier(
+      tables.d, i, [](std::int32_t earlier, std::int32_t value) { return earlier == value; });
 }
 
 /// Inserts `value` into sorted[0..count-1], keeping it in increasing order.
 void insert_sorted(std::array<std::int32_t, kMaxK>& sorted, std::int32_t count,
                    std::int32_t value) {
-  std::int32_t pos = count;
-  while (pos > 0 && sorted[at(pos - 1)] > value) {
-    sorted[at(pos)] = sorted[at(pos - 1)];
-    --pos;
+  const auto end = sorted.begin() + count;
+  const auto pos = std::upper_bound(sorted.begin(), end, value);
+  std::copy_backward(pos, end, end + 1);
+  *pos = value;
+}
+
+/// Sorts table[1..k] in increasing order; entry 0 is left alone.
+void sort_cuts(CutTable& table, std::int32_t k) {
+  // The drawn entries are pairwise distinct and entry k is above them all, so
+  // every ascending sort of entries 1..k gives the same table.
+  if (k >= 2) {
+    std::sort(table.begin() + 1, table.begin() + k + 1);
   }
-  sorted[at(pos)] = value;
 }
 
 }  // namespace
@@ -92,14 +99,6 @@ void draw_edge_cuts(std::int32_t m, std::int32_t k, Tables& tables) {
     } while (equal_to_earlier_cut(tables, i));
   }
   sort_cuts(tables.d, k);
-}
-
-void sort_cuts(CutTable& table, std::int32_t k) {
-  // The drawn entries are pairwise distinct and entry k is above them all, so
-  // every ascending sort of entries 1..k gives the same table.
-  if (k >= 2) {
-    std::sort(table.begin() + 1, table.begin() + k + 1);
-  }
 }
 
 }  // namespace graphgen

@@ -25,16 +25,12 @@ constexpr bool cuts_conflict(std::int32_t earlier, std::int32_t drawn) {
 /// allowed; if none is, it stops there without drawing and returns the number
 /// of that cut point (2..k-1). Returns 0 when all were drawn. The first cut
 /// point has nothing to conflict with and always passes, whatever n is.
-std::int32_t draw_vertex_cuts(std::int32_t n, std::int32_t k, Tables& tables);
+[[nodiscard]] std::int32_t draw_vertex_cuts(std::int32_t n, std::int32_t k, Tables& tables);
 
 /// Sets d[0] = 0 and d[k] = m, then draws d[1..k-1] in 2..m-1, pairwise
 /// distinct, and sorts d[1..k]. Requires 0 <= k <= 200, and m >= k + 1 when
 /// k >= 2, which leaves room for every draw.
 void draw_edge_cuts(std::int32_t m, std::int32_t k, Tables& tables);
-
-/// Sorts table[1..k] in increasing order; entry 0 is left alone. Requires
-/// 0 <= k <= 200.
-void sort_cuts(CutTable& table, std::int32_t k);
 
 /// The smallest value in 3..n-4 at distance 4 or more from every entry of
 /// `sorted_cuts[0..count-1]` (in increasing order), or 0 when there is none.

@@ -66,7 +66,7 @@ TEST_F(CutPointsTest, NoGroupsOrOneGroupDrawsNothing) {
   }
   // The two writes of each pair land on the same entry: the second one stays.
   EXPECT_EQ(tables_.c[0], 0);
-  draw_vertex_cuts(20, 0, tables_);
+  (void)draw_vertex_cuts(20, 0, tables_);
   draw_edge_cuts(10, 0, tables_);
   EXPECT_EQ(tables_.c[0], 20);
   EXPECT_EQ(tables_.d[0], 10);

@@ -155,6 +155,7 @@ struct Extracted {
   bool overflowed = false;      // the digits' value did not fit 32 bits
   std::string literal;          // the number as typed, cut short
   bool octal = false;           // a leading 0 made the number octal (or a lone 0)
+  bool read_error = false;      // the source failed; nothing else here holds
 
   /// The value as 32 signed bits: negation wraps as the accumulation does,
   /// so "-2147483648" stays INT32_MIN. The conversion is modular (C++20).
@@ -165,10 +166,9 @@ struct Extracted {
   bool wraps() const { return overflowed || magnitude > (negative ? 0x80000000u : 0x7FFFFFFFu); }
 };
 
-/// Reads one number after skipping whitespace. A failing source looks like
-/// a byte that is no digit here; the caller tells the two apart with
-/// read_failed().
-Extracted extract(Scanner& scanner) {
+/// Reads one number after skipping whitespace; a failing source looks like a
+/// byte that is no digit here.
+Extracted extract_number(Scanner& scanner) {
   while (is_space(scanner.peek())) {
     scanner.take();
   }
@@ -215,6 +215,16 @@ Extracted extract(Scanner& scanner) {
   return number;
 }
 
+/// Reads one number after skipping whitespace: a number, what stood in its
+/// place, or a read error.
+Extracted extract(Scanner& scanner) {
+  Extracted number = extract_number(scanner);
+  // Every path has looked at the byte after the number, or at the byte that
+  // stood in its place: a source that failed there failed the read.
+  number.read_error = scanner.read_failed();
+  return number;
+}
+
 /// After a refusal: whether the input starts with a UTF-8 byte-order mark, as
 /// some editors save it. Looks past the refused byte only while the bytes
 /// match, and only when nothing has been taken yet.
@@ -238,7 +248,7 @@ ParameterRead read_parameters(ByteSource& source) {
   std::array<std::int32_t*, 3> targets = {&read.params.n, &read.params.m, &read.params.k};
   for (std::size_t index = 0; index < targets.size(); ++index) {
     const Extracted number = extract(scanner);
-    if (scanner.read_failed()) {
+    if (number.read_error) {
       read.outcome = {ExitStatus::kIoError, "read error: " + scanner.error_message()};
       break;
     }

@@ -17,12 +17,10 @@ constexpr std::array<char, 200> kDigitPairs = [] {
 /// Writes `value` in decimal so that it ends just before `end`, and returns
 /// where it starts.
 ///
-/// Not std::to_chars: that one first counts the digits and then writes them.
-/// Formatting is most of what graphgen does per line besides the system call,
-/// and bench/run shows the difference: with std::to_chars a line took 148
-/// instructions to format (callgrind) and graphgen/floor for 30000 1000000 1
-/// to /dev/null was 1.06; written backwards, two digits a step, with no count,
-/// it takes 97 and the ratio is 1.05 or below.
+/// Not std::to_chars, which first counts the digits and then writes them:
+/// formatting is most of what graphgen does per line besides the system
+/// call, and this is measurably cheaper (the figures are in bench/RESULTS.md).
+/// A test holds it to std::to_chars over a wide range of values.
 char* put_decimal_before(char* end, std::int32_t value) {
   // The magnitude in unsigned arithmetic, so that INT32_MIN needs no special
   // case: 0 - 0x80000000 wraps to 0x80000000.

@@ -17,7 +17,7 @@ class LineSink {
   virtual ~LineSink() = default;
   /// Writes `line`. Returns false when it could not be written in full; the
   /// run then stops at once.
-  virtual bool write_line(std::string_view line) = 0;
+  [[nodiscard]] virtual bool write_line(std::string_view line) = 0;
   /// After a failed write_line(): the reason, as one line of text. Empty when
   /// the run should end quietly, as when the reader of a pipe has gone.
   virtual std::string error_message() const = 0;

@@ -2,6 +2,7 @@
 #define GRAPHGEN_GENERATOR_RUN_H_
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -46,8 +47,11 @@ struct Tables {
   CutTable d;                             // edge cuts: group i receives d[i]-d[i-1] edges
 };
 
-/// A table index from a signed counter that the caller knows is in range.
+/// A table index from a signed counter that the caller knows is in range:
+/// only converts, and asserts the range where assertions are on (the
+/// sanitizer build). Every table has at most kMaxN + 1 entries.
 constexpr std::size_t at(std::int32_t index) {
+  assert(index >= 0 && index <= kMaxN);
   return static_cast<std::size_t>(index);
 }
 

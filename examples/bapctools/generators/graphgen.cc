@@ -22,6 +22,7 @@
 #define GRAPHGEN_GENERATOR_RUN_H_
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -66,8 +67,11 @@ struct Tables {
   CutTable d;                             // edge cuts: group i receives d[i]-d[i-1] edges
 };
 
-/// A table index from a signed counter that the caller knows is in range.
+/// A table index from a signed counter that the caller knows is in range:
+/// only converts, and asserts the range where assertions are on (the
+/// sanitizer build). Every table has at most kMaxN + 1 entries.
 constexpr std::size_t at(std::int32_t index) {
+  assert(index >= 0 && index <= kMaxN);
   return static_cast<std::size_t>(index);
 }
 
@@ -123,7 +127,8 @@ inline constexpr std::int32_t kMaxGroupedM = 32768;  // edge cut points are form
 /// room for a vertex cut point; draw_vertex_cuts() tells, and
 /// describe_no_room() words it.
 /// A value that wrapped is shown as typed, from `wrapped`, and as read.
-std::string check_limits(const CaseParameters& params, const WrappedLiterals& wrapped = {});
+[[nodiscard]] std::string check_limits(const CaseParameters& params,
+                                       const WrappedLiterals& wrapped = {});
 
 /// The message for a run whose vertex cut point `cut` (2..k-1) found no room.
 std::string describe_no_room(const CaseParameters& params, std::int32_t cut,
@@ -462,7 +467,7 @@ class LineSink;
 /// every group holding at least two positions.
 ///
 /// Returns false as soon as `out` refuses a line; no draw is made after that.
-bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out);
+[[nodiscard]] bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out);
 
 }  // namespace graphgen
 
@@ -491,7 +496,7 @@ class LineSink {
   virtual ~LineSink() = default;
   /// Writes `line`. Returns false when it could not be written in full; the
   /// run then stops at once.
-  virtual bool write_line(std::string_view line) = 0;
+  [[nodiscard]] virtual bool write_line(std::string_view line) = 0;
   /// After a failed write_line(): the reason, as one line of text. Empty when
   /// the run should end quietly, as when the reader of a pipe has gone.
   virtual std::string error_message() const = 0;
@@ -1229,16 +1234,12 @@ constexpr bool cuts_conflict(std::int32_t earlier, std::int32_t drawn) {
 /// allowed; if none is, it stops there without drawing and returns the number
 /// of that cut point (2..k-1). Returns 0 when all were drawn. The first cut
 /// point has nothing to conflict with and always passes, whatever n is.
-std::int32_t draw_vertex_cuts(std::int32_t n, std::int32_t k, Tables& tables);
+[[nodiscard]] std::int32_t draw_vertex_cuts(std::int32_t n, std::int32_t k, Tables& tables);
 
 /// Sets d[0] = 0 and d[k] = m, then draws d[1..k-1] in 2..m-1, pairwise
 /// distinct, and sorts d[1..k]. Requires 0 <= k <= 200, and m >= k + 1 when
 /// k >= 2, which leaves room for every draw.
 void draw_edge_cuts(std::int32_t m, std::int32_t k, Tables& tables);
-
-/// Sorts table[1..k] in increasing order; entry 0 is left alone. Requires
-/// 0 <= k <= 200.
-void sort_cuts(CutTable& table, std::int32_t k);
 
 /// The smallest value in 3..n-4 at distance 4 or more from every entry of
 /// `sorted_cuts[0..count-1]` (in increasing order), or 0 when there is none.
@@ -1264,34 +1265,41 @@ std::int32_t draw(std::int32_t bound, std::int16_t offset) {
   return static_cast<std::int16_t>(random(low16(bound)) + offset);
 }
 
+/// Whether entry i of `table` conflicts with one of entries 1..i-1, tested in
+/// increasing order; the test has no side effects, so stopping at the first
+/// conflict changes nothing.
+template <typename Conflict>
+bool conflicts_with_earlier(const CutTable& table, std::int32_t i, Conflict conflict) {
+  const std::int32_t value = table[at(i)];
+  return std::any_of(table.begin() + 1, table.begin() + i,
+                     [&](std::int32_t earlier) { return conflict(earlier, value); });
+}
+
 bool near_earlier_cut(const Tables& tables, std::int32_t i) {
-  const std::int32_t value = tables.c[at(i)];
-  for (std::int32_t j = 1; j < i; ++j) {
-    if (cuts_conflict(tables.c[at(j)], value)) {
-      return true;
-    }
-  }
-  return false;
+  return conflicts_with_earlier(tables.c, i, cuts_conflict);
 }
 
 bool equal_to_earlier_cut(const Tables& tables, std::int32_t i) {
-  for (std::int32_t j = 1; j < i; ++j) {
-    if (tables.d[at(j)] == tables.d[at(i)]) {
-      return true;
-    }
-  }
-  return false;
+  return conflicts_with_earlier(
+      tables.d, i, [](std::int32_t earlier, std::int32_t value) { return earlier == value; });
 }
 
 /// Inserts `value` into sorted[0..count-1], keeping it in increasing order.
 void insert_sorted(std::array<std::int32_t, kMaxK>& sorted, std::int32_t count,
                    std::int32_t value) {
-  std::int32_t pos = count;
-  while (pos > 0 && sorted[at(pos - 1)] > value) {
-    sorted[at(pos)] = sorted[at(pos - 1)];
-    --pos;
+  const auto end = sorted.begin() + count;
+  const auto pos = std::upper_bound(sorted.begin(), end, value);
+  std::copy_backward(pos, end, end + 1);
+  *pos = value;
+}
+
+/// Sorts table[1..k] in increasing order; entry 0 is left alone.
+void sort_cuts(CutTable& table, std::int32_t k) {
+  // The drawn entries are pairwise distinct and entry k is above them all, so
+  // every ascending sort of entries 1..k gives the same table.
+  if (k >= 2) {
+    std::sort(table.begin() + 1, table.begin() + k + 1);
   }
-  sorted[at(pos)] = value;
 }
 
 }  // namespace
@@ -1340,14 +1348,6 @@ void draw_edge_cuts(std::int32_t m, std::int32_t k, Tables& tables) {
     } while (equal_to_earlier_cut(tables, i));
   }
   sort_cuts(tables.d, k);
-}
-
-void sort_cuts(CutTable& table, std::int32_t k) {
-  // The drawn entries are pairwise distinct and entry k is above them all, so
-  // every ascending sort of entries 1..k gives the same table.
-  if (k >= 2) {
-    std::sort(table.begin() + 1, table.begin() + k + 1);
-  }
 }
 
 }  // namespace graphgen
@@ -1563,6 +1563,7 @@ struct Extracted {
   bool overflowed = false;      // the digits' value did not fit 32 bits
   std::string literal;          // the number as typed, cut short
   bool octal = false;           // a leading 0 made the number octal (or a lone 0)
+  bool read_error = false;      // the source failed; nothing else here holds
 
   /// The value as 32 signed bits: negation wraps as the accumulation does,
   /// so "-2147483648" stays INT32_MIN. The conversion is modular (C++20).
@@ -1573,10 +1574,9 @@ struct Extracted {
   bool wraps() const { return overflowed || magnitude > (negative ? 0x80000000u : 0x7FFFFFFFu); }
 };
 
-/// Reads one number after skipping whitespace. A failing source looks like
-/// a byte that is no digit here; the caller tells the two apart with
-/// read_failed().
-Extracted extract(Scanner& scanner) {
+/// Reads one number after skipping whitespace; a failing source looks like a
+/// byte that is no digit here.
+Extracted extract_number(Scanner& scanner) {
   while (is_space(scanner.peek())) {
     scanner.take();
   }
@@ -1623,6 +1623,16 @@ Extracted extract(Scanner& scanner) {
   return number;
 }
 
+/// Reads one number after skipping whitespace: a number, what stood in its
+/// place, or a read error.
+Extracted extract(Scanner& scanner) {
+  Extracted number = extract_number(scanner);
+  // Every path has looked at the byte after the number, or at the byte that
+  // stood in its place: a source that failed there failed the read.
+  number.read_error = scanner.read_failed();
+  return number;
+}
+
 /// After a refusal: whether the input starts with a UTF-8 byte-order mark, as
 /// some editors save it. Looks past the refused byte only while the bytes
 /// match, and only when nothing has been taken yet.
@@ -1646,7 +1656,7 @@ ParameterRead read_parameters(ByteSource& source) {
   std::array<std::int32_t*, 3> targets = {&read.params.n, &read.params.m, &read.params.k};
   for (std::size_t index = 0; index < targets.size(); ++index) {
     const Extracted number = extract(scanner);
-    if (scanner.read_failed()) {
+    if (number.read_error) {
       read.outcome = {ExitStatus::kIoError, "read error: " + scanner.error_message()};
       break;
     }
@@ -1776,12 +1786,10 @@ constexpr std::array<char, 200> kDigitPairs = [] {
 /// Writes `value` in decimal so that it ends just before `end`, and returns
 /// where it starts.
 ///
-/// Not std::to_chars: that one first counts the digits and then writes them.
-/// Formatting is most of what graphgen does per line besides the system call,
-/// and bench/run shows the difference: with std::to_chars a line took 148
-/// instructions to format (callgrind) and graphgen/floor for 30000 1000000 1
-/// to /dev/null was 1.06; written backwards, two digits a step, with no count,
-/// it takes 97 and the ratio is 1.05 or below.
+/// Not std::to_chars, which first counts the digits and then writes them:
+/// formatting is most of what graphgen does per line besides the system
+/// call, and this is measurably cheaper (the figures are in bench/RESULTS.md).
+/// A test holds it to std::to_chars over a wide range of values.
 char* put_decimal_before(char* end, std::int32_t value) {
   // The magnitude in unsigned arithmetic, so that INT32_MIN needs no special
   // case: 0 - 0x80000000 wraps to 0x80000000.
