@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         Invocation{{"0x14", "012", "+3"}, 0, kTwentyTenThree, ""},
         Invocation{{"20", "10", "3", "2003"}, 0, kTwentyTenThree, ""},
         Invocation{{"20", "10", "3", "0x7D3"}, 0, kTwentyTenThree, ""},
-        Invocation{{"10", "5", "1"}, 0, "10 5\n6 4\n6 9\n3 4\n1 10\n3 8\n", ""},
+        Invocation{{"10", "5", "1"}, 0, kTenFiveOne, ""},
         // k = 2, m = 3, n = 7 leaves one choice for every cut point, whatever
         // the seed; the labels still follow the stream.
         Invocation{{"7", "3", "2"}, 0, "7 3\n1 4\n1 4\n5 3\n", ""},

@@ -12,8 +12,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -88,23 +88,24 @@ Child spawn(const Setup& setup) {
   int in[2] = {-1, -1};
   int out[2] = {-1, -1};
   int err[2] = {-1, -1};
-  if (setup.stdin_fd < 0 && pipe(in) != 0)
-    std::abort();
-  if (setup.stdout_fd < 0 && pipe(out) != 0)
-    std::abort();
-  if (setup.stderr_fd < 0 && pipe(err) != 0)
-    std::abort();
-  if (setup.stdout_pipe_size > 0 && out[0] >= 0 &&
-      fcntl(out[0], F_SETPIPE_SZ, setup.stdout_pipe_size) < 0)
-    std::abort();
+  const bool ready = (setup.stdin_fd >= 0 || pipe(in) == 0) &&
+                     (setup.stdout_fd >= 0 || pipe(out) == 0) &&
+                     (setup.stderr_fd >= 0 || pipe(err) == 0) &&
+                     (setup.stdout_pipe_size == 0 || out[0] < 0 ||
+                      fcntl(out[0], F_SETPIPE_SZ, setup.stdout_pipe_size) >= 0);
+  if (!ready) {
+    ADD_FAILURE() << "cannot set up the child's streams: " << std::strerror(errno);
+    return Child{-1};
+  }
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(setup.stdin_fd >= 0 ? setup.stdin_fd : in[0], 0);
     dup2(setup.stdout_fd >= 0 ? setup.stdout_fd : out[1], 1);
     dup2(setup.stderr_fd >= 0 ? setup.stderr_fd : err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
-      if (fd > 2)
+      if (fd > 2) {
         close(fd);
+      }
     }
     exec_graphgen(setup);
   }
@@ -134,10 +135,12 @@ std::string read_all(int fd) {
       return text;
     }
     const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR)
+    if (got < 0 && errno == EINTR) {
       continue;
-    if (got <= 0)
+    }
+    if (got <= 0) {
       return text;
+    }
     text.append(buffer, static_cast<std::size_t>(got));
   }
 }
@@ -190,7 +193,7 @@ Finished finish(Child& child) {
   close_if_open(child.stdin_write);
   close_if_open(child.stdout_read);
   close_if_open(child.stderr_read);
-  f.status = wait_for(child.pid);
+  f.status = child.pid > 0 ? wait_for(child.pid) : 0;
   return f;
 }
 
@@ -207,14 +210,22 @@ Finished run_with_args(const std::vector<std::string>& args) {
   return finish(child);
 }
 
-std::string temp_file_with(std::string_view content) {
+TempFile::TempFile(std::string_view content) {
   char name[] = "/tmp/graphgen_e2e_XXXXXX";
   const int fd = mkstemp(name);
-  if (fd < 0)
-    std::abort();
+  if (fd < 0) {
+    ADD_FAILURE() << "no temporary file: " << std::strerror(errno);
+    return;
+  }
+  path_ = name;
   write_all(fd, content);
   close(fd);
-  return name;
+}
+
+TempFile::~TempFile() {
+  if (!path_.empty()) {
+    unlink(path_.c_str());
+  }
 }
 
 std::string file_content(const std::string& path) {
@@ -256,17 +267,15 @@ void wait_until_holding(int fd, int bytes) {
 }
 
 std::size_t count_edge_lines(std::string_view lines, int n) {
-  EXPECT_TRUE(lines.empty() || lines.back() == '\n') << "the last line is cut";
-  std::istringstream stream{std::string(lines)};
-  std::size_t count = 0;
-  for (std::string line; std::getline(stream, line); ++count) {
-    int a = 0;
-    int b = 0;
-    char extra = 0;
-    EXPECT_EQ(std::sscanf(line.c_str(), "%d %d%c", &a, &b, &extra), 2) << line;
-    EXPECT_TRUE(a >= 1 && a <= n && b >= 1 && b <= n && a != b) << line;
+  const auto parsed = parse_lines(lines);
+  if (!parsed) {
+    ADD_FAILURE() << "not whole lines of two numbers";
+    return 0;
   }
-  return count;
+  for (const auto& [a, b] : *parsed) {
+    EXPECT_TRUE(a >= 1 && a <= n && b >= 1 && b <= n && a != b) << a << " " << b;
+  }
+  return parsed->size();
 }
 
 void expect_exit(const Finished& f, int code) {

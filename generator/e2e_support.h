@@ -11,10 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "generator/test_cases.h"
+
 namespace graphgen::e2e {
 
-inline constexpr std::string_view kTwentyTenThree =
-    "20 10\n3 15\n4 3\n19 4\n20 8\n17 16\n8 2\n17 8\n18 1\n9 12\n5 1\n";
+using graphgen::kTenFiveOne;
+using graphgen::kTwentyTenThree;
 
 /// How the child's standard streams and process state are set up.
 struct Setup {
@@ -67,8 +69,19 @@ Finished run_with_pipes(std::string_view input);
 /// is a pipe that nobody writes to and that stays open until it ends.
 Finished run_with_args(const std::vector<std::string>& args);
 
-/// A new file under /tmp holding `content`; returns its path.
-std::string temp_file_with(std::string_view content);
+/// A new file under /tmp holding `content`, removed again when the test is
+/// done with it, whether it passed or not.
+class TempFile {
+ public:
+  explicit TempFile(std::string_view content);
+  ~TempFile();
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 /// The whole content of the file at `path`.
 std::string file_content(const std::string& path);

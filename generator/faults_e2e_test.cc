@@ -86,20 +86,21 @@ Finished run_into(const std::string& path, int flags, long limit) {
 
 TEST(CutLine, FileSizeLimitIsAWriteErrorAndTheFileEndsWithAWholeLine) {
   const std::string expected = full_output(kSmallLines);
-  const std::string path = temp_file_with("");
+  const TempFile file("");
+  const std::string& path = file.path();
   const Finished f = run_into(path, O_WRONLY | O_TRUNC, kLimit);
   expect_exit(f, 1);
   EXPECT_EQ(f.err, "graphgen: write error: File too large\n");
   const std::string written = file_content(path);
   EXPECT_EQ(written.size(), 2997u);
   EXPECT_TRUE(written == whole_lines_within(expected, kLimit)) << "not the case's first lines";
-  unlink(path.c_str());
 }
 
 TEST(CutLine, FileThatGoesOnIsNotCutAndTheMessageSaysSo) {
   // As with "graphgen 1<>file": bytes that graphgen did not write follow.
   const std::string expected = full_output(kSmallLines);
-  const std::string path = temp_file_with(std::string(5000, 'z'));
+  const TempFile file(std::string(5000, 'z'));
+  const std::string& path = file.path();
   const Finished f = run_into(path, O_RDWR, kLimit);
   expect_exit(f, 1);
   EXPECT_EQ(f.err,
@@ -109,14 +110,14 @@ TEST(CutLine, FileThatGoesOnIsNotCutAndTheMessageSaysSo) {
   ASSERT_EQ(written.size(), 5000u);
   EXPECT_TRUE(written.substr(0, kLimit) == expected.substr(0, kLimit));
   EXPECT_EQ(written.substr(kLimit), std::string(5000 - kLimit, 'z'));
-  unlink(path.c_str());
 }
 
 TEST(CutLine, LimitOnALineEndInAFileThatGoesOnCutsNothing) {
   // 2997 is where a line ends: the write that fails has nothing of its line
   // out, so nothing is incomplete and nothing may be cut.
   const std::string expected = full_output(kSmallLines);
-  const std::string path = temp_file_with(std::string(5000, 'z'));
+  const TempFile file(std::string(5000, 'z'));
+  const std::string& path = file.path();
   const Finished f = run_into(path, O_RDWR, 2997);
   expect_exit(f, 1);
   EXPECT_EQ(f.err, "graphgen: write error: File too large\n");
@@ -124,7 +125,6 @@ TEST(CutLine, LimitOnALineEndInAFileThatGoesOnCutsNothing) {
   ASSERT_EQ(written.size(), 5000u);
   EXPECT_TRUE(written.substr(0, 2997) == expected.substr(0, 2997));
   EXPECT_EQ(written.substr(2997), std::string(5000 - 2997, 'z'));
-  unlink(path.c_str());
 }
 
 TEST(CutLine, FullDiskIsCutBackToTheLastWholeLine) {
@@ -169,20 +169,23 @@ int set_append_only(const std::string& path, bool on) {
 
 TEST(CutLine, FailedCutBackIsSaid) {
   // An append-only file takes writes at its end but cannot be cut.
-  const std::string path = temp_file_with("");
+  const TempFile file("");
+  const std::string& path = file.path();
   if (const int error = set_append_only(path, true); error != 0) {
-    unlink(path.c_str());
     GTEST_SKIP() << "an append-only file needs root and a file system that has them: "
                  << std::strerror(error);
   }
+  // Cleared again before the file is removed, which it would forbid.
+  const struct AppendOnlyUntilDone {
+    const std::string& path;
+    ~AppendOnlyUntilDone() { set_append_only(path, false); }
+  } append_only{path};
   const Finished f = run_into(path, O_WRONLY | O_APPEND, kLimit);
   expect_exit(f, 1);
   EXPECT_EQ(f.err,
             "graphgen: write error: File too large; cutting the file back to its last whole line "
             "failed: Operation not permitted\n");
   EXPECT_EQ(file_content(path).size(), static_cast<std::size_t>(kLimit));
-  set_append_only(path, false);
-  unlink(path.c_str());
 }
 
 // ---- Stop signals ----

@@ -148,19 +148,6 @@ TEST(FdSinkDeathTest, SignalBetweenLinesOnAPipeWaitsForTheNextLine) {
               testing::KilledBySignal(SIGTERM), "^write 1\nbetween\n$");
 }
 
-TEST(FdSinkDeathTest, HandlerDoesNotRestartAnInterruptedCall) {
-  // With SA_RESTART a write blocked with nothing out would go on waiting.
-  EXPECT_EXIT(
-      {
-        catch_stop_signals();
-        struct sigaction action {};
-        sigaction(SIGTERM, nullptr, &action);
-        std::fprintf(stderr, "restart %d", (action.sa_flags & SA_RESTART) != 0 ? 1 : 0);
-        std::exit(0);
-      },
-      testing::ExitedWithCode(0), "^restart 0$");
-}
-
 /// A stop signal that was only noted, as when it lands right after the
 /// writer's last look at it, before a write that can block on `fd`: the run
 /// must end by it there, without starting the write.

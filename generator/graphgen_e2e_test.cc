@@ -30,10 +30,10 @@ TEST(EndToEnd, PipeInPipeOut) {
 }
 
 TEST(EndToEnd, FileInFileOut) {
-  const std::string in_path = temp_file_with("0x14\r\n0xA\r\n3\r\n");
-  const std::string out_path = temp_file_with("old content that must go away\n");
-  const int in_fd = open(in_path.c_str(), O_RDONLY);
-  const int out_fd = open(out_path.c_str(), O_WRONLY | O_TRUNC);
+  const TempFile in("0x14\r\n0xA\r\n3\r\n");
+  const TempFile out("old content that must go away\n");
+  const int in_fd = open(in.path().c_str(), O_RDONLY);
+  const int out_fd = open(out.path().c_str(), O_WRONLY | O_TRUNC);
   ASSERT_GE(in_fd, 0);
   ASSERT_GE(out_fd, 0);
   Child child = spawn({in_fd, out_fd});
@@ -42,9 +42,7 @@ TEST(EndToEnd, FileInFileOut) {
   const Finished f = finish(child);
   expect_exit(f, 0);
   EXPECT_EQ(f.err, "");
-  EXPECT_EQ(file_content(out_path), kTwentyTenThree);
-  unlink(in_path.c_str());
-  unlink(out_path.c_str());
+  EXPECT_EQ(file_content(out.path()), kTwentyTenThree);
 }
 
 TEST(EndToEnd, AnswersALineWhileTheInputStaysOpen) {
@@ -55,7 +53,7 @@ TEST(EndToEnd, AnswersALineWhileTheInputStaysOpen) {
   const Finished f = finish(child);
   expect_exit(f, 0);
   EXPECT_EQ(f.err, "");
-  EXPECT_EQ(f.out, "10 5\n6 4\n6 9\n3 4\n1 10\n3 8\n");
+  EXPECT_EQ(f.out, kTenFiveOne);
 }
 
 TEST(EndToEnd, RunsSharingOneInputEachTakeTheirOwnLine) {
@@ -64,8 +62,7 @@ TEST(EndToEnd, RunsSharingOneInputEachTakeTheirOwnLine) {
   ASSERT_EQ(pipe(in), 0);
   write_all(in[1], "20 10 3\n10 5 1\n");
   close(in[1]);
-  for (const std::string_view expected :
-       {kTwentyTenThree, std::string_view("10 5\n6 4\n6 9\n3 4\n1 10\n3 8\n")}) {
+  for (const std::string_view expected : {kTwentyTenThree, kTenFiveOne}) {
     Child child = spawn({.stdin_fd = in[0]});
     const Finished f = finish(child);
     expect_exit(f, 0);

@@ -11,6 +11,7 @@
 
 #include "generator/input_format.h"
 #include "generator/output_format.h"
+#include "generator/test_cases.h"
 #include "generator/test_support.h"
 #include "random_source/random_source.h"
 
@@ -49,13 +50,10 @@ TEST_P(GoldenTest, WritesTheKnownCase) {
   EXPECT_EQ(result.text, GetParam().output);
 }
 
-constexpr std::string_view kTwentyTenThree =
-    "20 10\n3 15\n4 3\n19 4\n20 8\n17 16\n8 2\n17 8\n18 1\n9 12\n5 1\n";
-
 INSTANTIATE_TEST_SUITE_P(KnownCases, GoldenTest,
                          testing::Values(Golden{"20 10 3", kTwentyTenThree},
                                          Golden{"0x14 0xA 3\n", kTwentyTenThree},
-                                         Golden{"10 5 1", "10 5\n6 4\n6 9\n3 4\n1 10\n3 8\n"},
+                                         Golden{"10 5 1", kTenFiveOne},
                                          // Group 1 is positions 1..3 and gets the same edge twice.
                                          Golden{"7 3 2", "7 3\n1 4\n1 4\n5 3\n"},
                                          // Header only: no groups, or one group without edges.
@@ -144,24 +142,6 @@ TEST(Run, StartsTheStreamAtTheGivenState) {
 
 // ---- Properties over many accepted inputs ----
 
-/// Splits "a b\n" lines into pairs; fails the test on anything else.
-std::vector<std::pair<std::int32_t, std::int32_t>> parse_lines(const std::string& text) {
-  std::vector<std::pair<std::int32_t, std::int32_t>> lines;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t space = text.find(' ', pos);
-    const std::size_t end = text.find('\n', pos);
-    EXPECT_TRUE(space != std::string::npos && end != std::string::npos && space < end);
-    if (space == std::string::npos || end == std::string::npos || space > end) {
-      break;
-    }
-    lines.emplace_back(std::stoi(text.substr(pos, space - pos)),
-                       std::stoi(text.substr(space + 1, end - space - 1)));
-    pos = end + 1;
-  }
-  return lines;
-}
-
 class PropertyTest : public testing::TestWithParam<CaseParameters> {};
 
 void expect_cut_invariants(const CaseParameters& p) {
@@ -207,7 +187,9 @@ TEST_P(PropertyTest, WellFormedCase) {
   }
   expect_cut_invariants(p);
 
-  const auto lines = parse_lines(result.text);
+  const auto parsed = parse_lines(result.text);
+  ASSERT_TRUE(parsed.has_value()) << "not lines of two numbers";
+  const auto& lines = *parsed;
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(p.m) + 1);
   EXPECT_EQ(lines[0], std::make_pair(p.n, p.m));
   // Edge line e (0-based) belongs to the group i with d[i-1] <= e < d[i].

@@ -79,13 +79,20 @@ void catch_stop_signals() {
   for (const int signal : signals) {
     sigaddset(&action.sa_mask, signal);
   }
+  // One call a signal: each is installed and its old action read back in
+  // the same call, with all of them held back meanwhile, so that one ignored
+  // at start can be put back before it could reach the handler (a signal
+  // held back while ignored is dropped).
+  sigset_t before_mask;
+  sigprocmask(SIG_BLOCK, &action.sa_mask, &before_mask);
   for (const int signal : signals) {
     struct sigaction before {};
     // A signal ignored by whoever started us (nohup, a background job) stays so.
-    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
-      sigaction(signal, &action, nullptr);
+    if (sigaction(signal, &action, &before) == 0 && before.sa_handler == SIG_IGN) {
+      sigaction(signal, &before, nullptr);
     }
   }
+  sigprocmask(SIG_SETMASK, &before_mask, nullptr);
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);

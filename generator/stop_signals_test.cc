@@ -1,0 +1,90 @@
+#include "generator/stop_signals.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace graphgen {
+namespace {
+
+/// What `signal` is set to do: "caught", "default" or "ignored".
+std::string disposition(int signal) {
+  struct sigaction action {};
+  sigaction(signal, nullptr, &action);
+  if (action.sa_handler == SIG_DFL) {
+    return "default";
+  }
+  return action.sa_handler == SIG_IGN ? "ignored" : "caught";
+}
+
+TEST(StopSignalsDeathTest, WhichSignalsAreCaughtIgnoredOrLeftAlone) {
+  // In a child, as catch_stop_signals() changes the whole process.
+  EXPECT_EXIT(
+      {
+        for (const int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGRTMIN}) {
+          std::signal(signal, SIG_DFL);
+        }
+        std::signal(SIGUSR2, SIG_IGN);  // as nohup leaves SIGHUP
+        catch_stop_signals();
+        std::string seen;
+        for (const int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGUSR1, SIGALRM, SIGRTMIN,
+                                 SIGUSR2, SIGPIPE, SIGSEGV, SIGABRT, SIGCHLD, SIGXFSZ}) {
+          seen += disposition(signal) + " ";
+        }
+        std::fputs(seen.c_str(), stderr);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0),
+      // INT QUIT TERM HUP USR1 ALRM RTMIN: caught; USR2: ignored at start,
+      // so still ignored; PIPE, SEGV, ABRT, CHLD: left alone; XFSZ: ignored.
+      "^caught caught caught caught caught caught caught ignored default default default "
+      "default ignored $");
+}
+
+TEST(StopSignalsDeathTest, HandlerDoesNotRestartAnInterruptedCall) {
+  // With SA_RESTART a write blocked with nothing out would go on waiting.
+  EXPECT_EXIT(
+      {
+        catch_stop_signals();
+        struct sigaction action {};
+        sigaction(SIGTERM, nullptr, &action);
+        std::fprintf(stderr, "restart %d", (action.sa_flags & SA_RESTART) != 0 ? 1 : 0);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "^restart 0$");
+}
+
+TEST(StopSignalsDeathTest, BeforeTheFirstLineASignalEndsTheRunAtOnce) {
+  EXPECT_EXIT(
+      {
+        std::signal(SIGTERM, SIG_DFL);
+        catch_stop_signals();
+        std::raise(SIGTERM);
+        std::fputs("went on", stderr);
+        std::exit(0);
+      },
+      testing::KilledBySignal(SIGTERM), "^$");
+}
+
+TEST(StopSignalsDeathTest, ANotedSignalEndsTheRunAsANothingOutScopeOpens) {
+  EXPECT_EXIT(
+      {
+        std::signal(SIGTERM, SIG_DFL);
+        catch_stop_signals();
+        mark_output_begun();
+        std::raise(SIGTERM);  // only noted: output has begun
+        std::fputs("noted ", stderr);
+        const NothingOutScope nothing_out(true);
+        std::fputs("went on", stderr);
+        std::exit(0);
+      },
+      testing::KilledBySignal(SIGTERM), "^noted $");
+}
+
+}  // namespace
+}  // namespace graphgen
