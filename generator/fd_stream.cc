@@ -16,15 +16,29 @@ bool would_block(int error) {
 
 }  // namespace
 
+FdSource::FdSource(int fd) : fd_(fd), in_blocks_(platform::is_regular_file(fd)) {}
+
 int FdSource::next() {
-  unsigned char byte = 0;
+  if (begin_ == end_ && !refill()) {
+    return last_;
+  }
+  return last_ = block_[begin_++];
+}
+
+bool FdSource::refill() {
+  // A regular file is read ahead and given back; anything else could hold
+  // bytes that the next reader must get, or that have not been sent yet.
+  const std::size_t size = in_blocks_ ? block_.size() : 1;
   for (;;) {
-    const long got = platform::read_byte(fd_, &byte);
-    if (got == 1) {
-      return last_ = byte;
+    const long got = platform::read_some(fd_, block_.data(), size);
+    if (got > 0) {
+      begin_ = 0;
+      end_ = static_cast<std::size_t>(got);
+      return true;
     }
     if (got == 0) {
-      return last_ = kEnd;
+      last_ = kEnd;
+      return false;
     }
     int error = errno;
     if (would_block(error)) {
@@ -32,7 +46,8 @@ int FdSource::next() {
     }
     if (error != 0 && error != EINTR) {
       errno_ = error;
-      return last_ = kError;
+      last_ = kError;
+      return false;
     }
   }
 }
@@ -42,13 +57,18 @@ std::string FdSource::error_message() const {
 }
 
 void FdSource::finish() {
+  if (begin_ < end_) {
+    // Runs that share one input file each take their own numbers.
+    platform::seek_back(fd_, end_ - begin_);
+    begin_ = end_;
+  }
   if (last_ < 0 || last_ == '\n' || !platform::is_terminal(fd_)) {
     return;
   }
   // A typed line reaches the reader whole, so what is left of it has arrived;
   // a look that does not wait keeps this from ever waiting for another line.
   for (unsigned char byte = 0;
-       platform::byte_ready(fd_) && platform::read_byte(fd_, &byte) == 1 && byte != '\n';) {
+       platform::byte_ready(fd_) && platform::read_some(fd_, &byte, 1) == 1 && byte != '\n';) {
   }
 }
 

@@ -1,6 +1,7 @@
 #ifndef GRAPHGEN_GENERATOR_FD_STREAM_H_
 #define GRAPHGEN_GENERATOR_FD_STREAM_H_
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -11,24 +12,35 @@
 
 namespace graphgen {
 
-/// Reads a file descriptor one byte per call, so that nothing past the last
-/// byte the reader needs is taken from it, and a line typed at a terminal or
-/// written into a pipe that stays open is acted on at once. A non-blocking
-/// descriptor is waited on until it has a byte.
+/// Reads a file descriptor so that nothing past the last byte the reader
+/// needs is taken from it: a pipe or a terminal one byte per call, so that a
+/// line typed at a terminal or written into a pipe that stays open is acted
+/// on at once; a regular file in blocks, whose unread rest finish() gives
+/// back by moving the file's position. A non-blocking descriptor is waited on
+/// until it has a byte.
 class FdSource : public ByteSource {
  public:
-  explicit FdSource(int fd) : fd_(fd) {}
+  explicit FdSource(int fd);
   int next() override;
   std::string error_message() const override;
-  /// At a terminal, reads and drops the rest of the line the last byte came
-  /// from, so that nothing typed on it reaches the next program. Reads only
-  /// what has already arrived, and nothing when that byte was the newline.
+  /// Gives a regular file back what was read ahead. At a terminal, reads and
+  /// drops the rest of the line the last byte came from, so that nothing
+  /// typed on it reaches the next program; reads only what has already
+  /// arrived, and nothing when that byte was the newline.
   void finish() override;
 
  private:
+  /// Reads the next bytes into block_, as many as fit in blocks, one
+  /// otherwise. Returns false, with last_ set, at the end or on an error.
+  bool refill();
+
   int fd_;
+  bool in_blocks_;  // a regular file, read a block at a time
   int errno_ = 0;
   int last_ = kEnd;  // the last value next() returned
+  std::array<unsigned char, 4096> block_{};
+  std::size_t begin_ = 0;  // the next byte of block_ to hand out
+  std::size_t end_ = 0;    // the end of what block_ holds
 };
 
 /// Hands each line to the system with write(2) before returning: one call per

@@ -26,8 +26,15 @@ OutputKind examine_output(int fd);
 /// set. A write that fails part of the way through returns the part first.
 long write_some(int fd, const char* data, std::size_t size);
 
-/// Reads one byte into `byte`: 1, 0 at the end, or -1 with errno set.
-long read_byte(int fd, unsigned char* byte);
+/// Reads up to `size` bytes into `buffer`: how many, 0 at the end, or -1
+/// with errno set.
+long read_some(int fd, unsigned char* buffer, std::size_t size);
+
+/// Whether `fd` reads from a regular file, whose position can be moved back.
+bool is_regular_file(int fd);
+
+/// Moves the position of the regular file `fd` back by `bytes`.
+void seek_back(int fd, std::size_t bytes);
 
 /// Waits until the non-blocking `fd` can be read or written. Returns 0, or
 /// the errno of a failed wait; a signal that interrupts it gives EINTR.

@@ -27,8 +27,17 @@ long write_some(int fd, const char* data, std::size_t size) {
   return static_cast<long>(::write(fd, data, size));
 }
 
-long read_byte(int fd, unsigned char* byte) {
-  return static_cast<long>(::read(fd, byte, 1));
+long read_some(int fd, unsigned char* buffer, std::size_t size) {
+  return static_cast<long>(::read(fd, buffer, size));
+}
+
+bool is_regular_file(int fd) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void seek_back(int fd, std::size_t bytes) {
+  lseek(fd, -static_cast<off_t>(bytes), SEEK_CUR);
 }
 
 int wait_until_ready(int fd, bool writing) {

@@ -66,8 +66,16 @@ long write_some(int fd, const char* data, std::size_t size) {
   return -1;
 }
 
-long read_byte(int fd, unsigned char* byte) {
-  return _read(fd, byte, 1);
+long read_some(int fd, unsigned char* buffer, std::size_t size) {
+  return _read(fd, buffer, static_cast<unsigned>(size));
+}
+
+bool is_regular_file(int fd) {
+  return GetFileType(handle_of(fd)) == FILE_TYPE_DISK;
+}
+
+void seek_back(int fd, std::size_t bytes) {
+  _lseeki64(fd, -static_cast<long long>(bytes), SEEK_CUR);
 }
 
 int wait_until_ready(int, bool) {

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace graphgen::e2e {
 namespace {
@@ -69,6 +70,23 @@ TEST(EndToEnd, RunsSharingOneInputEachTakeTheirOwnLine) {
     EXPECT_EQ(f.out, expected);
   }
   close(in[0]);
+}
+
+TEST(EndToEnd, RunsSharingOneInputFileEachTakeTheirOwnLine) {
+  // A file is read ahead in blocks: each run must give back what it did not
+  // use, to the byte after its third number, for the next run to read.
+  const TempFile input("20 10 3\n10 5 1\n");
+  const int in = open(input.path().c_str(), O_RDONLY);
+  ASSERT_GE(in, 0);
+  for (const auto& [expected, offset] :
+       {std::pair{kTwentyTenThree, 8}, std::pair{kTenFiveOne, 15}}) {
+    Child child = spawn({.stdin_fd = in});
+    const Finished f = finish(child);
+    expect_exit(f, 0);
+    EXPECT_EQ(f.out, expected);
+    EXPECT_EQ(lseek(in, 0, SEEK_CUR), offset);
+  }
+  close(in);
 }
 
 struct Rejected {

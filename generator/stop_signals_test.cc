@@ -30,20 +30,26 @@ TEST(StopSignalsDeathTest, WhichSignalsAreCaughtIgnoredOrLeftAlone) {
           std::signal(signal, SIG_DFL);
         }
         std::signal(SIGUSR2, SIG_IGN);  // as nohup leaves SIGHUP
+        // A sanitizer may have caught the fault signals already: what is
+        // checked is that they are left as they were.
+        const std::string faults_before = disposition(SIGSEGV) + disposition(SIGABRT);
         catch_stop_signals();
         std::string seen;
         for (const int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGUSR1, SIGALRM, SIGRTMIN,
-                                 SIGUSR2, SIGPIPE, SIGSEGV, SIGABRT, SIGCHLD, SIGXFSZ}) {
+                                 SIGUSR2, SIGPIPE, SIGCHLD, SIGXFSZ}) {
           seen += disposition(signal) + " ";
         }
+        seen +=
+            disposition(SIGSEGV) + disposition(SIGABRT) == faults_before ? "as before" : "changed";
         std::fputs(seen.c_str(), stderr);
         std::exit(0);
       },
       testing::ExitedWithCode(0),
       // INT QUIT TERM HUP USR1 ALRM RTMIN: caught; USR2: ignored at start,
-      // so still ignored; PIPE, SEGV, ABRT, CHLD: left alone; XFSZ: ignored.
-      "^caught caught caught caught caught caught caught ignored default default default "
-      "default ignored $");
+      // so still ignored; PIPE, CHLD: left alone; XFSZ: ignored; SEGV and
+      // ABRT as they were.
+      "^caught caught caught caught caught caught caught ignored default default ignored "
+      "as before$");
 }
 
 TEST(StopSignalsDeathTest, HandlerDoesNotRestartAnInterruptedCall) {

@@ -633,6 +633,7 @@ bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out) {
 #ifndef GRAPHGEN_GENERATOR_FD_STREAM_H_
 #define GRAPHGEN_GENERATOR_FD_STREAM_H_
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -666,8 +667,15 @@ OutputKind examine_output(int fd);
 /// set. A write that fails part of the way through returns the part first.
 long write_some(int fd, const char* data, std::size_t size);
 
-/// Reads one byte into `byte`: 1, 0 at the end, or -1 with errno set.
-long read_byte(int fd, unsigned char* byte);
+/// Reads up to `size` bytes into `buffer`: how many, 0 at the end, or -1
+/// with errno set.
+long read_some(int fd, unsigned char* buffer, std::size_t size);
+
+/// Whether `fd` reads from a regular file, whose position can be moved back.
+bool is_regular_file(int fd);
+
+/// Moves the position of the regular file `fd` back by `bytes`.
+void seek_back(int fd, std::size_t bytes);
 
 /// Waits until the non-blocking `fd` can be read or written. Returns 0, or
 /// the errno of a failed wait; a signal that interrupts it gives EINTR.
@@ -702,24 +710,35 @@ std::string cut_back(int fd, std::size_t written);
 
 namespace graphgen {
 
-/// Reads a file descriptor one byte per call, so that nothing past the last
-/// byte the reader needs is taken from it, and a line typed at a terminal or
-/// written into a pipe that stays open is acted on at once. A non-blocking
-/// descriptor is waited on until it has a byte.
+/// Reads a file descriptor so that nothing past the last byte the reader
+/// needs is taken from it: a pipe or a terminal one byte per call, so that a
+/// line typed at a terminal or written into a pipe that stays open is acted
+/// on at once; a regular file in blocks, whose unread rest finish() gives
+/// back by moving the file's position. A non-blocking descriptor is waited on
+/// until it has a byte.
 class FdSource : public ByteSource {
  public:
-  explicit FdSource(int fd) : fd_(fd) {}
+  explicit FdSource(int fd);
   int next() override;
   std::string error_message() const override;
-  /// At a terminal, reads and drops the rest of the line the last byte came
-  /// from, so that nothing typed on it reaches the next program. Reads only
-  /// what has already arrived, and nothing when that byte was the newline.
+  /// Gives a regular file back what was read ahead. At a terminal, reads and
+  /// drops the rest of the line the last byte came from, so that nothing
+  /// typed on it reaches the next program; reads only what has already
+  /// arrived, and nothing when that byte was the newline.
   void finish() override;
 
  private:
+  /// Reads the next bytes into block_, as many as fit in blocks, one
+  /// otherwise. Returns false, with last_ set, at the end or on an error.
+  bool refill();
+
   int fd_;
+  bool in_blocks_;  // a regular file, read a block at a time
   int errno_ = 0;
   int last_ = kEnd;  // the last value next() returned
+  std::array<unsigned char, 4096> block_{};
+  std::size_t begin_ = 0;  // the next byte of block_ to hand out
+  std::size_t end_ = 0;    // the end of what block_ holds
 };
 
 /// Hands each line to the system with write(2) before returning: one call per
@@ -866,15 +885,29 @@ bool would_block(int error) {
 
 }  // namespace
 
+FdSource::FdSource(int fd) : fd_(fd), in_blocks_(platform::is_regular_file(fd)) {}
+
 int FdSource::next() {
-  unsigned char byte = 0;
+  if (begin_ == end_ && !refill()) {
+    return last_;
+  }
+  return last_ = block_[begin_++];
+}
+
+bool FdSource::refill() {
+  // A regular file is read ahead and given back; anything else could hold
+  // bytes that the next reader must get, or that have not been sent yet.
+  const std::size_t size = in_blocks_ ? block_.size() : 1;
   for (;;) {
-    const long got = platform::read_byte(fd_, &byte);
-    if (got == 1) {
-      return last_ = byte;
+    const long got = platform::read_some(fd_, block_.data(), size);
+    if (got > 0) {
+      begin_ = 0;
+      end_ = static_cast<std::size_t>(got);
+      return true;
     }
     if (got == 0) {
-      return last_ = kEnd;
+      last_ = kEnd;
+      return false;
     }
     int error = errno;
     if (would_block(error)) {
@@ -882,7 +915,8 @@ int FdSource::next() {
     }
     if (error != 0 && error != EINTR) {
       errno_ = error;
-      return last_ = kError;
+      last_ = kError;
+      return false;
     }
   }
 }
@@ -892,13 +926,18 @@ std::string FdSource::error_message() const {
 }
 
 void FdSource::finish() {
+  if (begin_ < end_) {
+    // Runs that share one input file each take their own numbers.
+    platform::seek_back(fd_, end_ - begin_);
+    begin_ = end_;
+  }
   if (last_ < 0 || last_ == '\n' || !platform::is_terminal(fd_)) {
     return;
   }
   // A typed line reaches the reader whole, so what is left of it has arrived;
   // a look that does not wait keeps this from ever waiting for another line.
   for (unsigned char byte = 0;
-       platform::byte_ready(fd_) && platform::read_byte(fd_, &byte) == 1 && byte != '\n';) {
+       platform::byte_ready(fd_) && platform::read_some(fd_, &byte, 1) == 1 && byte != '\n';) {
   }
 }
 
@@ -1024,8 +1063,17 @@ long write_some(int fd, const char* data, std::size_t size) {
   return static_cast<long>(::write(fd, data, size));
 }
 
-long read_byte(int fd, unsigned char* byte) {
-  return static_cast<long>(::read(fd, byte, 1));
+long read_some(int fd, unsigned char* buffer, std::size_t size) {
+  return static_cast<long>(::read(fd, buffer, size));
+}
+
+bool is_regular_file(int fd) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void seek_back(int fd, std::size_t bytes) {
+  lseek(fd, -static_cast<off_t>(bytes), SEEK_CUR);
 }
 
 int wait_until_ready(int fd, bool writing) {
@@ -1144,8 +1192,16 @@ long write_some(int fd, const char* data, std::size_t size) {
   return -1;
 }
 
-long read_byte(int fd, unsigned char* byte) {
-  return _read(fd, byte, 1);
+long read_some(int fd, unsigned char* buffer, std::size_t size) {
+  return _read(fd, buffer, static_cast<unsigned>(size));
+}
+
+bool is_regular_file(int fd) {
+  return GetFileType(handle_of(fd)) == FILE_TYPE_DISK;
+}
+
+void seek_back(int fd, std::size_t bytes) {
+  _lseeki64(fd, -static_cast<long long>(bytes), SEEK_CUR);
 }
 
 int wait_until_ready(int, bool) {
