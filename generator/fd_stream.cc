@@ -86,7 +86,7 @@ bool FdSink::write_line(std::string_view text) {
   if (kind_.wait_before_write && !wait_until_writable(0)) {
     return false;
   }
-  if (!kind_.whole_or_nothing && pending_stop_signal() != 0) {
+  if (pending_stop_signal() != 0 && !kind_.whole_or_nothing) {
     return stopped();
   }
   long put = 0;

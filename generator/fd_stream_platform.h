@@ -53,8 +53,15 @@ bool reader_gone(int error);
 std::string describe_error(int error);
 
 /// `line`, which ends in "\n", with the system's text line end: as it is on
-/// POSIX, with CR LF on Windows (built in `buffer`).
+/// POSIX, with CR LF on Windows (built in `buffer`). Inline where it does
+/// nothing, as it is on the way of every line.
+#ifdef _WIN32
 std::string_view with_native_line_end(std::string_view line, std::string& buffer);
+#else
+inline std::string_view with_native_line_end(std::string_view line, std::string&) {
+  return line;
+}
+#endif
 
 /// After a line failed with `written` of its bytes out into the regular
 /// file `fd`: cuts the file back to where the line began, unless bytes that

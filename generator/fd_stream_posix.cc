@@ -64,10 +64,6 @@ std::string describe_error(int error) {
   return std::strerror(error);
 }
 
-std::string_view with_native_line_end(std::string_view line, std::string&) {
-  return line;
-}
-
 std::string cut_back(int fd, std::size_t written) {
   const off_t end = lseek(fd, 0, SEEK_CUR);
   struct stat st {};

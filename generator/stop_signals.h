@@ -34,9 +34,9 @@ void catch_stop_signals();
 /// Says that output has begun: from now on a stop signal waits for the line
 /// being written instead of ending the process at once.
 inline void mark_output_begun() {
-  if (stop_detail::output_begun.load(std::memory_order_relaxed) == 0) {
-    stop_detail::output_begun.store(1);
-  }
+  // Called for every line: a plain store, which the handler sees at once on
+  // the same thread, and the console handler's thread soon after.
+  stop_detail::output_begun.store(1, std::memory_order_relaxed);
 }
 
 /// The stop signal that has arrived and waits for the current line, or 0.

@@ -694,8 +694,15 @@ bool reader_gone(int error);
 std::string describe_error(int error);
 
 /// `line`, which ends in "\n", with the system's text line end: as it is on
-/// POSIX, with CR LF on Windows (built in `buffer`).
+/// POSIX, with CR LF on Windows (built in `buffer`). Inline where it does
+/// nothing, as it is on the way of every line.
+#ifdef _WIN32
 std::string_view with_native_line_end(std::string_view line, std::string& buffer);
+#else
+inline std::string_view with_native_line_end(std::string_view line, std::string&) {
+  return line;
+}
+#endif
 
 /// After a line failed with `written` of its bytes out into the regular
 /// file `fd`: cuts the file back to where the line began, unless bytes that
@@ -821,9 +828,9 @@ void catch_stop_signals();
 /// Says that output has begun: from now on a stop signal waits for the line
 /// being written instead of ending the process at once.
 inline void mark_output_begun() {
-  if (stop_detail::output_begun.load(std::memory_order_relaxed) == 0) {
-    stop_detail::output_begun.store(1);
-  }
+  // Called for every line: a plain store, which the handler sees at once on
+  // the same thread, and the console handler's thread soon after.
+  stop_detail::output_begun.store(1, std::memory_order_relaxed);
 }
 
 /// The stop signal that has arrived and waits for the current line, or 0.
@@ -955,7 +962,7 @@ bool FdSink::write_line(std::string_view text) {
   if (kind_.wait_before_write && !wait_until_writable(0)) {
     return false;
   }
-  if (!kind_.whole_or_nothing && pending_stop_signal() != 0) {
+  if (pending_stop_signal() != 0 && !kind_.whole_or_nothing) {
     return stopped();
   }
   long put = 0;
@@ -1098,10 +1105,6 @@ bool reader_gone(int) {
 
 std::string describe_error(int error) {
   return std::strerror(error);
-}
-
-std::string_view with_native_line_end(std::string_view line, std::string&) {
-  return line;
 }
 
 std::string cut_back(int fd, std::size_t written) {
