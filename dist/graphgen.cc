@@ -1676,8 +1676,7 @@ Extracted extract_number(Scanner& scanner) {
     }
   }
   // Any other byte after a lone "0" ends the number at 0 and stays unread, so
-  // "08" reads as 0 followed by 8. Every path has looked at the byte after the
-  // number, which is how a source failing right there is caught.
+  // "08" reads as 0 followed by 8.
   number.literal = literal.text();
   return number;
 }
