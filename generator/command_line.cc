@@ -16,6 +16,12 @@ namespace {
 constexpr std::array<const char*, 4> kArgumentNames = {"n", "m", "k", "seed"};
 constexpr std::size_t kShownBytes = 32;
 
+// Bit 31 of the stream's state never reaches the bits a draw is taken from,
+// as each step only carries upwards: seeds s and s + 2^31 would give the same
+// draws forever. So the seed stops below it, where every seed is a stream of
+// its own.
+constexpr std::int64_t kMaxSeed = INT32_MAX;
+
 bool is_option(std::string_view argument) {
   return argument.size() >= 1 && argument[0] == '-' &&
          (argument.size() == 1 || argument[1] < '0' || argument[1] > '9');
@@ -73,8 +79,12 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
           range_refusal(kArgumentNames[index], "-2147483648 and 2147483647", arguments[index]));
     }
   }
-  if (values[3] < 0 || values[3] > UINT32_MAX) {
-    return refuse(range_refusal(kArgumentNames[3], "0 and 4294967295", arguments[3]));
+  if (values[3] < 0 || values[3] > kMaxSeed) {
+    std::string refusal = range_refusal(kArgumentNames[3], "0 and 2147483647", arguments[3]);
+    if (values[3] > kMaxSeed) {
+      refusal += ": a larger seed would give the same case as the one 2147483648 below it";
+    }
+    return refuse(std::move(refusal));
   }
   const CaseParameters params = {static_cast<std::int32_t>(values[0]),
                                  static_cast<std::int32_t>(values[1]),
@@ -89,7 +99,7 @@ std::string usage_text() {
          "each joining two distinct vertices of one of K hidden groups of the N\n"
          "vertices, under shuffled labels.\n"
          "\n"
-         "SEED, 0 to 4294967295, starts the random stream elsewhere; without it the\n"
+         "SEED, 0 to 2147483647, starts the random stream elsewhere; without it the\n"
          "stream starts as for SEED 2003. The same N M K and SEED give the same bytes\n"
          "in every version and on every platform.\n"
          "\n"

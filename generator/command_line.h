@@ -28,7 +28,7 @@ struct CommandLine {
 };
 
 /// Reads the arguments after the program name: none; "N M K [SEED]", each
-/// one whole integer literal, N M K in 32 signed bits and SEED in 0..2^32-1;
+/// one whole integer literal, N M K in 32 signed bits and SEED in 0..2^31-1;
 /// or an option. "-" followed by a digit is a number, any other argument
 /// that starts with "-" an option. Reads nothing else: standard input is
 /// left alone whenever there are arguments.

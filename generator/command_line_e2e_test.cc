@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         Invocation{{"20", "10", "3", "-1"},
                    2,
                    "",
-                   "graphgen: seed must be between 0 and 4294967295, read -1\n"},
+                   "graphgen: seed must be between 0 and 2147483647, read -1\n"},
         Invocation{{"99999999999", "10", "3"},
                    2,
                    "",
@@ -95,6 +95,24 @@ TEST(CommandLine, HelpThatCannotBeWrittenIsAWriteError) {
   const Finished f = finish(child);
   expect_exit(f, 1);
   EXPECT_EQ(f.err, "graphgen: write error: No space left on device\n");
+}
+
+TEST(CommandLine, HelpUnderAFileSizeLimitIsCutToWholeLines) {
+  // One line per write: the limit refuses the first line that does not fit
+  // whole, and nothing of it is left in the file.
+  const std::string help = run_with_args({"--help"}).out;
+  constexpr long kLimit = 300;
+  ASSERT_GT(help.size(), static_cast<std::size_t>(kLimit));
+  const TempFile file("");
+  const int out = open(file.path().c_str(), O_WRONLY | O_TRUNC);
+  ASSERT_GE(out, 0);
+  Child child = spawn({.stdout_fd = out, .file_size_limit = kLimit, .args = {"--help"}});
+  close(out);
+  const Finished f = finish(child);
+  expect_exit(f, 1);
+  EXPECT_EQ(f.err, "graphgen: write error: File too large\n");
+  const std::size_t last_newline = help.rfind('\n', kLimit - 1);
+  EXPECT_EQ(file_content(file.path()), help.substr(0, last_newline + 1));
 }
 
 TEST(CommandLine, SameBytesAsStandardInput) {

@@ -54,9 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The seed is the stream's whole 32-bit state.
         Arguments{{"20", "10", "3", "0"}, Action::kGenerate, {20, 10, 3}, 0, ""},
         Arguments{{"20", "10", "3", "65536"}, Action::kGenerate, {20, 10, 3}, 65536, ""},
-        Arguments{{"20", "10", "3", "4294967295"}, Action::kGenerate, {20, 10, 3}, 4294967295u, ""},
+        Arguments{{"20", "10", "3", "2147483647"}, Action::kGenerate, {20, 10, 3}, 0x7FFFFFFFu, ""},
         Arguments{
-            {"20", "10", "3", "0xFFFFFFFF"}, Action::kGenerate, {20, 10, 3}, 4294967295u, ""}));
+            {"20", "10", "3", "0x7FFFFFFF"}, Action::kGenerate, {20, 10, 3}, 0x7FFFFFFFu, ""}));
 
 INSTANTIATE_TEST_SUITE_P(
     Options, CommandLineTest,
@@ -110,6 +110,28 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   0,
                   "seed must be an integer, read an empty argument"},
+        // DEL is no printable character: it is shown escaped, never as it is.
+        Arguments{{"20", "1\x7f", "3"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "m must be an integer, read \"1\\x7f\": the number ends at byte 0x7f"},
+        Arguments{
+            {"-\x7f"}, Action::kRefuse, {}, 0, "unknown option '-\\x7f'; try 'graphgen --help'"},
+        // At most 32 bytes of an argument are shown: 32 digits whole, 33 cut
+        // short.
+        Arguments{{"12345678901234567890123456789012", "10", "3"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "n must be between -2147483648 and 2147483647, read "
+                  "12345678901234567890123456789012"},
+        Arguments{{"123456789012345678901234567890123", "10", "3"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "n must be between -2147483648 and 2147483647, read "
+                  "12345678901234567890123456789012..."},
         // Standard input would wrap these; the command line refuses them.
         Arguments{{"4294967316", "10", "3"},
                   Action::kRefuse,
@@ -130,17 +152,27 @@ INSTANTIATE_TEST_SUITE_P(
                   Action::kRefuse,
                   {},
                   0,
-                  "seed must be between 0 and 4294967295, read -1"},
-        Arguments{{"20", "10", "3", "4294967296"},
+                  "seed must be between 0 and 2147483647, read -1"},
+        // A seed with bit 31 set would repeat the case of the seed without it:
+        // 2147485651 = 2003 + 2^31 is the default case under a second name.
+        Arguments{{"20", "10", "3", "2147483648"},
                   Action::kRefuse,
                   {},
                   0,
-                  "seed must be between 0 and 4294967295, read 4294967296"},
+                  "seed must be between 0 and 2147483647, read 2147483648: a larger seed would "
+                  "give the same case as the one 2147483648 below it"},
+        Arguments{{"20", "10", "3", "2147485651"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "seed must be between 0 and 2147483647, read 2147485651: a larger seed would "
+                  "give the same case as the one 2147483648 below it"},
         Arguments{{"20", "10", "3", "0x100000000"},
                   Action::kRefuse,
                   {},
                   0,
-                  "seed must be between 0 and 4294967295, read 0x100000000"}));
+                  "seed must be between 0 and 2147483647, read 0x100000000: a larger seed would "
+                  "give the same case as the one 2147483648 below it"}));
 
 }  // namespace
 }  // namespace graphgen

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -264,6 +265,17 @@ void wait_until_holding(int fd, int bytes) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ADD_FAILURE() << "the pipe never held " << bytes << " bytes";
+}
+
+void wait_until_file_holds(const std::string& path, long bytes) {
+  for (int tries = 0; tries < 20000; ++tries) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && st.st_size >= bytes) {
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ADD_FAILURE() << path << " never held " << bytes << " bytes";
 }
 
 std::size_t count_edge_lines(std::string_view lines, int n) {

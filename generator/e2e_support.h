@@ -93,6 +93,10 @@ void wait_until_blocked(pid_t pid);
 /// Waits until `fd`, the read end of a pipe, holds at least `bytes` bytes.
 void wait_until_holding(int fd, int bytes);
 
+/// Waits until the file at `path` holds at least `bytes` bytes; fails the
+/// test after 20 s.
+void wait_until_file_holds(const std::string& path, long bytes);
+
 /// Checks that `lines` holds only whole edge lines "a b\n" with two
 /// distinct labels in 1..n, and returns how many.
 std::size_t count_edge_lines(std::string_view lines, int n);

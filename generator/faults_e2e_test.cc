@@ -208,6 +208,29 @@ TEST_P(StopSignalTest, BlockedWriteEndsTheRunAtOnceByThatSignal) {
   EXPECT_EQ(f.out.back(), '\n');
 }
 
+TEST_P(StopSignalTest, WritingAFileEndsTheRunByThatSignalWithWholeLines) {
+  // A regular file never blocks: the signal is only noted, and the run ends
+  // by it once the line in hand is whole. Its errors go to a file too, where
+  // a message would not end the run by the signal either.
+  const TempFile file("");
+  const TempFile errors("");
+  const int out = open(file.path().c_str(), O_WRONLY | O_TRUNC);
+  const int err = open(errors.path().c_str(), O_WRONLY | O_TRUNC);
+  ASSERT_GE(out, 0);
+  ASSERT_GE(err, 0);
+  Child child = spawn({.stdout_fd = out, .stderr_fd = err, .args = {"30000", "2147483647", "1"}});
+  close(out);
+  close(err);
+  wait_until_file_holds(file.path(), 100000);
+  kill(child.pid, GetParam());
+  const Finished f = finish(child);
+  expect_killed_by(f, GetParam());
+  EXPECT_EQ(file_content(errors.path()), "");
+  const std::string content = file_content(file.path());
+  ASSERT_EQ(content.rfind("30000 2147483647\n", 0), 0u);
+  count_edge_lines(std::string_view(content).substr(17), 30000);
+}
+
 TEST_P(StopSignalTest, WaitingForInputEndsTheRunAtOnce) {
   Child child = spawn({});
   wait_until_blocked(child.pid);

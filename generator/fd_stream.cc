@@ -16,7 +16,8 @@ bool would_block(int error) {
 
 }  // namespace
 
-FdSource::FdSource(int fd) : fd_(fd), in_blocks_(platform::is_regular_file(fd)) {}
+FdSource::FdSource(int fd, ReadCall read)
+    : fd_(fd), read_(read), in_blocks_(platform::is_regular_file(fd)) {}
 
 int FdSource::next() {
   if (begin_ == end_ && !refill()) {
@@ -30,7 +31,7 @@ bool FdSource::refill() {
   // bytes that the next reader must get, or that have not been sent yet.
   const std::size_t size = in_blocks_ ? block_.size() : 1;
   for (;;) {
-    const long got = platform::read_some(fd_, block_.data(), size);
+    const long got = read_(fd_, block_.data(), size);
     if (got > 0) {
       begin_ = 0;
       end_ = static_cast<std::size_t>(got);
@@ -68,12 +69,12 @@ void FdSource::finish() {
   // A typed line reaches the reader whole, so what is left of it has arrived;
   // a look that does not wait keeps this from ever waiting for another line.
   for (unsigned char byte = 0;
-       platform::byte_ready(fd_) && platform::read_some(fd_, &byte, 1) == 1 && byte != '\n';) {
+       platform::byte_ready(fd_) && read_(fd_, &byte, 1) == 1 && byte != '\n';) {
   }
 }
 
-FdSink::FdSink(int fd, WriteCall write)
-    : fd_(fd), write_(write ? write : platform::write_some), kind_(platform::examine_output(fd)) {}
+FdSink::FdSink(int fd, SinkCalls calls)
+    : fd_(fd), calls_(calls), kind_(platform::examine_output(fd)) {}
 
 bool FdSink::write_line(std::string_view text) {
   mark_output_begun();
@@ -92,7 +93,7 @@ bool FdSink::write_line(std::string_view text) {
   long put = 0;
   {
     const NothingOutScope nothing_out(kind_.whole_or_nothing);
-    put = write_(fd_, line.data(), line.size());
+    put = calls_.write(fd_, line.data(), line.size());
   }
   // Almost always the whole line goes out in one call.
   return put == static_cast<long>(line.size()) || finish_line(line, put);
@@ -121,7 +122,7 @@ bool FdSink::finish_line(std::string_view line, long put) {
       }
     }
     const NothingOutScope nothing_out(kind_.whole_or_nothing && written == 0);
-    put = write_(fd_, line.data() + written, line.size() - written);
+    put = calls_.write(fd_, line.data() + written, line.size() - written);
   }
 }
 
@@ -130,7 +131,7 @@ bool FdSink::wait_until_writable(std::size_t written_of_line) {
     int error = 0;
     {
       const NothingOutScope nothing_out(written_of_line == 0);
-      error = platform::wait_until_ready(fd_, true);
+      error = calls_.wait(fd_, true);
     }
     if (error == 0) {
       return true;
@@ -158,9 +159,17 @@ bool FdSink::fail(int error, std::size_t written_of_line) {
   if (written_of_line > 0 && kind_.regular_file) {
     // Cut the file back to the end of the last whole line, unless bytes
     // that are not ours follow: a file opened without truncation can go on.
-    message_ += platform::cut_back(fd_, written_of_line);
+    message_ += cut_back(written_of_line);
   }
   return false;
+}
+
+std::string FdSink::cut_back(std::size_t written) {
+  const std::int64_t end = calls_.position(fd_);
+  if (end < 0) {
+    return "; the last line is incomplete: " + platform::describe_error(errno);
+  }
+  return platform::cut_back(fd_, written, end);
 }
 
 }  // namespace graphgen

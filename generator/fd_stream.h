@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,10 @@ namespace graphgen {
 /// until it has a byte.
 class FdSource : public ByteSource {
  public:
-  explicit FdSource(int fd);
+  /// The system's read(2), or a stand-in with the same contract.
+  using ReadCall = long (*)(int fd, unsigned char* buffer, std::size_t size);
+
+  explicit FdSource(int fd, ReadCall read = platform::read_some);
   int next() override;
   std::string error_message() const override;
   /// Gives a regular file back what was read ahead. At a terminal, reads and
@@ -35,12 +39,24 @@ class FdSource : public ByteSource {
   bool refill();
 
   int fd_;
+  ReadCall read_;
   bool in_blocks_;  // a regular file, read a block at a time
   int errno_ = 0;
   int last_ = kEnd;  // the last value next() returned
   std::array<unsigned char, 4096> block_{};
   std::size_t begin_ = 0;  // the next byte of block_ to hand out
   std::size_t end_ = 0;    // the end of what block_ holds
+};
+
+/// The system calls a sink makes. Tests put stand-ins in, to make a call
+/// fail, or a signal land, at a chosen moment.
+struct SinkCalls {
+  /// write(2): how many bytes went out, or -1 with errno set.
+  long (*write)(int fd, const char* data, std::size_t size) = platform::write_some;
+  /// Waits until `fd` can be written: 0, or the errno of a failed wait.
+  int (*wait)(int fd, bool writing) = platform::wait_until_ready;
+  /// Where a regular file stands, or -1 with errno set.
+  std::int64_t (*position)(int fd) = platform::file_position;
 };
 
 /// Hands each line to the system with write(2) before returning: one call per
@@ -52,10 +68,7 @@ class FdSource : public ByteSource {
 /// first, one that has not begun is not started.
 class FdSink : public LineSink {
  public:
-  /// The system's write(2), or a stand-in with the same contract.
-  using WriteCall = long (*)(int fd, const char* data, std::size_t size);
-
-  explicit FdSink(int fd, WriteCall write = nullptr);
+  explicit FdSink(int fd, SinkCalls calls = {});
   bool write_line(std::string_view line) override;
   std::string error_message() const override { return message_; }
 
@@ -67,9 +80,12 @@ class FdSink : public LineSink {
   bool stopped();
   bool fail(int error, std::size_t written_of_line);
   bool wait_until_writable(std::size_t written_of_line);
+  /// Cuts a regular file back to before the `written` bytes of the line that
+  /// failed; returns what the message should add.
+  std::string cut_back(std::size_t written);
 
   int fd_;
-  WriteCall write_;
+  SinkCalls calls_;
   // A terminal or a socket can block a write with nothing out and then take
   // part of a line: it is waited on first, where a stop signal may end the
   // run at once, so that the write itself does not block before its first

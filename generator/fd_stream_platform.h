@@ -6,6 +6,7 @@
 // the fault logic of fd_stream.cc holds no platform code.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -63,11 +64,14 @@ inline std::string_view with_native_line_end(std::string_view line, std::string&
 }
 #endif
 
+/// The position of the regular file `fd`, or -1 with errno set.
+std::int64_t file_position(int fd);
+
 /// After a line failed with `written` of its bytes out into the regular
-/// file `fd`: cuts the file back to where the line began, unless bytes that
-/// are not ours follow. Returns what the message should add, empty when the
-/// file now ends with the last whole line.
-std::string cut_back(int fd, std::size_t written);
+/// file `fd`, whose position is now `end`: cuts the file back to where the
+/// line began, unless bytes that are not ours follow. Returns what the
+/// message should add, empty when the file now ends with the last whole line.
+std::string cut_back(int fd, std::size_t written, std::int64_t end);
 
 }  // namespace graphgen::platform
 

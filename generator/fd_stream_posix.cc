@@ -64,16 +64,19 @@ std::string describe_error(int error) {
   return std::strerror(error);
 }
 
-std::string cut_back(int fd, std::size_t written) {
-  const off_t end = lseek(fd, 0, SEEK_CUR);
+std::int64_t file_position(int fd) {
+  return static_cast<std::int64_t>(lseek(fd, 0, SEEK_CUR));
+}
+
+std::string cut_back(int fd, std::size_t written, std::int64_t end) {
   struct stat st {};
-  if (end < 0 || fstat(fd, &st) != 0) {
+  if (fstat(fd, &st) != 0) {
     return std::string("; the last line is incomplete: ") + std::strerror(errno);
   }
-  if (st.st_size > end) {
+  if (static_cast<std::int64_t>(st.st_size) > end) {
     return "; the last line is incomplete, as the file goes on after it";
   }
-  if (ftruncate(fd, end - static_cast<off_t>(written)) != 0) {
+  if (ftruncate(fd, static_cast<off_t>(end - static_cast<std::int64_t>(written))) != 0) {
     return std::string("; cutting the file back to its last whole line failed: ") +
            std::strerror(errno);
   }

@@ -9,9 +9,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "generator/run.h"
 #include "generator/stop_signals.h"
 
 namespace graphgen {
@@ -67,7 +69,7 @@ long says_it_started(int, const char*, std::size_t size) {
 
 /// Writes two lines through `write`, reports what happened on stderr for
 /// EXPECT_EXIT to match, and ends as main() does.
-void write_two_lines(FdSink::WriteCall write) {
+void write_two_lines(SinkCalls stand_ins) {
   // SIGQUIT would leave a core file.
   const rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
@@ -75,7 +77,7 @@ void write_two_lines(FdSink::WriteCall write) {
   // SIGINT and SIGQUIT ignored, which graphgen would keep.
   std::signal(signal_to_raise, SIG_DFL);
   catch_stop_signals();
-  FdSink sink(-1, write);  // not a pipe: the handler only notes the signal
+  FdSink sink(-1, stand_ins);  // not a pipe: the handler only notes the signal
   const bool first = sink.write_line("12345 6789\n");
   const bool second = sink.write_line("1 2\n");
   for (char& ch : written) {
@@ -91,7 +93,7 @@ class StopSignalDeathTest : public testing::TestWithParam<int> {};
 
 TEST_P(StopSignalDeathTest, LinePartlyOutIsFinishedAndTheNextIsNotStarted) {
   signal_to_raise = GetParam();
-  EXPECT_EXIT(write_two_lines(half_then_signal), testing::KilledBySignal(GetParam()),
+  EXPECT_EXIT(write_two_lines({.write = half_then_signal}), testing::KilledBySignal(GetParam()),
               "first 1 second 0 wrote \\[12345 6789/\\] in 2");
 }
 
@@ -112,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopSignalDeathTest, testing::ValuesIn(every_s
                          });
 
 TEST(FdSinkDeathTest, SecondSignalPartWayThroughALineEndsTheRunAtOnce) {
-  EXPECT_EXIT(write_two_lines(two_signals_part_way), testing::KilledBySignal(SIGTERM), "^$");
+  EXPECT_EXIT(write_two_lines({.write = two_signals_part_way}), testing::KilledBySignal(SIGTERM),
+              "^$");
 }
 
 /// Runs `body` with the stop signals caught and a one-page pipe as output.
@@ -131,7 +134,7 @@ void on_a_pipe(Body body) {
 TEST(FdSinkDeathTest, SignalInsideAPipeWriteEndsTheRunInThatCall) {
   // A pipe takes a line whole or not at all, so no line can be cut there.
   EXPECT_EXIT(on_a_pipe([](int fd) {
-                FdSink sink(fd, signal_inside);
+                FdSink sink(fd, {.write = signal_inside});
                 (void)sink.write_line("1 2\n");
               }),
               testing::KilledBySignal(SIGTERM), "^$");
@@ -139,7 +142,7 @@ TEST(FdSinkDeathTest, SignalInsideAPipeWriteEndsTheRunInThatCall) {
 
 TEST(FdSinkDeathTest, SignalBetweenLinesOnAPipeWaitsForTheNextLine) {
   EXPECT_EXIT(on_a_pipe([](int fd) {
-                FdSink sink(fd, says_it_writes);
+                FdSink sink(fd, {.write = says_it_writes});
                 (void)sink.write_line("1 2\n");
                 std::raise(SIGTERM);
                 std::fputs("between\n", stderr);
@@ -153,7 +156,7 @@ TEST(FdSinkDeathTest, SignalBetweenLinesOnAPipeWaitsForTheNextLine) {
 /// must end by it there, without starting the write.
 void note_a_signal_then_write_to(int fd) {
   catch_stop_signals();
-  FdSink sink(fd, says_it_started);
+  FdSink sink(fd, {.write = says_it_started});
   mark_output_begun();
   stop_detail::pending = SIGTERM;
   (void)sink.write_line("1 2\n");
@@ -178,9 +181,155 @@ TEST(FdSinkDeathTest, SignalNotedBeforeATerminalWriteEndsTheRunThere) {
   close(terminal);
 }
 
+// ---- Waiting for room ----
+
+int waits = 0;
+
+long five_bytes_then_would_block(int, const char* data, std::size_t size) {
+  ++calls;
+  if (calls == 2) {
+    errno = EAGAIN;
+    return -1;
+  }
+  const std::size_t part = calls == 1 ? 5 : size;
+  written.append(data, part);
+  return static_cast<long>(part);
+}
+
+int signal_during_the_first_wait(int, bool) {
+  if (++waits == 1) {
+    std::raise(SIGTERM);
+    return EINTR;
+  }
+  return 0;
+}
+
+TEST(FdSinkDeathTest, SignalWhileWaitingForRoomPartWayThroughALineLetsItFinish) {
+  signal_to_raise = SIGTERM;
+  EXPECT_EXIT(
+      write_two_lines({.write = five_bytes_then_would_block, .wait = signal_during_the_first_wait}),
+      testing::KilledBySignal(SIGTERM), "first 1 second 0 wrote \\[12345 6789/\\] in 3");
+}
+
+long would_block_the_first_time(int, const char* data, std::size_t size) {
+  if (++calls == 1) {
+    errno = EAGAIN;
+    return -1;
+  }
+  written.append(data, size);
+  return static_cast<long>(size);
+}
+
+/// A pipe write that has to wait: a signal that lands as the write is tried
+/// again, with nothing of the line out, ends the run inside that call.
+long would_block_then_signal_at_the_retry(int fd, const char* data, std::size_t size) {
+  if (calls == 1) {
+    std::raise(SIGTERM);
+  }
+  const long put = would_block_the_first_time(fd, data, size);
+  if (put > 0) {
+    std::fputs("the retry wrote the line\n", stderr);
+  }
+  return put;
+}
+
+int room_at_once(int, bool) {
+  return 0;
+}
+
+TEST(FdSinkDeathTest, SignalAsAPipeWriteIsRetriedEndsTheRunWithNothingMoreOut) {
+  EXPECT_EXIT(on_a_pipe([](int fd) {
+                FdSink sink(fd,
+                            {.write = would_block_then_signal_at_the_retry, .wait = room_at_once});
+                (void)sink.write_line("1 2\n");
+              }),
+              testing::KilledBySignal(SIGTERM), "^$");
+}
+
+int wait_fails_the_first_time(int, bool) {
+  return ++waits == 1 ? ENOMEM : 0;
+}
+
+/// For the sink tests that run in the test process itself: the stand-ins
+/// start afresh, and the process is left as if no line had been written, as
+/// the signal tests that follow expect.
+class FdSinkInProcess : public testing::Test {
+ protected:
+  void SetUp() override {
+    calls = 0;
+    waits = 0;
+    written.clear();
+  }
+  void TearDown() override { stop_detail::output_begun = 0; }
+};
+
+TEST_F(FdSinkInProcess, FailedWaitForRoomIsAWriteError) {
+  static Tables tables;
+  FdSink sink(-1, {.write = would_block_the_first_time, .wait = wait_fails_the_first_time});
+  const RunOutcome outcome = generate({20, 10, 3}, sink, tables);
+  EXPECT_EQ(outcome.status, ExitStatus::kIoError);
+  EXPECT_EQ(outcome.message, "write error: " + std::string(std::strerror(ENOMEM)));
+  // Given up on, not waited on again, and nothing written.
+  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(written, "");
+}
+
+// ---- Cutting a regular file back ----
+
+long five_bytes_then_too_large(int fd, const char* data, std::size_t) {
+  if (++calls == 1) {
+    return static_cast<long>(write(fd, data, 5));
+  }
+  errno = EFBIG;
+  return -1;
+}
+
+std::int64_t position_fails(int) {
+  errno = EIO;
+  return -1;
+}
+
+TEST_F(FdSinkInProcess, FileThatCannotBeCutBackIsSaidToEndInAnIncompleteLine) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  FdSink sink(fileno(file), {.write = five_bytes_then_too_large, .position = position_fails});
+  EXPECT_FALSE(sink.write_line("12345 6789\n"));
+  EXPECT_EQ(sink.error_message(), std::string(std::strerror(EFBIG)) +
+                                      "; the last line is incomplete: " + std::strerror(EIO));
+  std::fclose(file);
+}
+
+// ---- Reading ----
+
+int reads = 0;
+
+long counted_read(int fd, unsigned char* buffer, std::size_t size) {
+  ++reads;
+  return static_cast<long>(read(fd, buffer, size));
+}
+
+TEST(FdSource, RegularFileIsReadInBlocks) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  const std::string input = std::string(10000, ' ') + "20 10 3\nrest";
+  ASSERT_EQ(std::fwrite(input.data(), 1, input.size(), file), input.size());
+  std::rewind(file);
+  reads = 0;
+  FdSource source(fileno(file), counted_read);
+  const ParameterRead read = read_parameters(source);
+  source.finish();
+  EXPECT_EQ(read.outcome.status, ExitStatus::kSuccess);
+  // 10012 bytes in blocks of 4096; a byte at a time would be 10008 reads.
+  EXPECT_EQ(reads, 3);
+  // What was read ahead is given back: the file stands just after the
+  // newline that ended the 3.
+  EXPECT_EQ(lseek(fileno(file), 0, SEEK_CUR), 10008);
+  std::fclose(file);
+}
+
 TEST(FdSinkDeathTest, WriteInterruptedBeforeAnyByteIsNotRetried) {
-  EXPECT_EXIT(write_two_lines(interrupted_before_any_byte), testing::KilledBySignal(SIGTERM),
-              "first 0 second 0 wrote \\[\\] in 1");
+  EXPECT_EXIT(write_two_lines({.write = interrupted_before_any_byte}),
+              testing::KilledBySignal(SIGTERM), "first 0 second 0 wrote \\[\\] in 1");
 }
 
 }  // namespace

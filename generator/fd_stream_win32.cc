@@ -111,18 +111,26 @@ std::string_view with_native_line_end(std::string_view line, std::string& buffer
   return buffer;
 }
 
-std::string cut_back(int fd, std::size_t written) {
+std::int64_t file_position(int fd) {
+  LARGE_INTEGER position{};
+  if (!SetFilePointerEx(handle_of(fd), LARGE_INTEGER{}, &position, FILE_CURRENT)) {
+    errno = errno_for(GetLastError());
+    return -1;
+  }
+  return position.QuadPart;
+}
+
+std::string cut_back(int fd, std::size_t written, std::int64_t end) {
   const HANDLE file = handle_of(fd);
-  LARGE_INTEGER end{};
   LARGE_INTEGER size{};
-  if (!SetFilePointerEx(file, LARGE_INTEGER{}, &end, FILE_CURRENT) || !GetFileSizeEx(file, &size)) {
+  if (!GetFileSizeEx(file, &size)) {
     return "; the last line is incomplete: " + describe_error(errno_for(GetLastError()));
   }
-  if (size.QuadPart > end.QuadPart) {
+  if (size.QuadPart > end) {
     return "; the last line is incomplete, as the file goes on after it";
   }
   LARGE_INTEGER start{};
-  start.QuadPart = end.QuadPart - static_cast<LONGLONG>(written);
+  start.QuadPart = end - static_cast<LONGLONG>(written);
   // A handle that may write may still not be allowed to set the end of the
   // file: wine's handles for files that a Unix shell handed down are not.
   if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN) || !SetEndOfFile(file)) {

@@ -132,6 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{"20 4294967297 3\n",
                  "m must be between k+1 = 4 and 32768 when k is 3, read 4294967297, which wraps "
                  "to 1 in 32 bits"},
+        Rejected{"5 4294967297 0\n",
+                 "m must be 0 when k is 0, as there is no group to hold an edge, read "
+                 "4294967297, which wraps to 1 in 32 bits"},
         // Values outside the limits, parameter by parameter.
         Rejected{"20 10 250\n", "k must be between 0 and 200, read 250"},
         Rejected{"20 10 -1\n", "k must be between 0 and 200, read -1"},

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generator/arguments.h"
 #include "generator/command_line.h"
 #include "generator/fd_stream.h"
 #include "generator/run.h"
@@ -59,8 +60,9 @@ graphgen::RunOutcome carry_out(const graphgen::CommandLine& command, graphgen::L
 
 int main(int argc, char** argv) {
   graphgen::catch_stop_signals();
-  const graphgen::CommandLine command =
-      graphgen::read_command_line(std::vector<std::string_view>(argv + 1, argv + argc));
+  const std::vector<std::string> arguments = graphgen::program_arguments(argc, argv);
+  const graphgen::CommandLine command = graphgen::read_command_line(
+      std::vector<std::string_view>(arguments.begin(), arguments.end()));
   // About 60 KB: static rather than on the stack.
   static graphgen::Tables tables;
   graphgen::FdSink output(1);

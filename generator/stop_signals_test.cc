@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace graphgen {
 namespace {
@@ -63,6 +64,31 @@ TEST(StopSignalsDeathTest, HandlerDoesNotRestartAnInterruptedCall) {
         std::exit(0);
       },
       testing::ExitedWithCode(0), "^restart 0$");
+}
+
+/// Says on stderr how many pairs of stop signals there are where one may
+/// land while the other's handler runs.
+void count_signals_not_held_back() {
+  catch_stop_signals();
+  const std::vector<int> caught = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGUSR1, SIGALRM, SIGRTMIN};
+  int unmasked = 0;
+  for (const int handled : caught) {
+    struct sigaction action {};
+    sigaction(handled, nullptr, &action);
+    for (const int other : caught) {
+      unmasked += other != handled && sigismember(&action.sa_mask, other) != 1 ? 1 : 0;
+    }
+  }
+  std::fprintf(stderr, "not held back %d", unmasked);
+  std::exit(0);
+}
+
+TEST(StopSignalsDeathTest, EachHandlerHoldsTheOtherStopSignalsBack) {
+  // A second signal that lands while the handler notes the first would
+  // otherwise run in the middle of it, between the look at what is pending
+  // and the note: one of the two notes is lost, and the run goes on past the
+  // point where the second signal should have ended it.
+  EXPECT_EXIT(count_signals_not_held_back(), testing::ExitedWithCode(0), "^not held back 0$");
 }
 
 TEST(StopSignalsDeathTest, BeforeTheFirstLineASignalEndsTheRunAtOnce) {

@@ -31,6 +31,23 @@ TEST(RandomSource, FirstStepFromRunSeed) {
   EXPECT_EQ(rand(), 5521);
 }
 
+TEST(RandomSource, StatesThatDifferOnlyInBitThirtyOneGiveTheSameDraws) {
+  // Each step multiplies and adds, which carries bits upwards only, and a
+  // draw reads bits 16..30: bit 31 never shows. This is why a seed stops at
+  // 2^31 - 1. 2003 and 2003 + 2^31 are such a pair.
+  for (const std::uint32_t low : {0u, 2003u, 0x7FFFFFFFu}) {
+    std::array<std::int16_t, 1000> draws{};
+    seed_stream(low);
+    for (std::int16_t& draw : draws) {
+      draw = rand();
+    }
+    seed_stream(low | 0x80000000u);
+    for (const std::int16_t draw : draws) {
+      ASSERT_EQ(rand(), draw) << low;
+    }
+  }
+}
+
 TEST(RandomSource, SrandKeepsOnlySixteenBits) {
   // -1 is 0xFFFF as a 16-bit value; the seed must become 0x0000FFFF, not a
   // sign-extended 0xFFFFFFFF.

@@ -1,4 +1,4 @@
-// graphgen 1.1.0 in one file: writes reproducible grouped-graph test cases
+// graphgen 2.0.0 in one file: writes reproducible grouped-graph test cases
 // for programming contests. Usage: graphgen N M K [SEED] (see --help).
 //
 // Generated from the graphgen sources (random_source/, generator/) by
@@ -7,7 +7,93 @@
 // (the licence's whole text is in LICENSE in the graphgen sources).
 // Build: g++ -O2 -std=c++17 graphgen.cc -o graphgen (C++17 or later).
 
-#define GRAPHGEN_VERSION "1.1.0"
+#define GRAPHGEN_VERSION "2.0.0"
+
+// ---- generator/arguments.cc ----
+// ---- generator/arguments.h ----
+#ifndef GRAPHGEN_GENERATOR_ARGUMENTS_H_
+#define GRAPHGEN_GENERATOR_ARGUMENTS_H_
+
+#include <string>
+#include <vector>
+
+namespace graphgen {
+
+/// The arguments after the program name, as the system holds them: on POSIX
+/// the bytes of `argv`; on Windows the wide command line, each argument in
+/// UTF-8, so that a character outside ASCII reaches the reader as itself and
+/// is refused there as on POSIX, never mapped to a look-alike ASCII digit or
+/// dash first.
+std::vector<std::string> program_arguments(int argc, char** argv);
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_ARGUMENTS_H_
+// ---- end of generator/arguments.h ----
+
+#ifdef _WIN32
+#include <windows.h>
+// windows.h first: shellapi.h needs its types.
+#include <shellapi.h>
+#ifdef _MSC_VER
+#pragma comment(lib, "shell32.lib")
+#endif
+#endif
+
+namespace graphgen {
+
+namespace {
+
+std::vector<std::string> narrow_arguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+}  // namespace
+
+#ifndef _WIN32
+
+std::vector<std::string> program_arguments(int argc, char** argv) {
+  return narrow_arguments(argc, argv);
+}
+
+#else
+
+namespace {
+
+std::string utf8(const wchar_t* text) {
+  // A lone surrogate becomes U+FFFD, which is refused like any other
+  // character outside ASCII.
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) {
+    return {};
+  }
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
+  bytes.pop_back();  // the terminating NUL
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<std::string> program_arguments(int argc, char** argv) {
+  // The narrow argv is the wide command line in the ANSI code page, with a
+  // best-fit mapping that turns fullwidth and subscript digits into ASCII.
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) {
+    return narrow_arguments(argc, argv);
+  }
+  std::vector<std::string> arguments;
+  for (int index = 1; index < count; ++index) {
+    arguments.push_back(utf8(wide[index]));
+  }
+  LocalFree(wide);
+  return arguments;
+}
+
+#endif
+
+}  // namespace graphgen
 
 // ---- generator/case_limits.cc ----
 // ---- generator/case_limits.h ----
@@ -243,7 +329,7 @@ struct CommandLine {
 };
 
 /// Reads the arguments after the program name: none; "N M K [SEED]", each
-/// one whole integer literal, N M K in 32 signed bits and SEED in 0..2^32-1;
+/// one whole integer literal, N M K in 32 signed bits and SEED in 0..2^31-1;
 /// or an option. "-" followed by a digit is a number, any other argument
 /// that starts with "-" an option. Reads nothing else: standard input is
 /// left alone whenever there are arguments.
@@ -358,6 +444,12 @@ namespace {
 constexpr std::array<const char*, 4> kArgumentNames = {"n", "m", "k", "seed"};
 constexpr std::size_t kShownBytes = 32;
 
+// Bit 31 of the stream's state never reaches the bits a draw is taken from,
+// as each step only carries upwards: seeds s and s + 2^31 would give the same
+// draws forever. So the seed stops below it, where every seed is a stream of
+// its own.
+constexpr std::int64_t kMaxSeed = INT32_MAX;
+
 bool is_option(std::string_view argument) {
   return argument.size() >= 1 && argument[0] == '-' &&
          (argument.size() == 1 || argument[1] < '0' || argument[1] > '9');
@@ -415,8 +507,12 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
           range_refusal(kArgumentNames[index], "-2147483648 and 2147483647", arguments[index]));
     }
   }
-  if (values[3] < 0 || values[3] > UINT32_MAX) {
-    return refuse(range_refusal(kArgumentNames[3], "0 and 4294967295", arguments[3]));
+  if (values[3] < 0 || values[3] > kMaxSeed) {
+    std::string refusal = range_refusal(kArgumentNames[3], "0 and 2147483647", arguments[3]);
+    if (values[3] > kMaxSeed) {
+      refusal += ": a larger seed would give the same case as the one 2147483648 below it";
+    }
+    return refuse(std::move(refusal));
   }
   const CaseParameters params = {static_cast<std::int32_t>(values[0]),
                                  static_cast<std::int32_t>(values[1]),
@@ -431,7 +527,7 @@ std::string usage_text() {
          "each joining two distinct vertices of one of K hidden groups of the N\n"
          "vertices, under shuffled labels.\n"
          "\n"
-         "SEED, 0 to 4294967295, starts the random stream elsewhere; without it the\n"
+         "SEED, 0 to 2147483647, starts the random stream elsewhere; without it the\n"
          "stream starts as for SEED 2003. The same N M K and SEED give the same bytes\n"
          "in every version and on every platform.\n"
          "\n"
@@ -635,6 +731,7 @@ bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out) {
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -647,6 +744,7 @@ bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out) {
 // the fault logic of fd_stream.cc holds no platform code.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -704,11 +802,14 @@ inline std::string_view with_native_line_end(std::string_view line, std::string&
 }
 #endif
 
+/// The position of the regular file `fd`, or -1 with errno set.
+std::int64_t file_position(int fd);
+
 /// After a line failed with `written` of its bytes out into the regular
-/// file `fd`: cuts the file back to where the line began, unless bytes that
-/// are not ours follow. Returns what the message should add, empty when the
-/// file now ends with the last whole line.
-std::string cut_back(int fd, std::size_t written);
+/// file `fd`, whose position is now `end`: cuts the file back to where the
+/// line began, unless bytes that are not ours follow. Returns what the
+/// message should add, empty when the file now ends with the last whole line.
+std::string cut_back(int fd, std::size_t written, std::int64_t end);
 
 }  // namespace graphgen::platform
 
@@ -725,7 +826,10 @@ namespace graphgen {
 /// until it has a byte.
 class FdSource : public ByteSource {
  public:
-  explicit FdSource(int fd);
+  /// The system's read(2), or a stand-in with the same contract.
+  using ReadCall = long (*)(int fd, unsigned char* buffer, std::size_t size);
+
+  explicit FdSource(int fd, ReadCall read = platform::read_some);
   int next() override;
   std::string error_message() const override;
   /// Gives a regular file back what was read ahead. At a terminal, reads and
@@ -740,12 +844,24 @@ class FdSource : public ByteSource {
   bool refill();
 
   int fd_;
+  ReadCall read_;
   bool in_blocks_;  // a regular file, read a block at a time
   int errno_ = 0;
   int last_ = kEnd;  // the last value next() returned
   std::array<unsigned char, 4096> block_{};
   std::size_t begin_ = 0;  // the next byte of block_ to hand out
   std::size_t end_ = 0;    // the end of what block_ holds
+};
+
+/// The system calls a sink makes. Tests put stand-ins in, to make a call
+/// fail, or a signal land, at a chosen moment.
+struct SinkCalls {
+  /// write(2): how many bytes went out, or -1 with errno set.
+  long (*write)(int fd, const char* data, std::size_t size) = platform::write_some;
+  /// Waits until `fd` can be written: 0, or the errno of a failed wait.
+  int (*wait)(int fd, bool writing) = platform::wait_until_ready;
+  /// Where a regular file stands, or -1 with errno set.
+  std::int64_t (*position)(int fd) = platform::file_position;
 };
 
 /// Hands each line to the system with write(2) before returning: one call per
@@ -757,10 +873,7 @@ class FdSource : public ByteSource {
 /// first, one that has not begun is not started.
 class FdSink : public LineSink {
  public:
-  /// The system's write(2), or a stand-in with the same contract.
-  using WriteCall = long (*)(int fd, const char* data, std::size_t size);
-
-  explicit FdSink(int fd, WriteCall write = nullptr);
+  explicit FdSink(int fd, SinkCalls calls = {});
   bool write_line(std::string_view line) override;
   std::string error_message() const override { return message_; }
 
@@ -772,9 +885,12 @@ class FdSink : public LineSink {
   bool stopped();
   bool fail(int error, std::size_t written_of_line);
   bool wait_until_writable(std::size_t written_of_line);
+  /// Cuts a regular file back to before the `written` bytes of the line that
+  /// failed; returns what the message should add.
+  std::string cut_back(std::size_t written);
 
   int fd_;
-  WriteCall write_;
+  SinkCalls calls_;
   // A terminal or a socket can block a write with nothing out and then take
   // part of a line: it is waited on first, where a stop signal may end the
   // run at once, so that the write itself does not block before its first
@@ -892,7 +1008,8 @@ bool would_block(int error) {
 
 }  // namespace
 
-FdSource::FdSource(int fd) : fd_(fd), in_blocks_(platform::is_regular_file(fd)) {}
+FdSource::FdSource(int fd, ReadCall read)
+    : fd_(fd), read_(read), in_blocks_(platform::is_regular_file(fd)) {}
 
 int FdSource::next() {
   if (begin_ == end_ && !refill()) {
@@ -906,7 +1023,7 @@ bool FdSource::refill() {
   // bytes that the next reader must get, or that have not been sent yet.
   const std::size_t size = in_blocks_ ? block_.size() : 1;
   for (;;) {
-    const long got = platform::read_some(fd_, block_.data(), size);
+    const long got = read_(fd_, block_.data(), size);
     if (got > 0) {
       begin_ = 0;
       end_ = static_cast<std::size_t>(got);
@@ -944,12 +1061,12 @@ void FdSource::finish() {
   // A typed line reaches the reader whole, so what is left of it has arrived;
   // a look that does not wait keeps this from ever waiting for another line.
   for (unsigned char byte = 0;
-       platform::byte_ready(fd_) && platform::read_some(fd_, &byte, 1) == 1 && byte != '\n';) {
+       platform::byte_ready(fd_) && read_(fd_, &byte, 1) == 1 && byte != '\n';) {
   }
 }
 
-FdSink::FdSink(int fd, WriteCall write)
-    : fd_(fd), write_(write ? write : platform::write_some), kind_(platform::examine_output(fd)) {}
+FdSink::FdSink(int fd, SinkCalls calls)
+    : fd_(fd), calls_(calls), kind_(platform::examine_output(fd)) {}
 
 bool FdSink::write_line(std::string_view text) {
   mark_output_begun();
@@ -968,7 +1085,7 @@ bool FdSink::write_line(std::string_view text) {
   long put = 0;
   {
     const NothingOutScope nothing_out(kind_.whole_or_nothing);
-    put = write_(fd_, line.data(), line.size());
+    put = calls_.write(fd_, line.data(), line.size());
   }
   // Almost always the whole line goes out in one call.
   return put == static_cast<long>(line.size()) || finish_line(line, put);
@@ -997,7 +1114,7 @@ bool FdSink::finish_line(std::string_view line, long put) {
       }
     }
     const NothingOutScope nothing_out(kind_.whole_or_nothing && written == 0);
-    put = write_(fd_, line.data() + written, line.size() - written);
+    put = calls_.write(fd_, line.data() + written, line.size() - written);
   }
 }
 
@@ -1006,7 +1123,7 @@ bool FdSink::wait_until_writable(std::size_t written_of_line) {
     int error = 0;
     {
       const NothingOutScope nothing_out(written_of_line == 0);
-      error = platform::wait_until_ready(fd_, true);
+      error = calls_.wait(fd_, true);
     }
     if (error == 0) {
       return true;
@@ -1034,9 +1151,17 @@ bool FdSink::fail(int error, std::size_t written_of_line) {
   if (written_of_line > 0 && kind_.regular_file) {
     // Cut the file back to the end of the last whole line, unless bytes
     // that are not ours follow: a file opened without truncation can go on.
-    message_ += platform::cut_back(fd_, written_of_line);
+    message_ += cut_back(written_of_line);
   }
   return false;
+}
+
+std::string FdSink::cut_back(std::size_t written) {
+  const std::int64_t end = calls_.position(fd_);
+  if (end < 0) {
+    return "; the last line is incomplete: " + platform::describe_error(errno);
+  }
+  return platform::cut_back(fd_, written, end);
 }
 
 }  // namespace graphgen
@@ -1107,16 +1232,19 @@ std::string describe_error(int error) {
   return std::strerror(error);
 }
 
-std::string cut_back(int fd, std::size_t written) {
-  const off_t end = lseek(fd, 0, SEEK_CUR);
+std::int64_t file_position(int fd) {
+  return static_cast<std::int64_t>(lseek(fd, 0, SEEK_CUR));
+}
+
+std::string cut_back(int fd, std::size_t written, std::int64_t end) {
   struct stat st {};
-  if (end < 0 || fstat(fd, &st) != 0) {
+  if (fstat(fd, &st) != 0) {
     return std::string("; the last line is incomplete: ") + std::strerror(errno);
   }
-  if (st.st_size > end) {
+  if (static_cast<std::int64_t>(st.st_size) > end) {
     return "; the last line is incomplete, as the file goes on after it";
   }
-  if (ftruncate(fd, end - static_cast<off_t>(written)) != 0) {
+  if (ftruncate(fd, static_cast<off_t>(end - static_cast<std::int64_t>(written))) != 0) {
     return std::string("; cutting the file back to its last whole line failed: ") +
            std::strerror(errno);
   }
@@ -1240,18 +1368,26 @@ std::string_view with_native_line_end(std::string_view line, std::string& buffer
   return buffer;
 }
 
-std::string cut_back(int fd, std::size_t written) {
+std::int64_t file_position(int fd) {
+  LARGE_INTEGER position{};
+  if (!SetFilePointerEx(handle_of(fd), LARGE_INTEGER{}, &position, FILE_CURRENT)) {
+    errno = errno_for(GetLastError());
+    return -1;
+  }
+  return position.QuadPart;
+}
+
+std::string cut_back(int fd, std::size_t written, std::int64_t end) {
   const HANDLE file = handle_of(fd);
-  LARGE_INTEGER end{};
   LARGE_INTEGER size{};
-  if (!SetFilePointerEx(file, LARGE_INTEGER{}, &end, FILE_CURRENT) || !GetFileSizeEx(file, &size)) {
+  if (!GetFileSizeEx(file, &size)) {
     return "; the last line is incomplete: " + describe_error(errno_for(GetLastError()));
   }
-  if (size.QuadPart > end.QuadPart) {
+  if (size.QuadPart > end) {
     return "; the last line is incomplete, as the file goes on after it";
   }
   LARGE_INTEGER start{};
-  start.QuadPart = end.QuadPart - static_cast<LONGLONG>(written);
+  start.QuadPart = end - static_cast<LONGLONG>(written);
   // A handle that may write may still not be allowed to set the end of the
   // file: wine's handles for files that a Unix shell handed down are not.
   if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN) || !SetEndOfFile(file)) {
@@ -2151,8 +2287,9 @@ graphgen::RunOutcome carry_out(const graphgen::CommandLine& command, graphgen::L
 
 int main(int argc, char** argv) {
   graphgen::catch_stop_signals();
-  const graphgen::CommandLine command =
-      graphgen::read_command_line(std::vector<std::string_view>(argv + 1, argv + argc));
+  const std::vector<std::string> arguments = graphgen::program_arguments(argc, argv);
+  const graphgen::CommandLine command = graphgen::read_command_line(
+      std::vector<std::string_view>(arguments.begin(), arguments.end()));
   // About 60 KB: static rather than on the stack.
   static graphgen::Tables tables;
   graphgen::FdSink output(1);
