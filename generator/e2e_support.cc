@@ -172,8 +172,6 @@ int wait_for(pid_t pid) {
 
 }  // namespace
 
-/// Standard error without the lines an emulator adds of its own, such as
-/// qemu-user's note that the program ended by a signal that dumps core.
 std::string without_emulator_lines(std::string err) {
   if (std::string_view(GRAPHGEN_EMULATOR).empty()) {
     return err;

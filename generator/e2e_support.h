@@ -58,6 +58,10 @@ void write_all(int fd, std::string_view bytes);
 
 void close_if_open(int& fd);
 
+/// Standard error without the lines an emulator adds of its own, such as
+/// qemu-user's note that the program ended by a signal that dumps core.
+std::string without_emulator_lines(std::string err);
+
 /// Reads what is left on the child's output pipes to their end, then closes
 /// its input, if still open, and waits for it.
 Finished finish(Child& child);

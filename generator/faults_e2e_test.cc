@@ -225,7 +225,7 @@ TEST_P(StopSignalTest, WritingAFileEndsTheRunByThatSignalWithWholeLines) {
   kill(child.pid, GetParam());
   const Finished f = finish(child);
   expect_killed_by(f, GetParam());
-  EXPECT_EQ(file_content(errors.path()), "");
+  EXPECT_EQ(without_emulator_lines(file_content(errors.path())), "");
   const std::string content = file_content(file.path());
   ASSERT_EQ(content.rfind("30000 2147483647\n", 0), 0u);
   count_edge_lines(std::string_view(content).substr(17), 30000);
