@@ -323,16 +323,18 @@ enum class Action {
 /// The arguments read.
 struct CommandLine {
   Action action;
-  CaseParameters params;  // for kGenerate
-  std::uint32_t state;    // for kGenerate: where the random stream starts
-  std::string message;    // for kRefuse: one line, without the program name
+  CaseParameters params;       // for kGenerate
+  std::uint32_t state;         // for kGenerate: where the random stream starts
+  std::string message;         // for kRefuse: one line, without the program name
+  bool line_buffered = false;  // --line-buffered: one write per line
 };
 
 /// Reads the arguments after the program name: none; "N M K [SEED]", each
 /// one whole integer literal, N M K in 32 signed bits and SEED in 0..2^31-1;
 /// or an option. "-" followed by a digit is a number, any other argument
-/// that starts with "-" an option. Reads nothing else: standard input is
-/// left alone whenever there are arguments.
+/// that starts with "-" an option. --line-buffered goes with either form;
+/// --help and --version stand for the whole command. Reads nothing else:
+/// standard input is left alone whenever there are numbers.
 [[nodiscard]] CommandLine read_command_line(const std::vector<std::string_view>& arguments);
 
 /// What --help prints, ending in a newline.
@@ -469,21 +471,8 @@ std::string range_refusal(const char* name, const char* range, std::string_view 
          escaped(argument, kShownBytes);
 }
 
-}  // namespace
-
-CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
-  for (const std::string_view argument : arguments) {
-    if (!is_option(argument)) {
-      continue;
-    }
-    if (argument == "--help") {
-      return {Action::kHelp, {0, 0, 0}, 0, {}};
-    }
-    if (argument == "--version") {
-      return {Action::kVersion, {0, 0, 0}, 0, {}};
-    }
-    return misused("unknown option '" + escaped(argument, kShownBytes) + "'");
-  }
+/// The numbers, without the options: none, or N M K [SEED].
+CommandLine read_numbers(const std::vector<std::string_view>& arguments) {
   if (arguments.empty()) {
     return {Action::kReadStandardInput, {0, 0, 0}, kDefaultState, {}};
   }
@@ -518,6 +507,29 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
                                  static_cast<std::int32_t>(values[1]),
                                  static_cast<std::int32_t>(values[2])};
   return {Action::kGenerate, params, static_cast<std::uint32_t>(values[3]), {}};
+}
+
+}  // namespace
+
+CommandLine read_command_line(const std::vector<std::string_view>& words) {
+  std::vector<std::string_view> arguments;  // the numbers
+  bool line_buffered = false;
+  for (const std::string_view word : words) {
+    if (!is_option(word)) {
+      arguments.push_back(word);
+    } else if (word == "--help") {
+      return {Action::kHelp, {0, 0, 0}, 0, {}};
+    } else if (word == "--version") {
+      return {Action::kVersion, {0, 0, 0}, 0, {}};
+    } else if (word == "--line-buffered") {
+      line_buffered = true;
+    } else {
+      return misused("unknown option '" + escaped(word, kShownBytes) + "'");
+    }
+  }
+  CommandLine command = read_numbers(arguments);
+  command.line_buffered = line_buffered;
+  return command;
 }
 
 std::string usage_text() {
@@ -585,14 +597,17 @@ class LineSink;
 namespace graphgen {
 
 /// Where the lines of a test case go. Each call hands over one whole line,
-/// newline included, and must pass it on before returning: nothing is held
-/// back across lines, so a run stopped from outside leaves whole lines only.
+/// newline included. A sink passes it on before returning, or gathers whole
+/// lines and passes them on at flush() at the latest: either way, a run
+/// stopped from outside leaves whole lines only.
 class LineSink {
  public:
   virtual ~LineSink() = default;
-  /// Writes `line`. Returns false when it could not be written in full; the
-  /// run then stops at once.
+  /// Writes `line`, or keeps it for a later write. Returns false when it
+  /// could not be written in full; the run then stops at once.
   [[nodiscard]] virtual bool write_line(std::string_view line) = 0;
+  /// Writes whatever lines are kept. Returns false as write_line() does.
+  [[nodiscard]] virtual bool flush() { return true; }
   /// After a failed write_line(): the reason, as one line of text. Empty when
   /// the run should end quietly, as when the reader of a pipe has gone.
   virtual std::string error_message() const = 0;
@@ -734,6 +749,7 @@ bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out) {
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // ---- generator/fd_stream_platform.h ----
 #ifndef GRAPHGEN_GENERATOR_FD_STREAM_PLATFORM_H_
@@ -756,6 +772,9 @@ struct OutputKind {
   bool whole_or_nothing = false;   // a pipe: each line goes out whole or not at all
   bool wait_before_write = false;  // a terminal or a socket: a write can block with nothing out
 };
+
+/// The most bytes that a write to a pipe takes whole or not at all.
+std::size_t atomic_pipe_write();
 
 /// Looks at `fd`. On Windows it also makes sure that no C runtime
 /// translation stands between the sink and the file.
@@ -864,24 +883,38 @@ struct SinkCalls {
   std::int64_t (*position)(int fd) = platform::file_position;
 };
 
-/// Hands each line to the system with write(2) before returning: one call per
-/// line, no buffering across lines (on a terminal or a socket, a poll(2)
-/// comes first). A non-blocking descriptor is waited on.
-/// A line that cannot go out whole into a regular file is cut off again, so
-/// the file ends with the last whole line. Between lines it answers a stop
-/// signal (see catch_stop_signals()): a line that is partly out is finished
-/// first, one that has not begun is not started.
+/// How a sink hands its lines to the system.
+enum class Buffering {
+  kLines,   // one write(2) per line, before write_line() returns
+  kBlocks,  // whole lines gathered into blocks, written when the next line
+            // does not fit and at flush()
+};
+
+/// Hands lines to the system with write(2): in line mode one call per line
+/// before write_line() returns (on a terminal or a socket, a poll(2) comes
+/// first); in block mode whole lines gathered into one buffer, allocated
+/// once, and written a block at a time. A block is at most PIPE_BUF on a
+/// pipe, where a write that size is whole or nothing, and 64 KiB elsewhere.
+/// A non-blocking descriptor is waited on.
+/// What cannot go out whole into a regular file is cut back to its last
+/// whole line. A stop signal (see catch_stop_signals()) is answered between
+/// writes, and inside one at the next line end: a line that is partly out is
+/// finished first, and no line that has not begun is started. Lines that
+/// were gathered but not yet written are dropped then.
 class FdSink : public LineSink {
  public:
-  explicit FdSink(int fd, SinkCalls calls = {});
+  explicit FdSink(int fd, SinkCalls calls = {}, Buffering buffering = Buffering::kLines);
   bool write_line(std::string_view line) override;
+  bool flush() override;
   std::string error_message() const override { return message_; }
 
  private:
-  /// After a first write(2) that returned `put`: writes the rest of `line`,
-  /// waiting, retrying or giving up as the error says.
-  bool finish_line(std::string_view line, long put);
-  /// Gives up on the line because a stop signal is in; returns false.
+  /// Hands `lines`, one or more whole lines, to the system before it returns.
+  bool write_out(std::string_view lines);
+  /// After a first write(2) that returned `put`: writes the rest of
+  /// `lines`, waiting, retrying or giving up as the error says.
+  bool finish_write(std::string_view lines, long put);
+  /// Gives up on the rest because a stop signal is in; returns false.
   bool stopped();
   bool fail(int error, std::size_t written_of_line);
   bool wait_until_writable(std::size_t written_of_line);
@@ -898,6 +931,8 @@ class FdSink : public LineSink {
   platform::OutputKind kind_;
   std::string native_line_;  // a line with the system's line end, where that differs
   std::string message_;
+  std::vector<char> block_;  // block mode: the lines gathered; empty in line mode
+  std::size_t used_ = 0;     // how much of block_ they fill
 };
 
 }  // namespace graphgen
@@ -906,6 +941,7 @@ class FdSink : public LineSink {
 // ---- end of generator/fd_stream.h ----
 
 #include <cerrno>
+#include <cstring>
 
 // ---- generator/stop_signals.h ----
 #ifndef GRAPHGEN_GENERATOR_STOP_SIGNALS_H_
@@ -1065,12 +1101,62 @@ void FdSource::finish() {
   }
 }
 
-FdSink::FdSink(int fd, SinkCalls calls)
-    : fd_(fd), calls_(calls), kind_(platform::examine_output(fd)) {}
+namespace {
+
+constexpr std::size_t kLargeBlock = std::size_t{1} << 16;
+
+/// How many bytes of the line that `written` stands in are out: those after
+/// the last line end before it.
+std::size_t line_part(std::string_view lines, std::size_t written) {
+  const std::size_t last_end = lines.substr(0, written).rfind('\n');
+  return last_end == std::string_view::npos ? written : written - last_end - 1;
+}
+
+/// Where the line that `written` stands in ends: `written` itself between
+/// two lines.
+std::size_t line_end_from(std::string_view lines, std::size_t written) {
+  if (line_part(lines, written) == 0) {
+    return written;
+  }
+  const std::size_t end = lines.find('\n', written);
+  return end == std::string_view::npos ? lines.size() : end + 1;
+}
+
+}  // namespace
+
+FdSink::FdSink(int fd, SinkCalls calls, Buffering buffering)
+    : fd_(fd), calls_(calls), kind_(platform::examine_output(fd)) {
+  if (buffering == Buffering::kBlocks) {
+    block_.resize(kind_.whole_or_nothing ? platform::atomic_pipe_write() : kLargeBlock);
+  }
+}
 
 bool FdSink::write_line(std::string_view text) {
-  mark_output_begun();
   const std::string_view line = platform::with_native_line_end(text, native_line_);
+  if (block_.empty()) {
+    return write_out(line);
+  }
+  if (line.size() > block_.size() - used_) {
+    if (!flush()) {
+      return false;
+    }
+    if (line.size() > block_.size()) {
+      return write_out(line);
+    }
+  }
+  std::memcpy(block_.data() + used_, line.data(), line.size());
+  used_ += line.size();
+  return true;
+}
+
+bool FdSink::flush() {
+  const std::string_view lines(block_.data(), used_);
+  used_ = 0;
+  return lines.empty() || write_out(lines);
+}
+
+bool FdSink::write_out(std::string_view lines) {
+  mark_output_begun();
   // Where a write can block, the last look at a pending stop signal before
   // it is the one a NothingOutScope makes, after which the handler itself
   // ends the run: no signal can land unseen in between and leave the write
@@ -1085,36 +1171,36 @@ bool FdSink::write_line(std::string_view text) {
   long put = 0;
   {
     const NothingOutScope nothing_out(kind_.whole_or_nothing);
-    put = calls_.write(fd_, line.data(), line.size());
+    put = calls_.write(fd_, lines.data(), lines.size());
   }
-  // Almost always the whole line goes out in one call.
-  return put == static_cast<long>(line.size()) || finish_line(line, put);
+  // Almost always everything goes out in one call.
+  return put == static_cast<long>(lines.size()) || finish_write(lines, put);
 }
 
-bool FdSink::finish_line(std::string_view line, long put) {
+bool FdSink::finish_write(std::string_view lines, long put) {
   std::size_t written = 0;
+  // Once a stop signal is in, only the line in hand is finished.
+  std::size_t target = lines.size();
   for (;;) {
     if (put > 0) {
       written += static_cast<std::size_t>(put);
-      if (written == line.size()) {
-        return true;
-      }
     } else {
       const int error = put < 0 ? errno : EIO;
-      if (error == EINTR) {
-        // A line not yet begun is not started once a stop signal is in; one
-        // that is partly out is finished.
-        if (written == 0 && pending_stop_signal() != 0) {
-          return stopped();
-        }
-      } else if (!would_block(error)) {
-        return fail(error, written);
-      } else if (!wait_until_writable(written)) {
+      if (error != EINTR && !would_block(error)) {
+        return fail(error, line_part(lines, written));
+      }
+      if (would_block(error) && !wait_until_writable(line_part(lines, written))) {
         return false;
       }
     }
-    const NothingOutScope nothing_out(kind_.whole_or_nothing && written == 0);
-    put = calls_.write(fd_, line.data() + written, line.size() - written);
+    if (pending_stop_signal() != 0) {
+      target = line_end_from(lines, written);
+    }
+    if (written == target) {
+      return written == lines.size() || stopped();
+    }
+    const NothingOutScope nothing_out(kind_.whole_or_nothing && line_part(lines, written) == 0);
+    put = calls_.write(fd_, lines.data() + written, target - written);
   }
 }
 
@@ -1174,10 +1260,15 @@ std::string FdSink::cut_back(std::size_t written) {
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 
 namespace graphgen::platform {
+
+std::size_t atomic_pipe_write() {
+  return PIPE_BUF;
+}
 
 OutputKind examine_output(int fd) {
   OutputKind kind;
@@ -1300,6 +1391,11 @@ int errno_for(DWORD error) {
 }
 
 }  // namespace
+
+std::size_t atomic_pipe_write() {
+  // Windows makes no such promise; examine_output() never says "pipe".
+  return 0;
+}
 
 OutputKind examine_output(int fd) {
   OutputKind kind;
@@ -1963,6 +2059,8 @@ int StringSource::next() {
 
 // ---- generator/output_format.cc ----
 
+#include <cstring>
+
 namespace graphgen {
 
 namespace {
@@ -2007,15 +2105,60 @@ char* put_decimal_before(char* end, std::int32_t value) {
   return end;
 }
 
+/// "0000" "0001" ... "9999": four digits per step, for the labels.
+constexpr std::array<char, 40000> kDigitQuads = [] {
+  std::array<char, 40000> quads{};
+  for (std::size_t i = 0; i < 10000; ++i) {
+    quads[4 * i] = static_cast<char>('0' + i / 1000);
+    quads[4 * i + 1] = static_cast<char>('0' + i / 100 % 10);
+    quads[4 * i + 2] = static_cast<char>('0' + i / 10 % 10);
+    quads[4 * i + 3] = static_cast<char>('0' + i % 10);
+  }
+  return quads;
+}();
+
+/// The same as put_decimal_before() for `value` in 0..99999, as every label
+/// is, in one table lookup instead of a loop. Writes the four bytes before
+/// `end` even for a shorter number, and one more for five digits: the caller
+/// leaves room for them, and only what lies from the returned start on is the
+/// number.
+char* put_label_before(char* end, std::uint32_t value) {
+  std::uint32_t low = value;
+  if (value >= 10000u) {
+    const std::uint32_t high = value / 10000u;
+    low = value - high * 10000u;
+    *(end - 5) = static_cast<char>('0' + high);
+  }
+  std::memcpy(end - 4, kDigitQuads.data() + 4u * low, 4);
+  const std::ptrdiff_t digits = value >= 10000u  ? 5
+                                : value >= 1000u ? 4
+                                : value >= 100u  ? 3
+                                : value >= 10u   ? 2
+                                                 : 1;
+  return end - digits;
+}
+
+constexpr bool is_label_sized(std::int32_t value) {
+  return value >= 0 && value < 100000;
+}
+
 }  // namespace
 
 Line::Line(std::int32_t first, std::int32_t second) {
   // The buffer holds the longest line, "-2147483648 -2147483648\n".
   char* out = bytes_.data() + bytes_.size();
   *--out = '\n';
-  out = put_decimal_before(out, second);
-  *--out = ' ';
-  out = put_decimal_before(out, first);
+  if (is_label_sized(first) && is_label_sized(second)) {
+    // An edge line: at most 12 bytes, with room before it for the stray
+    // bytes that put_label_before() writes.
+    out = put_label_before(out, static_cast<std::uint32_t>(second));
+    *--out = ' ';
+    out = put_label_before(out, static_cast<std::uint32_t>(first));
+  } else {
+    out = put_decimal_before(out, second);
+    *--out = ' ';
+    out = put_decimal_before(out, first);
+  }
   start_ = static_cast<std::size_t>(out - bytes_.data());
 }
 
@@ -2054,7 +2197,7 @@ RunOutcome generate(const CaseParameters& params, LineSink& out, Tables& tables,
   if (!out.write_line(Line(n, m).view())) {
     return write_error(out);
   }
-  if (!emit_edges(k, tables, out)) {
+  if (!emit_edges(k, tables, out) || !out.flush()) {
     return write_error(out);
   }
   return {ExitStatus::kSuccess, {}};
@@ -2077,6 +2220,9 @@ RunOutcome write_text(std::string_view text, LineSink& out) {
       return write_error(out);
     }
     text.remove_prefix(size);
+  }
+  if (!out.flush()) {
+    return write_error(out);
   }
   return {ExitStatus::kSuccess, {}};
 }
@@ -2292,7 +2438,12 @@ int main(int argc, char** argv) {
       std::vector<std::string_view>(arguments.begin(), arguments.end()));
   // About 60 KB: static rather than on the stack.
   static graphgen::Tables tables;
-  graphgen::FdSink output(1);
+  // Lines as they are made for standard input, which has always been read
+  // and written a line at a time, and where asked; whole blocks for the
+  // command-line form, which contest systems run to its end.
+  const bool in_blocks = command.action == graphgen::Action::kGenerate && !command.line_buffered;
+  graphgen::FdSink output(1, {},
+                          in_blocks ? graphgen::Buffering::kBlocks : graphgen::Buffering::kLines);
   const graphgen::RunOutcome outcome = carry_out(command, output, tables);
   end_by_pending_signal();
   if (!outcome.message.empty()) {

@@ -41,21 +41,8 @@ std::string range_refusal(const char* name, const char* range, std::string_view 
          escaped(argument, kShownBytes);
 }
 
-}  // namespace
-
-CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
-  for (const std::string_view argument : arguments) {
-    if (!is_option(argument)) {
-      continue;
-    }
-    if (argument == "--help") {
-      return {Action::kHelp, {0, 0, 0}, 0, {}};
-    }
-    if (argument == "--version") {
-      return {Action::kVersion, {0, 0, 0}, 0, {}};
-    }
-    return misused("unknown option '" + escaped(argument, kShownBytes) + "'");
-  }
+/// The numbers, without the options: none, or N M K [SEED].
+CommandLine read_numbers(const std::vector<std::string_view>& arguments) {
   if (arguments.empty()) {
     return {Action::kReadStandardInput, {0, 0, 0}, kDefaultState, {}};
   }
@@ -90,6 +77,29 @@ CommandLine read_command_line(const std::vector<std::string_view>& arguments) {
                                  static_cast<std::int32_t>(values[1]),
                                  static_cast<std::int32_t>(values[2])};
   return {Action::kGenerate, params, static_cast<std::uint32_t>(values[3]), {}};
+}
+
+}  // namespace
+
+CommandLine read_command_line(const std::vector<std::string_view>& words) {
+  std::vector<std::string_view> arguments;  // the numbers
+  bool line_buffered = false;
+  for (const std::string_view word : words) {
+    if (!is_option(word)) {
+      arguments.push_back(word);
+    } else if (word == "--help") {
+      return {Action::kHelp, {0, 0, 0}, 0, {}};
+    } else if (word == "--version") {
+      return {Action::kVersion, {0, 0, 0}, 0, {}};
+    } else if (word == "--line-buffered") {
+      line_buffered = true;
+    } else {
+      return misused("unknown option '" + escaped(word, kShownBytes) + "'");
+    }
+  }
+  CommandLine command = read_numbers(arguments);
+  command.line_buffered = line_buffered;
+  return command;
 }
 
 std::string usage_text() {

@@ -22,16 +22,18 @@ enum class Action {
 /// The arguments read.
 struct CommandLine {
   Action action;
-  CaseParameters params;  // for kGenerate
-  std::uint32_t state;    // for kGenerate: where the random stream starts
-  std::string message;    // for kRefuse: one line, without the program name
+  CaseParameters params;       // for kGenerate
+  std::uint32_t state;         // for kGenerate: where the random stream starts
+  std::string message;         // for kRefuse: one line, without the program name
+  bool line_buffered = false;  // --line-buffered: one write per line
 };
 
 /// Reads the arguments after the program name: none; "N M K [SEED]", each
 /// one whole integer literal, N M K in 32 signed bits and SEED in 0..2^31-1;
 /// or an option. "-" followed by a digit is a number, any other argument
-/// that starts with "-" an option. Reads nothing else: standard input is
-/// left alone whenever there are arguments.
+/// that starts with "-" an option. --line-buffered goes with either form;
+/// --help and --version stand for the whole command. Reads nothing else:
+/// standard input is left alone whenever there are numbers.
 [[nodiscard]] CommandLine read_command_line(const std::vector<std::string_view>& arguments);
 
 /// What --help prints, ending in a newline.

@@ -1,11 +1,15 @@
 // The built graphgen binary with its parameters on the command line.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,18 +119,117 @@ TEST(CommandLine, HelpUnderAFileSizeLimitIsCutToWholeLines) {
   EXPECT_EQ(file_content(file.path()), help.substr(0, last_newline + 1));
 }
 
-TEST(CommandLine, SameBytesAsStandardInput) {
+/// What graphgen writes into a new regular file for `args`.
+std::string written_to_a_file(const std::vector<std::string>& args) {
+  const TempFile file("");
+  const int out = open(file.path().c_str(), O_WRONLY | O_TRUNC);
+  EXPECT_GE(out, 0);
+  Child child = spawn({.stdout_fd = out, .args = args});
+  close(out);
+  expect_exit(finish(child), 0);
+  return file_content(file.path());
+}
+
+TEST(CommandLine, SameBytesInEveryFormAndMode) {
+  // Blocks of 4096 bytes on a pipe and of 64 KiB in a file, lines on
+  // standard input and with --line-buffered: the same bytes. The first two
+  // cases cross many block ends that would fall inside a line.
   for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"30000", "1000", "1"},
+       std::vector<std::vector<std::string>>{{"30000", "100000", "1"},
+                                             {"30000", "32768", "200"},
                                              {"60", "300", "10"},
-                                             {"13", "10", "3"},
-                                             {"30000", "32768", "200"}}) {
-    const Finished from_args = run_with_args(args);
-    const Finished from_stdin = run_with_pipes(args[0] + " " + args[1] + " " + args[2] + "\n");
-    expect_exit(from_args, 0);
-    EXPECT_EQ(from_args.err, "");
-    EXPECT_TRUE(from_args.out == from_stdin.out) << args[0] << " " << args[1] << " " << args[2];
+                                             {"13", "10", "3"}}) {
+    const std::string case_name = args[0] + " " + args[1] + " " + args[2];
+    const Finished from_stdin = run_with_pipes(case_name + "\n");
+    expect_exit(from_stdin, 0);
+    std::vector<std::string> line_buffered = args;
+    line_buffered.insert(line_buffered.begin(), "--line-buffered");
+    for (const Finished& f : {run_with_args(args), run_with_args(line_buffered)}) {
+      expect_exit(f, 0);
+      EXPECT_EQ(f.err, "");
+      EXPECT_TRUE(f.out == from_stdin.out) << case_name;
+    }
+    EXPECT_TRUE(written_to_a_file(args) == from_stdin.out) << case_name << ", into a file";
   }
+}
+
+struct Writes {
+  const char* name;
+  std::vector<std::string> args;  // none: n m k on standard input
+  bool in_blocks;
+};
+
+void PrintTo(const Writes& w, std::ostream* os) {
+  *os << w.name;
+}
+
+class WritesTest : public testing::TestWithParam<Writes> {};
+
+TEST_P(WritesTest, EachWriteHoldsWholeLinesOneOrABlock) {
+  // A datagram socket keeps the bounds of every write: each read returns
+  // what one write(2) gave, whole.
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends), 0);
+  const int size = 1 << 20;
+  setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+  Child child = spawn({.stdout_fd = ends[1], .args = GetParam().args});
+  close(ends[1]);
+  if (GetParam().args.empty()) {
+    write_all(child.stdin_write, "30000 100000 1\n");
+    close_if_open(child.stdin_write);
+  }
+  std::vector<char> packet(1 << 17);
+  std::string out;
+  std::size_t packets = 0;
+  std::size_t largest = 0;
+  for (ssize_t got = 0; (got = recv(ends[0], packet.data(), packet.size(), 0)) > 0; ++packets) {
+    const std::string_view lines(packet.data(), static_cast<std::size_t>(got));
+    ASSERT_EQ(lines.back(), '\n') << "write " << packets;
+    const auto line_ends = std::count(lines.begin(), lines.end(), '\n');
+    if (!GetParam().in_blocks) {
+      ASSERT_EQ(line_ends, 1) << "write " << packets;
+    }
+    largest = std::max(largest, lines.size());
+    out.append(lines);
+  }
+  close(ends[0]);
+  expect_exit(finish(child), 0);
+  EXPECT_TRUE(out == run_with_pipes("30000 100000 1\n").out);
+  if (GetParam().in_blocks) {
+    EXPECT_LE(largest, 65536u);
+    EXPECT_GT(largest, 65536u - 12);  // a full block: the next line would not fit
+    EXPECT_LT(packets, 20u);
+  } else {
+    EXPECT_EQ(packets, 100001u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, WritesTest,
+    testing::Values(Writes{"arguments", {"30000", "100000", "1"}, true},
+                    Writes{"line_buffered", {"--line-buffered", "30000", "100000", "1"}, false},
+                    Writes{"standard_input", {}, false}),
+    [](const testing::TestParamInfo<Writes>& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, ReaderThatClosesEarlyEndsTheRunAtOnce) {
+  // graphgen 30000 100000000 1 | head -c 100: about a gigabyte that nobody
+  // wants. The first write after the reader has gone ends the run by SIGPIPE.
+  Child child = spawn({.args = {"30000", "100000000", "1"}});
+  std::string first(100, '\0');
+  std::size_t got = 0;
+  while (got < first.size()) {
+    const ssize_t part = read(child.stdout_read, first.data() + got, first.size() - got);
+    ASSERT_GT(part, 0);
+    got += static_cast<std::size_t>(part);
+  }
+  EXPECT_EQ(first.rfind("30000 100000000\n", 0), 0u);
+  close_if_open(child.stdout_read);
+  const auto started = std::chrono::steady_clock::now();
+  const Finished f = finish(child);
+  expect_killed_by(f, SIGPIPE);
+  // Not a timed assertion of speed: the guard against a run that goes on
+  // writing into nothing for minutes.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
 }
 
 TEST(CommandLine, EachSeedItsOwnValidCase) {

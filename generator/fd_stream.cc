@@ -1,6 +1,7 @@
 #include "generator/fd_stream.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "generator/fd_stream_platform.h"
 #include "generator/stop_signals.h"
@@ -73,12 +74,62 @@ void FdSource::finish() {
   }
 }
 
-FdSink::FdSink(int fd, SinkCalls calls)
-    : fd_(fd), calls_(calls), kind_(platform::examine_output(fd)) {}
+namespace {
+
+constexpr std::size_t kLargeBlock = std::size_t{1} << 16;
+
+/// How many bytes of the line that `written` stands in are out: those after
+/// the last line end before it.
+std::size_t line_part(std::string_view lines, std::size_t written) {
+  const std::size_t last_end = lines.substr(0, written).rfind('\n');
+  return last_end == std::string_view::npos ? written : written - last_end - 1;
+}
+
+/// Where the line that `written` stands in ends: `written` itself between
+/// two lines.
+std::size_t line_end_from(std::string_view lines, std::size_t written) {
+  if (line_part(lines, written) == 0) {
+    return written;
+  }
+  const std::size_t end = lines.find('\n', written);
+  return end == std::string_view::npos ? lines.size() : end + 1;
+}
+
+}  // namespace
+
+FdSink::FdSink(int fd, SinkCalls calls, Buffering buffering)
+    : fd_(fd), calls_(calls), kind_(platform::examine_output(fd)) {
+  if (buffering == Buffering::kBlocks) {
+    block_.resize(kind_.whole_or_nothing ? platform::atomic_pipe_write() : kLargeBlock);
+  }
+}
 
 bool FdSink::write_line(std::string_view text) {
-  mark_output_begun();
   const std::string_view line = platform::with_native_line_end(text, native_line_);
+  if (block_.empty()) {
+    return write_out(line);
+  }
+  if (line.size() > block_.size() - used_) {
+    if (!flush()) {
+      return false;
+    }
+    if (line.size() > block_.size()) {
+      return write_out(line);
+    }
+  }
+  std::memcpy(block_.data() + used_, line.data(), line.size());
+  used_ += line.size();
+  return true;
+}
+
+bool FdSink::flush() {
+  const std::string_view lines(block_.data(), used_);
+  used_ = 0;
+  return lines.empty() || write_out(lines);
+}
+
+bool FdSink::write_out(std::string_view lines) {
+  mark_output_begun();
   // Where a write can block, the last look at a pending stop signal before
   // it is the one a NothingOutScope makes, after which the handler itself
   // ends the run: no signal can land unseen in between and leave the write
@@ -93,36 +144,36 @@ bool FdSink::write_line(std::string_view text) {
   long put = 0;
   {
     const NothingOutScope nothing_out(kind_.whole_or_nothing);
-    put = calls_.write(fd_, line.data(), line.size());
+    put = calls_.write(fd_, lines.data(), lines.size());
   }
-  // Almost always the whole line goes out in one call.
-  return put == static_cast<long>(line.size()) || finish_line(line, put);
+  // Almost always everything goes out in one call.
+  return put == static_cast<long>(lines.size()) || finish_write(lines, put);
 }
 
-bool FdSink::finish_line(std::string_view line, long put) {
+bool FdSink::finish_write(std::string_view lines, long put) {
   std::size_t written = 0;
+  // Once a stop signal is in, only the line in hand is finished.
+  std::size_t target = lines.size();
   for (;;) {
     if (put > 0) {
       written += static_cast<std::size_t>(put);
-      if (written == line.size()) {
-        return true;
-      }
     } else {
       const int error = put < 0 ? errno : EIO;
-      if (error == EINTR) {
-        // A line not yet begun is not started once a stop signal is in; one
-        // that is partly out is finished.
-        if (written == 0 && pending_stop_signal() != 0) {
-          return stopped();
-        }
-      } else if (!would_block(error)) {
-        return fail(error, written);
-      } else if (!wait_until_writable(written)) {
+      if (error != EINTR && !would_block(error)) {
+        return fail(error, line_part(lines, written));
+      }
+      if (would_block(error) && !wait_until_writable(line_part(lines, written))) {
         return false;
       }
     }
-    const NothingOutScope nothing_out(kind_.whole_or_nothing && written == 0);
-    put = calls_.write(fd_, line.data() + written, line.size() - written);
+    if (pending_stop_signal() != 0) {
+      target = line_end_from(lines, written);
+    }
+    if (written == target) {
+      return written == lines.size() || stopped();
+    }
+    const NothingOutScope nothing_out(kind_.whole_or_nothing && line_part(lines, written) == 0);
+    put = calls_.write(fd_, lines.data() + written, target - written);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "generator/fd_stream_platform.h"
 #include "generator/input_format.h"
@@ -59,24 +60,38 @@ struct SinkCalls {
   std::int64_t (*position)(int fd) = platform::file_position;
 };
 
-/// Hands each line to the system with write(2) before returning: one call per
-/// line, no buffering across lines (on a terminal or a socket, a poll(2)
-/// comes first). A non-blocking descriptor is waited on.
-/// A line that cannot go out whole into a regular file is cut off again, so
-/// the file ends with the last whole line. Between lines it answers a stop
-/// signal (see catch_stop_signals()): a line that is partly out is finished
-/// first, one that has not begun is not started.
+/// How a sink hands its lines to the system.
+enum class Buffering {
+  kLines,   // one write(2) per line, before write_line() returns
+  kBlocks,  // whole lines gathered into blocks, written when the next line
+            // does not fit and at flush()
+};
+
+/// Hands lines to the system with write(2): in line mode one call per line
+/// before write_line() returns (on a terminal or a socket, a poll(2) comes
+/// first); in block mode whole lines gathered into one buffer, allocated
+/// once, and written a block at a time. A block is at most PIPE_BUF on a
+/// pipe, where a write that size is whole or nothing, and 64 KiB elsewhere.
+/// A non-blocking descriptor is waited on.
+/// What cannot go out whole into a regular file is cut back to its last
+/// whole line. A stop signal (see catch_stop_signals()) is answered between
+/// writes, and inside one at the next line end: a line that is partly out is
+/// finished first, and no line that has not begun is started. Lines that
+/// were gathered but not yet written are dropped then.
 class FdSink : public LineSink {
  public:
-  explicit FdSink(int fd, SinkCalls calls = {});
+  explicit FdSink(int fd, SinkCalls calls = {}, Buffering buffering = Buffering::kLines);
   bool write_line(std::string_view line) override;
+  bool flush() override;
   std::string error_message() const override { return message_; }
 
  private:
-  /// After a first write(2) that returned `put`: writes the rest of `line`,
-  /// waiting, retrying or giving up as the error says.
-  bool finish_line(std::string_view line, long put);
-  /// Gives up on the line because a stop signal is in; returns false.
+  /// Hands `lines`, one or more whole lines, to the system before it returns.
+  bool write_out(std::string_view lines);
+  /// After a first write(2) that returned `put`: writes the rest of
+  /// `lines`, waiting, retrying or giving up as the error says.
+  bool finish_write(std::string_view lines, long put);
+  /// Gives up on the rest because a stop signal is in; returns false.
   bool stopped();
   bool fail(int error, std::size_t written_of_line);
   bool wait_until_writable(std::size_t written_of_line);
@@ -93,6 +108,8 @@ class FdSink : public LineSink {
   platform::OutputKind kind_;
   std::string native_line_;  // a line with the system's line end, where that differs
   std::string message_;
+  std::vector<char> block_;  // block mode: the lines gathered; empty in line mode
+  std::size_t used_ = 0;     // how much of block_ they fill
 };
 
 }  // namespace graphgen

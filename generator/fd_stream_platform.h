@@ -19,6 +19,9 @@ struct OutputKind {
   bool wait_before_write = false;  // a terminal or a socket: a write can block with nothing out
 };
 
+/// The most bytes that a write to a pipe takes whole or not at all.
+std::size_t atomic_pipe_write();
+
 /// Looks at `fd`. On Windows it also makes sure that no C runtime
 /// translation stands between the sink and the file.
 OutputKind examine_output(int fd);

@@ -5,11 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "generator/fd_stream_platform.h"
 
 namespace graphgen::platform {
+
+std::size_t atomic_pipe_write() {
+  return PIPE_BUF;
+}
 
 OutputKind examine_output(int fd) {
   OutputKind kind;

@@ -5,7 +5,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -260,7 +263,10 @@ class FdSinkInProcess : public testing::Test {
     waits = 0;
     written.clear();
   }
-  void TearDown() override { stop_detail::output_begun = 0; }
+  void TearDown() override {
+    stop_detail::output_begun = 0;
+    SetUp();
+  }
 };
 
 TEST_F(FdSinkInProcess, FailedWaitForRoomIsAWriteError) {
@@ -330,6 +336,123 @@ TEST(FdSource, RegularFileIsReadInBlocks) {
 TEST(FdSinkDeathTest, WriteInterruptedBeforeAnyByteIsNotRetried) {
   EXPECT_EXIT(write_two_lines({.write = interrupted_before_any_byte}),
               testing::KilledBySignal(SIGTERM), "first 0 second 0 wrote \\[\\] in 1");
+}
+
+// ---- Blocks ----
+
+std::vector<std::string> writes;
+
+long records_each_write(int, const char* data, std::size_t size) {
+  writes.emplace_back(data, size);
+  return static_cast<long>(size);
+}
+
+struct BlockTarget {
+  const char* name;
+  bool pipe;
+  std::size_t block;  // the largest write expected
+};
+
+void PrintTo(const BlockTarget& target, std::ostream* os) {
+  *os << target.name;
+}
+
+class FdSinkBlockTest : public FdSinkInProcess, public testing::WithParamInterface<BlockTarget> {};
+
+TEST_P(FdSinkBlockTest, BlocksHoldWholeLinesAsManyAsFit) {
+  int ends[2] = {-1, -1};
+  if (GetParam().pipe) {
+    ASSERT_EQ(pipe(ends), 0);
+  }
+  writes.clear();
+  std::vector<std::string> lines;
+  std::string all;
+  {
+    FdSink sink(ends[1], {.write = records_each_write}, Buffering::kBlocks);
+    // Lines of 4 to 12 bytes, so that most blocks would end inside a line.
+    for (int i = 1; i <= 30000; ++i) {
+      lines.push_back(std::to_string(i) + " " + std::to_string(i * 7 % 30011) + "\n");
+      all += lines.back();
+      ASSERT_TRUE(sink.write_line(lines.back()));
+    }
+    ASSERT_TRUE(sink.flush());
+  }
+  ASSERT_GT(writes.size(), 2u);
+  std::string joined;
+  std::size_t lines_before = 0;
+  for (std::size_t w = 0; w < writes.size(); ++w) {
+    const std::string& block = writes[w];
+    joined += block;
+    EXPECT_LE(block.size(), GetParam().block);
+    EXPECT_EQ(block.back(), '\n') << "write " << w;
+    lines_before += static_cast<std::size_t>(std::count(block.begin(), block.end(), '\n'));
+    if (w + 1 < writes.size()) {
+      // Full: the next line would not have fitted.
+      EXPECT_GT(block.size() + lines[lines_before].size(), GetParam().block) << "write " << w;
+    }
+  }
+  EXPECT_TRUE(joined == all);
+  if (GetParam().pipe) {
+    close(ends[0]);
+    close(ends[1]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FdSinkBlockTest,
+                         testing::Values(BlockTarget{"pipe", true, PIPE_BUF},
+                                         BlockTarget{"other", false, 65536}),
+                         [](const testing::TestParamInfo<BlockTarget>& info) {
+                           return std::string(info.param.name);
+                         });
+
+/// Writes three lines in block mode through `write`, reports on stderr as
+/// write_two_lines() does, and ends as main() does.
+void write_a_block(SinkCalls stand_ins) {
+  std::signal(SIGTERM, SIG_DFL);
+  catch_stop_signals();
+  FdSink sink(-1, stand_ins, Buffering::kBlocks);  // not a pipe: the handler only notes
+  const bool gathered =
+      sink.write_line("12345 6789\n") && sink.write_line("1 2\n") && sink.write_line("3 4\n");
+  const bool flushed = sink.flush();
+  for (char& ch : written) {
+    ch = ch == '\n' ? '/' : ch;
+  }
+  std::fprintf(stderr, "gathered %d flushed %d wrote [%s] in %d\n", gathered, flushed,
+               written.c_str(), calls);
+  end_by_signal(pending_stop_signal());
+}
+
+TEST(FdSinkDeathTest, SignalPartWayThroughABlockFinishesOnlyTheLineInHand) {
+  signal_to_raise = SIGTERM;
+  // The first write takes 9 of the block's 19 bytes, and the signal lands.
+  EXPECT_EXIT(write_a_block({.write = half_then_signal}), testing::KilledBySignal(SIGTERM),
+              "gathered 1 flushed 0 wrote \\[12345 6789/\\] in 2");
+}
+
+long thirteen_bytes_then_too_large(int fd, const char* data, std::size_t size) {
+  if (++calls == 1) {
+    return static_cast<long>(write(fd, data, std::min<std::size_t>(size, 13)));
+  }
+  errno = EFBIG;
+  return -1;
+}
+
+TEST_F(FdSinkInProcess, BlockCutShortInAFileIsCutBackToItsLastWholeLine) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  {
+    FdSink sink(fileno(file), {.write = thirteen_bytes_then_too_large}, Buffering::kBlocks);
+    ASSERT_TRUE(sink.write_line("12345 6789\n"));
+    ASSERT_TRUE(sink.write_line("1 2\n"));
+    EXPECT_FALSE(sink.flush());
+    EXPECT_EQ(sink.error_message(), std::strerror(EFBIG));
+  }
+  // 13 bytes went out: the first line and "1 ", which is cut off again.
+  std::rewind(file);
+  std::array<char, 64> content{};
+  const std::size_t size = std::fread(content.data(), 1, content.size(), file);
+  EXPECT_EQ(std::string(content.data(), size), "12345 6789\n");
+  std::fclose(file);
 }
 
 }  // namespace

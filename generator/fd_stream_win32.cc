@@ -44,6 +44,11 @@ int errno_for(DWORD error) {
 
 }  // namespace
 
+std::size_t atomic_pipe_write() {
+  // Windows makes no such promise; examine_output() never says "pipe".
+  return 0;
+}
+
 OutputKind examine_output(int fd) {
   OutputKind kind;
   kind.regular_file = GetFileType(handle_of(fd)) == FILE_TYPE_DISK;

@@ -65,7 +65,12 @@ int main(int argc, char** argv) {
       std::vector<std::string_view>(arguments.begin(), arguments.end()));
   // About 60 KB: static rather than on the stack.
   static graphgen::Tables tables;
-  graphgen::FdSink output(1);
+  // Lines as they are made for standard input, which has always been read
+  // and written a line at a time, and where asked; whole blocks for the
+  // command-line form, which contest systems run to its end.
+  const bool in_blocks = command.action == graphgen::Action::kGenerate && !command.line_buffered;
+  graphgen::FdSink output(1, {},
+                          in_blocks ? graphgen::Buffering::kBlocks : graphgen::Buffering::kLines);
   const graphgen::RunOutcome outcome = carry_out(command, output, tables);
   end_by_pending_signal();
   if (!outcome.message.empty()) {

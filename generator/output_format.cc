@@ -1,5 +1,7 @@
 #include "generator/output_format.h"
 
+#include <cstring>
+
 namespace graphgen {
 
 namespace {
@@ -44,15 +46,60 @@ char* put_decimal_before(char* end, std::int32_t value) {
   return end;
 }
 
+/// "0000" "0001" ... "9999": four digits per step, for the labels.
+constexpr std::array<char, 40000> kDigitQuads = [] {
+  std::array<char, 40000> quads{};
+  for (std::size_t i = 0; i < 10000; ++i) {
+    quads[4 * i] = static_cast<char>('0' + i / 1000);
+    quads[4 * i + 1] = static_cast<char>('0' + i / 100 % 10);
+    quads[4 * i + 2] = static_cast<char>('0' + i / 10 % 10);
+    quads[4 * i + 3] = static_cast<char>('0' + i % 10);
+  }
+  return quads;
+}();
+
+/// The same as put_decimal_before() for `value` in 0..99999, as every label
+/// is, in one table lookup instead of a loop. Writes the four bytes before
+/// `end` even for a shorter number, and one more for five digits: the caller
+/// leaves room for them, and only what lies from the returned start on is the
+/// number.
+char* put_label_before(char* end, std::uint32_t value) {
+  std::uint32_t low = value;
+  if (value >= 10000u) {
+    const std::uint32_t high = value / 10000u;
+    low = value - high * 10000u;
+    *(end - 5) = static_cast<char>('0' + high);
+  }
+  std::memcpy(end - 4, kDigitQuads.data() + 4u * low, 4);
+  const std::ptrdiff_t digits = value >= 10000u  ? 5
+                                : value >= 1000u ? 4
+                                : value >= 100u  ? 3
+                                : value >= 10u   ? 2
+                                                 : 1;
+  return end - digits;
+}
+
+constexpr bool is_label_sized(std::int32_t value) {
+  return value >= 0 && value < 100000;
+}
+
 }  // namespace
 
 Line::Line(std::int32_t first, std::int32_t second) {
   // The buffer holds the longest line, "-2147483648 -2147483648\n".
   char* out = bytes_.data() + bytes_.size();
   *--out = '\n';
-  out = put_decimal_before(out, second);
-  *--out = ' ';
-  out = put_decimal_before(out, first);
+  if (is_label_sized(first) && is_label_sized(second)) {
+    // An edge line: at most 12 bytes, with room before it for the stray
+    // bytes that put_label_before() writes.
+    out = put_label_before(out, static_cast<std::uint32_t>(second));
+    *--out = ' ';
+    out = put_label_before(out, static_cast<std::uint32_t>(first));
+  } else {
+    out = put_decimal_before(out, second);
+    *--out = ' ';
+    out = put_decimal_before(out, first);
+  }
   start_ = static_cast<std::size_t>(out - bytes_.data());
 }
 

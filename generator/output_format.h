@@ -10,14 +10,17 @@
 namespace graphgen {
 
 /// Where the lines of a test case go. Each call hands over one whole line,
-/// newline included, and must pass it on before returning: nothing is held
-/// back across lines, so a run stopped from outside leaves whole lines only.
+/// newline included. A sink passes it on before returning, or gathers whole
+/// lines and passes them on at flush() at the latest: either way, a run
+/// stopped from outside leaves whole lines only.
 class LineSink {
  public:
   virtual ~LineSink() = default;
-  /// Writes `line`. Returns false when it could not be written in full; the
-  /// run then stops at once.
+  /// Writes `line`, or keeps it for a later write. Returns false when it
+  /// could not be written in full; the run then stops at once.
   [[nodiscard]] virtual bool write_line(std::string_view line) = 0;
+  /// Writes whatever lines are kept. Returns false as write_line() does.
+  [[nodiscard]] virtual bool flush() { return true; }
   /// After a failed write_line(): the reason, as one line of text. Empty when
   /// the run should end quietly, as when the reader of a pipe has gone.
   virtual std::string error_message() const = 0;

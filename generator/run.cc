@@ -38,7 +38,7 @@ RunOutcome generate(const CaseParameters& params, LineSink& out, Tables& tables,
   if (!out.write_line(Line(n, m).view())) {
     return write_error(out);
   }
-  if (!emit_edges(k, tables, out)) {
+  if (!emit_edges(k, tables, out) || !out.flush()) {
     return write_error(out);
   }
   return {ExitStatus::kSuccess, {}};
@@ -61,6 +61,9 @@ RunOutcome write_text(std::string_view text, LineSink& out) {
       return write_error(out);
     }
     text.remove_prefix(size);
+  }
+  if (!out.flush()) {
+    return write_error(out);
   }
   return {ExitStatus::kSuccess, {}};
 }
