@@ -12,10 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "generator/group_cut_points.h"
-#include "generator/hidden_labelling.h"
-#include "generator/run.h"
-#include "random_source/random_source.h"
+#include "bench/plain_run.h"
 
 namespace {
 
@@ -53,29 +50,9 @@ int main(int argc, char** argv) {
   if (argc != 4) {
     return 2;
   }
-  const auto n = static_cast<std::int32_t>(std::strtol(argv[1], nullptr, 0));
-  const auto m = static_cast<std::int32_t>(std::strtol(argv[2], nullptr, 0));
-  const auto k = static_cast<std::int32_t>(std::strtol(argv[3], nullptr, 0));
-  static graphgen::Tables t;
-  graphgen::srand(graphgen::kSeed);
-  graphgen::fill_labels(n, t);
-  graphgen::shuffle_labels(n, t);
-  // The benchmark inputs all leave room for every cut point.
-  (void)graphgen::draw_vertex_cuts(n, k, t);
-  graphgen::draw_edge_cuts(m, k, t);
-  put_line(n, m);
-  for (std::int32_t i = 1; i <= k; ++i) {
-    const std::int32_t first = t.c[graphgen::at(i - 1)];
-    const std::int16_t bound = graphgen::low16(t.c[graphgen::at(i)] - first);
-    for (std::int32_t k1 = 0; k1 < t.d[graphgen::at(i)] - t.d[graphgen::at(i - 1)];) {
-      const std::int32_t a = first + graphgen::random(bound) + 1;
-      const std::int32_t b = first + graphgen::random(bound) + 1;
-      if (a != b) {
-        ++k1;
-        put_line(t.x[graphgen::at(a)], t.x[graphgen::at(b)]);
-      }
-    }
-  }
+  graphgen::bench::plain_run(static_cast<std::int32_t>(std::strtol(argv[1], nullptr, 0)),
+                             static_cast<std::int32_t>(std::strtol(argv[2], nullptr, 0)),
+                             static_cast<std::int32_t>(std::strtol(argv[3], nullptr, 0)), put_line);
   write_out();
   return 0;
 }

@@ -103,7 +103,7 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
 }
 
 std::string usage_text() {
-  return "Usage: graphgen N M K [SEED]\n"
+  return "Usage: graphgen [--line-buffered] N M K [SEED]\n"
          "       graphgen < FILE    (N M K read from standard input)\n"
          "Writes one test case for a graph problem: a line \"N M\", then M edge lines,\n"
          "each joining two distinct vertices of one of K hidden groups of the N\n"
@@ -113,8 +113,14 @@ std::string usage_text() {
          "stream starts as for SEED 2003. The same N M K and SEED give the same bytes\n"
          "in every version and on every platform.\n"
          "\n"
-         "  --help     print this help and exit\n"
-         "  --version  print the version and exit\n"
+         "With N M K as arguments, whole lines are written in blocks (4096 bytes on\n"
+         "a pipe, 64 KiB elsewhere), 25 to 50 times sooner than a line at a time;\n"
+         "read from standard input, each line is written as soon as it is made, as\n"
+         "it always was, for a reader that takes lines as they come.\n"
+         "\n"
+         "  --line-buffered  write each line as soon as it is made, with arguments too\n"
+         "  --help           print this help and exit\n"
+         "  --version        print the version and exit\n"
          "\n"
          "Limits, input notations, exit statuses and examples: man graphgen\n";
 }

@@ -87,7 +87,10 @@ TEST(CommandLine, HelpShowsBothFormsAndTheSeed) {
   const Finished f = run_with_args({"--help"});
   expect_exit(f, 0);
   EXPECT_EQ(f.err, "");
-  EXPECT_EQ(f.out.rfind("Usage: graphgen N M K [SEED]\n       graphgen < FILE", 0), 0u) << f.out;
+  EXPECT_EQ(
+      f.out.rfind("Usage: graphgen [--line-buffered] N M K [SEED]\n       graphgen < FILE", 0), 0u)
+      << f.out;
+  EXPECT_NE(f.out.find("--line-buffered  write each line"), std::string::npos);
   EXPECT_NE(f.out.find("man graphgen"), std::string::npos);
 }
 

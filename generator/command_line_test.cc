@@ -17,6 +17,7 @@ struct Arguments {
   CaseParameters params;  // for kGenerate
   std::uint32_t state;    // for kGenerate
   std::string_view message;
+  bool line_buffered = false;
 };
 
 void PrintTo(const Arguments& c, std::ostream* os) {
@@ -32,6 +33,7 @@ TEST_P(CommandLineTest, ReadsWhatTheArgumentsAskFor) {
   const CommandLine command = read_command_line(c.words);
   ASSERT_EQ(command.action, c.action) << command.message;
   EXPECT_EQ(command.message, c.message);
+  EXPECT_EQ(command.line_buffered, c.line_buffered);
   if (c.action == Action::kGenerate) {
     EXPECT_EQ(spelled(command.params, "", " ", " "), spelled(c.params, "", " ", " "));
     EXPECT_EQ(command.state, c.state);
@@ -66,6 +68,18 @@ INSTANTIATE_TEST_SUITE_P(
         // The first option decides, wherever it stands.
         Arguments{{"20", "10", "3", "--help"}, Action::kHelp, {}, 0, ""},
         Arguments{{"--version", "--help"}, Action::kVersion, {}, 0, ""},
+        // --line-buffered goes with the numbers, wherever it stands.
+        Arguments{
+            {"--line-buffered", "20", "10", "3"}, Action::kGenerate, {20, 10, 3}, 2003, "", true},
+        Arguments{
+            {"20", "10", "--line-buffered", "3", "5"}, Action::kGenerate, {20, 10, 3}, 5, "", true},
+        Arguments{{"--line-buffered"}, Action::kReadStandardInput, {}, 0, "", true},
+        Arguments{{"--line-buffered", "20", "10"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "expected N M K or N M K SEED, read 2 arguments; try 'graphgen --help'",
+                  true},
         Arguments{{"-h"}, Action::kRefuse, {}, 0, "unknown option '-h'; try 'graphgen --help'"},
         Arguments{{"20", "10", "3", "--seed=4"},
                   Action::kRefuse,

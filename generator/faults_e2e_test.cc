@@ -17,9 +17,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "generator/e2e_support.h"
 
@@ -41,14 +44,47 @@ std::string whole_lines_within(const std::string& text, std::size_t size) {
 
 // ---- Non-blocking descriptors ----
 
-TEST(NonBlocking, OutputWaitsForASlowReader) {
+/// The two forms of a run: n m k on standard input, written a line at a
+/// time, or as arguments, written in blocks.
+struct Form {
+  const char* name;
+  bool arguments;
+};
+
+void PrintTo(const Form& form, std::ostream* os) {
+  *os << form.name;
+}
+
+constexpr Form kForms[] = {{"standard_input", false}, {"arguments", true}};
+
+std::string form_name(const testing::TestParamInfo<Form>& info) {
+  return info.param.name;
+}
+
+/// Starts a run of `params` ("n m k") in `form`, with `setup` otherwise.
+Child spawn_in(const Form& form, std::string_view params, Setup setup) {
+  if (form.arguments) {
+    std::istringstream words{std::string(params)};
+    for (std::string word; words >> word;) {
+      setup.args.push_back(word);
+    }
+  }
+  Child child = spawn(setup);
+  if (!form.arguments) {
+    write_all(child.stdin_write, std::string(params) + "\n");
+  }
+  close_if_open(child.stdin_write);
+  return child;
+}
+
+class SlowReaderTest : public testing::TestWithParam<Form> {};
+
+TEST_P(SlowReaderTest, NonBlockingOutputWaitsForIt) {
   // A one-page pipe that the test lets fill up before it reads: graphgen
   // meets EAGAIN again and again, and must wait each time.
-  const std::string_view input = "30000 20000 1\n";
-  const std::string expected = full_output(input);
-  Child child = spawn({.nonblocking_stdout = true, .stdout_pipe_size = 4096});
-  write_all(child.stdin_write, input);
-  close_if_open(child.stdin_write);
+  const std::string expected = full_output("30000 20000 1\n");
+  Child child =
+      spawn_in(GetParam(), "30000 20000 1", {.nonblocking_stdout = true, .stdout_pipe_size = 4096});
   wait_until_holding(child.stdout_read, 4096 - 24);
   wait_until_blocked(child.pid);
   const Finished f = finish(child);
@@ -56,6 +92,8 @@ TEST(NonBlocking, OutputWaitsForASlowReader) {
   EXPECT_EQ(f.err, "");
   EXPECT_TRUE(f.out == expected) << "the output differs from a blocking run's";
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, SlowReaderTest, testing::ValuesIn(kForms), form_name);
 
 TEST(NonBlocking, InputWaitsForALateLine) {
   Child child = spawn({.nonblocking_stdin = true});
@@ -74,17 +112,21 @@ TEST(NonBlocking, InputWaitsForALateLine) {
 constexpr std::string_view kSmallLines = "2 100000 1\n";
 constexpr long kLimit = 3000;
 
-Finished run_into(const std::string& path, int flags, long limit) {
-  const int out = open(path.c_str(), flags);
-  EXPECT_GE(out, 0) << path;
-  Child child = spawn({.stdout_fd = out, .file_size_limit = limit});
-  close(out);
-  write_all(child.stdin_write, kSmallLines);
-  close_if_open(child.stdin_write);
-  return finish(child);
-}
+// Each in both forms: a block cut short is cut back as a line is.
+class CutLine : public testing::TestWithParam<Form> {
+ protected:
+  Finished run_into(const std::string& path, int flags, long limit) {
+    const int out = open(path.c_str(), flags);
+    EXPECT_GE(out, 0) << path;
+    Child child = spawn_in(GetParam(), "2 100000 1", {.stdout_fd = out, .file_size_limit = limit});
+    close(out);
+    return finish(child);
+  }
+};
 
-TEST(CutLine, FileSizeLimitIsAWriteErrorAndTheFileEndsWithAWholeLine) {
+INSTANTIATE_TEST_SUITE_P(Forms, CutLine, testing::ValuesIn(kForms), form_name);
+
+TEST_P(CutLine, FileSizeLimitIsAWriteErrorAndTheFileEndsWithAWholeLine) {
   const std::string expected = full_output(kSmallLines);
   const TempFile file("");
   const std::string& path = file.path();
@@ -96,7 +138,7 @@ TEST(CutLine, FileSizeLimitIsAWriteErrorAndTheFileEndsWithAWholeLine) {
   EXPECT_TRUE(written == whole_lines_within(expected, kLimit)) << "not the case's first lines";
 }
 
-TEST(CutLine, FileThatGoesOnIsNotCutAndTheMessageSaysSo) {
+TEST_P(CutLine, FileThatGoesOnIsNotCutAndTheMessageSaysSo) {
   // As with "graphgen 1<>file": bytes that graphgen did not write follow.
   const std::string expected = full_output(kSmallLines);
   const TempFile file(std::string(5000, 'z'));
@@ -112,7 +154,7 @@ TEST(CutLine, FileThatGoesOnIsNotCutAndTheMessageSaysSo) {
   EXPECT_EQ(written.substr(kLimit), std::string(5000 - kLimit, 'z'));
 }
 
-TEST(CutLine, LimitOnALineEndInAFileThatGoesOnCutsNothing) {
+TEST_P(CutLine, LimitOnALineEndInAFileThatGoesOnCutsNothing) {
   // 2997 is where a line ends: the write that fails has nothing of its line
   // out, so nothing is incomplete and nothing may be cut.
   const std::string expected = full_output(kSmallLines);
@@ -127,7 +169,7 @@ TEST(CutLine, LimitOnALineEndInAFileThatGoesOnCutsNothing) {
   EXPECT_EQ(written.substr(2997), std::string(5000 - 2997, 'z'));
 }
 
-TEST(CutLine, FullDiskIsCutBackToTheLastWholeLine) {
+TEST_P(CutLine, FullDiskIsCutBackToTheLastWholeLine) {
   char dir[] = "/tmp/graphgen_tmpfs_XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   // 64 KiB: 9 + 4 * 16381 = 65533, so the disk fills inside a line.
@@ -167,7 +209,7 @@ int set_append_only(const std::string& path, bool on) {
   return error;
 }
 
-TEST(CutLine, FailedCutBackIsSaid) {
+TEST_P(CutLine, FailedCutBackIsSaid) {
   // An append-only file takes writes at its end but cannot be cut.
   const TempFile file("");
   const std::string& path = file.path();
@@ -295,6 +337,91 @@ TEST_P(FilledPartWayTest, StopSignalLetsTheLineFinish) {
 INSTANTIATE_TEST_SUITE_P(NonBlocking, FilledPartWayTest,
                          testing::Values(Filled{"terminal", true}, Filled{"socket", false}),
                          [](const testing::TestParamInfo<Filled>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// ---- A stop signal at any moment of a run written in blocks ----
+
+enum class Target { kFile, kPipe, kTerminal };
+
+struct StopTarget {
+  const char* name;
+  Target target;
+};
+
+void PrintTo(const StopTarget& t, std::ostream* os) {
+  *os << t.name;
+}
+
+/// Runs `graphgen 30000 2147483647 1` into `target`, read as fast as it
+/// comes where it is a pipe or a terminal, and sends `signal` after `delay`.
+/// Returns how the run ended and what it wrote.
+Finished stop_after(Target target, int signal, std::chrono::microseconds delay) {
+  const std::vector<std::string> args = {"30000", "2147483647", "1"};
+  const TempFile file("");
+  int ours = -1;
+  Child child{};
+  if (target == Target::kFile) {
+    const int out = open(file.path().c_str(), O_WRONLY | O_TRUNC);
+    child = spawn({.stdout_fd = out, .args = args});
+    close(out);
+  } else if (target == Target::kPipe) {
+    child = spawn({.args = args});
+    ours = child.stdout_read;
+    child.stdout_read = -1;
+  } else {
+    int theirs = -1;
+    EXPECT_EQ(openpty(&ours, &theirs, nullptr, nullptr, nullptr), 0);
+    termios mode{};
+    tcgetattr(theirs, &mode);
+    cfmakeraw(&mode);  // the bytes as written
+    tcsetattr(theirs, TCSANOW, &mode);
+    child = spawn({.stdout_fd = theirs, .args = args});
+    close(theirs);
+  }
+  std::string out;
+  // Until the child has gone: a pipe's reader then sees the end, a pty's EIO.
+  std::thread reader([&] {
+    if (ours >= 0) {
+      out = read_all(ours);
+    }
+  });
+  std::this_thread::sleep_for(delay);
+  kill(child.pid, signal);
+  reader.join();
+  if (ours >= 0) {
+    close(ours);
+  }
+  Finished f = finish(child);
+  f.out = target == Target::kFile ? file_content(file.path()) : out;
+  return f;
+}
+
+class StopAtAnyMomentTest : public testing::TestWithParam<StopTarget> {};
+
+TEST_P(StopAtAnyMomentTest, EveryStopSignalLeavesWholeLinesAndEndsTheRunByIt) {
+  std::mt19937 moments(20261222);  // fixed, so that a failure can be repeated
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGRTMIN}) {
+    for (int trial = 0; trial < 3; ++trial) {
+      const std::chrono::microseconds delay(moments() % 20000);
+      SCOPED_TRACE("signal " + std::to_string(signal) + " after " + std::to_string(delay.count()) +
+                   " us");
+      const Finished f = stop_after(GetParam().target, signal, delay);
+      expect_killed_by(f, signal);
+      EXPECT_EQ(f.err, "");
+      if (!f.out.empty()) {
+        ASSERT_EQ(f.out.rfind("30000 2147483647\n", 0), 0u);
+        count_edge_lines(std::string_view(f.out).substr(17), 30000);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, StopAtAnyMomentTest,
+                         testing::Values(StopTarget{"file", Target::kFile},
+                                         StopTarget{"pipe", Target::kPipe},
+                                         StopTarget{"terminal", Target::kTerminal}),
+                         [](const testing::TestParamInfo<StopTarget>& info) {
                            return std::string(info.param.name);
                          });
 

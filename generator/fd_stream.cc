@@ -95,6 +95,21 @@ std::size_t line_end_from(std::string_view lines, std::size_t written) {
   return end == std::string_view::npos ? lines.size() : end + 1;
 }
 
+/// Copies `line` to `to`: an edge line, at most 13 bytes, in two copies of
+/// fixed size that overlap, instead of a call for each line.
+void copy_line(std::string_view line, char* to) {
+  const std::size_t size = line.size();
+  if (size >= 8 && size <= 16) {
+    std::memcpy(to, line.data(), 8);
+    std::memcpy(to + size - 8, line.data() + size - 8, 8);
+  } else if (size >= 4 && size < 8) {
+    std::memcpy(to, line.data(), 4);
+    std::memcpy(to + size - 4, line.data() + size - 4, 4);
+  } else {
+    std::memcpy(to, line.data(), size);
+  }
+}
+
 }  // namespace
 
 FdSink::FdSink(int fd, SinkCalls calls, Buffering buffering)
@@ -117,7 +132,7 @@ bool FdSink::write_line(std::string_view text) {
       return write_out(line);
     }
   }
-  std::memcpy(block_.data() + used_, line.data(), line.size());
+  copy_line(line, block_.data() + used_);
   used_ += line.size();
   return true;
 }
