@@ -64,11 +64,11 @@ std::string check_limits(const CaseParameters& p, const WrappedLiterals& wrapped
   return p.k == 1 ? check_k1(p, wrapped) : check_grouped(p, wrapped);
 }
 
-std::string describe_no_room(const CaseParameters& p, std::int32_t cut,
+std::string describe_no_room(const CaseParameters& p, std::uint32_t seed,
                              const WrappedLiterals& wrapped) {
-  return "n leaves no room for vertex cut point " + str(cut) + " of " + str(p.k - 1) +
-         " when k is " + str(p.k) + ", read " + shown(p.n, wrapped[0]) +
-         "; n >= 7k-7 = " + str(sure_n(p.k)) + " always works";
+  return "n is too small for " + str(p.k) + " groups with seed " + std::to_string(seed) +
+         ", read " + shown(p.n, wrapped[0]) + "; another seed may fit them, and n >= " +
+         str(sure_n(p.k)) + " always does";
 }
 
 }  // namespace graphgen

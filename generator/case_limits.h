@@ -23,8 +23,9 @@ inline constexpr std::int32_t kMaxGroupedM = 32768;  // edge cut points are form
 [[nodiscard]] std::string check_limits(const CaseParameters& params,
                                        const WrappedLiterals& wrapped = {});
 
-/// The message for a run whose vertex cut point `cut` (2..k-1) found no room.
-std::string describe_no_room(const CaseParameters& params, std::int32_t cut,
+/// The message for a run whose groups found no room with the stream started
+/// at `seed`: another seed may fit them, and n >= 7k - 7 always does.
+std::string describe_no_room(const CaseParameters& params, std::uint32_t seed,
                              const WrappedLiterals& wrapped = {});
 
 }  // namespace graphgen

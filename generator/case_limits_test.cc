@@ -76,15 +76,15 @@ TEST(Refused, ShowsAWrappedValueAsTyped) {
   EXPECT_EQ(check_limits({2000, 300, 200}, wrapped), "");
   EXPECT_EQ(check_limits({20, 10, 250}, wrapped),
             "k must be between 0 and 200, read 4294967546, which wraps to 250 in 32 bits");
-  EXPECT_EQ(describe_no_room({12, 10, 3}, 2, {"4294967308", "", ""}),
-            "n leaves no room for vertex cut point 2 of 2 when k is 3, read 4294967308, which "
-            "wraps to 12 in 32 bits; n >= 7k-7 = 14 always works");
+  EXPECT_EQ(describe_no_room({12, 10, 3}, 2003, {"4294967308", "", ""}),
+            "n is too small for 3 groups with seed 2003, read 4294967308, which wraps to 12 in 32 "
+            "bits; another seed may fit them, and n >= 14 always does");
 }
 
-TEST(NoRoom, MessageNamesTheCutAndTheSafeBound) {
-  EXPECT_EQ(describe_no_room({11, 10, 3}, 2),
-            "n leaves no room for vertex cut point 2 of 2 when k is 3, read 11; "
-            "n >= 7k-7 = 14 always works");
+TEST(NoRoom, MessageNamesTheSeedAndTheSafeBound) {
+  EXPECT_EQ(describe_no_room({11, 10, 3}, 5),
+            "n is too small for 3 groups with seed 5, read 11; another seed may fit them, and "
+            "n >= 14 always does");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "generator/command_line.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
+#include "generator/case_limits.h"
 #include "generator/input_format.h"
 
 #ifndef GRAPHGEN_VERSION
@@ -27,8 +29,17 @@ bool is_option(std::string_view argument) {
          (argument.size() == 1 || argument[1] < '0' || argument[1] > '9');
 }
 
+/// A command line that asks for `action`, with nothing else set.
+CommandLine asking_for(Action action) {
+  CommandLine command{};
+  command.action = action;
+  return command;
+}
+
 CommandLine refuse(std::string message) {
-  return {Action::kRefuse, {0, 0, 0}, 0, std::move(message)};
+  CommandLine command = asking_for(Action::kRefuse);
+  command.message = std::move(message);
+  return command;
 }
 
 /// A mistake in the form of the command, as opposed to a refused number.
@@ -36,24 +47,45 @@ CommandLine misused(const std::string& what) {
   return refuse(what + "; try 'graphgen --help'");
 }
 
+/// The numbers as read, for a refusal: "n=3 m=10 k=20".
+std::string spelled_out(const CaseParameters& params) {
+  return "n=" + std::to_string(params.n) + " m=" + std::to_string(params.m) +
+         " k=" + std::to_string(params.k);
+}
+
 std::string range_refusal(const char* name, const char* range, std::string_view argument) {
   return std::string(name) + " must be between " + range + ", read " +
          escaped(argument, kShownBytes);
 }
 
+bool has_comma(const std::vector<std::string_view>& arguments) {
+  return std::any_of(arguments.begin(), arguments.end(), [](std::string_view argument) {
+    return argument.find(',') != std::string_view::npos;
+  });
+}
+
+constexpr const char* kCommaHint = "; separate the numbers with spaces, not commas";
+
 /// The numbers, without the options: none, or N M K [SEED].
 CommandLine read_numbers(const std::vector<std::string_view>& arguments) {
   if (arguments.empty()) {
-    return {Action::kReadStandardInput, {0, 0, 0}, kDefaultState, {}};
+    CommandLine command = asking_for(Action::kReadStandardInput);
+    command.state = kDefaultState;
+    return command;
   }
   if (arguments.size() != 3 && arguments.size() != 4) {
-    return misused("expected N M K or N M K SEED, read " + std::to_string(arguments.size()) +
-                   (arguments.size() == 1 ? " argument" : " arguments"));
+    const std::string count = "expected N M K or N M K SEED, read " +
+                              std::to_string(arguments.size()) +
+                              (arguments.size() == 1 ? " argument" : " arguments");
+    return has_comma(arguments) ? refuse(count + kCommaHint) : misused(count);
   }
   std::array<std::int64_t, 4> values = {0, 0, 0, kDefaultState};
   for (std::size_t index = 0; index < arguments.size(); ++index) {
     ArgumentNumber number = read_argument(arguments[index], kArgumentNames[index]);
     if (!number.refusal.empty()) {
+      if (arguments[index].find(',') != std::string_view::npos) {
+        number.refusal += kCommaHint;
+      }
       return refuse(std::move(number.refusal));
     }
     values[index] = number.value;
@@ -76,7 +108,50 @@ CommandLine read_numbers(const std::vector<std::string_view>& arguments) {
   const CaseParameters params = {static_cast<std::int32_t>(values[0]),
                                  static_cast<std::int32_t>(values[1]),
                                  static_cast<std::int32_t>(values[2])};
-  return {Action::kGenerate, params, static_cast<std::uint32_t>(values[3]), {}};
+  // A number out of its range is often one in the wrong place.
+  if (std::string refusal = check_limits(params); !refusal.empty()) {
+    return refuse(refusal + "; read as " + spelled_out(params) + "; the order is N M K [SEED]");
+  }
+  CommandLine command = asking_for(Action::kGenerate);
+  command.params = params;
+  command.state = static_cast<std::uint32_t>(values[3]);
+  return command;
+}
+
+/// What an option that takes a FILE was given: the FILE, or a refusal.
+struct OptionValue {
+  bool matched = false;  // the word is this option
+  std::string file;
+  std::string refusal;
+};
+
+/// Reads words[at] as the option `short_name` ("-o", or empty) or
+/// `long_name` ("--output"), with its FILE in the same word ("-oFILE",
+/// "--output=FILE") or the next ("-o FILE", "--output FILE"), which `at`
+/// then steps over.
+OptionValue file_option(const std::vector<std::string_view>& words, std::size_t& at,
+                        std::string_view short_name, std::string_view long_name) {
+  const std::string_view word = words[at];
+  std::string_view file;
+  if (!short_name.empty() && word.substr(0, short_name.size()) == short_name) {
+    file = word.substr(short_name.size());
+  } else if (word.substr(0, long_name.size()) == long_name && word.size() > long_name.size() &&
+             word[long_name.size()] == '=') {
+    file = word.substr(long_name.size() + 1);
+    if (file.empty()) {
+      return {true, {}, "option '" + std::string(long_name) + "' needs a FILE, read an empty one"};
+    }
+    return {true, std::string(file), {}};
+  } else if (word != long_name) {
+    return {};
+  }
+  if (file.empty()) {
+    if (at + 1 >= words.size() || words[at + 1].empty()) {
+      return {true, {}, "option '" + std::string(word) + "' needs a FILE"};
+    }
+    file = words[++at];
+  }
+  return {true, std::string(file), {}};
 }
 
 }  // namespace
@@ -84,45 +159,91 @@ CommandLine read_numbers(const std::vector<std::string_view>& arguments) {
 CommandLine read_command_line(const std::vector<std::string_view>& words) {
   std::vector<std::string_view> arguments;  // the numbers
   bool line_buffered = false;
-  for (const std::string_view word : words) {
-    if (!is_option(word)) {
+  bool options_ended = false;
+  std::string output;
+  std::string groups;
+  for (std::size_t at = 0; at < words.size(); ++at) {
+    const std::string_view word = words[at];
+    if (options_ended || !is_option(word)) {
       arguments.push_back(word);
-    } else if (word == "--help") {
-      return {Action::kHelp, {0, 0, 0}, 0, {}};
-    } else if (word == "--version") {
-      return {Action::kVersion, {0, 0, 0}, 0, {}};
-    } else if (word == "--line-buffered") {
+      continue;
+    }
+    if (word == "--") {
+      options_ended = true;
+      continue;
+    }
+    if (word == "--help" || word == "-h") {
+      return asking_for(Action::kHelp);
+    }
+    if (word == "--version") {
+      return asking_for(Action::kVersion);
+    }
+    if (word == "--line-buffered") {
       line_buffered = true;
-    } else {
+      continue;
+    }
+    OptionValue value = file_option(words, at, "-o", "--output");
+    std::string* file = &output;
+    if (!value.matched) {
+      value = file_option(words, at, "", "--groups");
+      file = &groups;
+    }
+    if (!value.matched) {
       return misused("unknown option '" + escaped(word, kShownBytes) + "'");
     }
+    if (!value.refusal.empty()) {
+      return misused(value.refusal);
+    }
+    *file = std::move(value.file);
+  }
+  // "-o -" is standard output, as it is for other tools.
+  if (output == "-") {
+    output.clear();
+  }
+  if (groups == "-") {
+    return misused("--groups needs a file: standard output holds the case");
+  }
+  if (!groups.empty() && groups == output) {
+    return misused("-o and --groups name the same file, " + escaped(groups, kShownBytes));
   }
   CommandLine command = read_numbers(arguments);
   command.line_buffered = line_buffered;
+  command.output = std::move(output);
+  command.groups = std::move(groups);
   return command;
 }
 
 std::string usage_text() {
-  return "Usage: graphgen [--line-buffered] N M K [SEED]\n"
-         "       graphgen < FILE    (N M K read from standard input)\n"
+  return "Usage: graphgen [OPTION]... N M K [SEED]\n"
+         "       graphgen [OPTION]... < FILE    (N M K read from standard input)\n"
          "Writes one test case for a graph problem: a line \"N M\", then M edge lines,\n"
          "each joining two distinct vertices of one of K hidden groups of the N\n"
-         "vertices, under shuffled labels.\n"
+         "vertices, under shuffled labels. The same N M K and SEED give the same\n"
+         "bytes in every version and on every platform.\n"
          "\n"
-         "SEED, 0 to 2147483647, starts the random stream elsewhere; without it the\n"
-         "stream starts as for SEED 2003. The same N M K and SEED give the same bytes\n"
-         "in every version and on every platform.\n"
+         "  -o, --output=FILE  write the case to FILE, which appears whole or not at all\n"
+         "      --groups=FILE  write the K groups to FILE, one line of sorted labels each\n"
+         "      --line-buffered  write each line as soon as it is made\n"
+         "  -h, --help         print this help and exit\n"
+         "      --version      print the version and exit\n"
+         "      --             end the options\n"
+         "\n"
+         "Limits: 1 <= N <= 30000, 0 <= K <= 200, SEED 0 to 2147483647 (2003 if none).\n"
+         "  K = 0:   M = 0.\n"
+         "  K = 1:   0 <= M <= 2147483647, and N >= 2 if M >= 1.\n"
+         "  K >= 2:  K+1 <= M <= 32768, and N >= 7K-7; a smaller N (at least 7, or 5\n"
+         "           for K = 2) works for some seeds and is refused for others.\n"
+         "Numbers are decimal, or hex with 0x; on the command line a leading 0 is\n"
+         "refused, as it would read as octal.\n"
          "\n"
          "With N M K as arguments, whole lines are written in blocks (4096 bytes on\n"
          "a pipe, 64 KiB elsewhere), 25 to 50 times sooner than a line at a time;\n"
          "read from standard input, each line is written as soon as it is made, as\n"
          "it always was, for a reader that takes lines as they come.\n"
          "\n"
-         "  --line-buffered  write each line as soon as it is made, with arguments too\n"
-         "  --help           print this help and exit\n"
-         "  --version        print the version and exit\n"
-         "\n"
-         "Limits, input notations, exit statuses and examples: man graphgen\n";
+         "Exit status: 0 the case was written; 1 reading or writing failed; 2 the\n"
+         "input was refused and nothing was written; 128+S stopped by signal S, with\n"
+         "whole lines written. The manual page (man graphgen) says more.\n";
 }
 
 std::string version_text() {

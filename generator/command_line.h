@@ -26,14 +26,18 @@ struct CommandLine {
   std::uint32_t state;         // for kGenerate: where the random stream starts
   std::string message;         // for kRefuse: one line, without the program name
   bool line_buffered = false;  // --line-buffered: one write per line
+  std::string output;          // -o FILE: where the case goes; empty for standard output
+  std::string groups;          // --groups=FILE: where the hidden groups go; empty for nowhere
 };
 
 /// Reads the arguments after the program name: none; "N M K [SEED]", each
-/// one whole integer literal, N M K in 32 signed bits and SEED in 0..2^31-1;
-/// or an option. "-" followed by a digit is a number, any other argument
-/// that starts with "-" an option. --line-buffered goes with either form;
-/// --help and --version stand for the whole command. Reads nothing else:
-/// standard input is left alone whenever there are numbers.
+/// one whole integer literal without a leading 0, N M K in 32 signed bits
+/// and within the limits, SEED in 0..2^31-1; and options. "-" followed by a
+/// digit is a number, any other argument that starts with "-" an option,
+/// until "--". --line-buffered, -o FILE (--output=FILE) and --groups=FILE
+/// go with either form; --help (-h) and --version stand for the whole
+/// command. Reads nothing else: standard input is left alone whenever there
+/// are numbers.
 [[nodiscard]] CommandLine read_command_line(const std::vector<std::string_view>& arguments);
 
 /// What --help prints, ending in a newline.

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The documented cases, as on standard input; seed 2003 is the default.
         Invocation{{"20", "10", "3"}, 0, kTwentyTenThree, ""},
-        Invocation{{"0x14", "012", "+3"}, 0, kTwentyTenThree, ""},
+        Invocation{{"0x14", "0xA", "+3"}, 0, kTwentyTenThree, ""},
         Invocation{{"20", "10", "3", "2003"}, 0, kTwentyTenThree, ""},
         Invocation{{"20", "10", "3", "0x7D3"}, 0, kTwentyTenThree, ""},
         Invocation{{"10", "5", "1"}, 0, kTenFiveOne, ""},
@@ -60,8 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
         Invocation{{"20", "10", "08"},
                    2,
                    "",
-                   "graphgen: k must be an integer, read \"08\": a leading 0 starts an octal "
-                   "number, which has no digit 8\n"},
+                   "graphgen: k must not start with 0, read \"08\": a leading 0 reads as octal, "
+                   "which has no digit 8; write 8 for decimal\n"},
+        Invocation{{"020", "10", "3"},
+                   2,
+                   "",
+                   "graphgen: n must not start with 0, read \"020\": a leading 0 reads as octal, "
+                   "so this is 16; write 16, or 20 for decimal\n"},
         Invocation{{"20", "10", "3", "-1"},
                    2,
                    "",
@@ -70,12 +75,34 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    "",
                    "graphgen: n must be between -2147483648 and 2147483647, read 99999999999\n"},
-        Invocation{{"20", "10", "250"}, 2, "", "graphgen: k must be between 0 and 200, read 250\n"},
-        Invocation{{"12", "10", "3"},
+        Invocation{{"20", "10", "250"},
                    2,
                    "",
-                   "graphgen: n leaves no room for vertex cut point 2 of 2 when k is 3, read 12; "
-                   "n >= 7k-7 = 14 always works\n"},
+                   "graphgen: k must be between 0 and 200, read 250; read as n=20 m=10 k=250; the "
+                   "order is N M K [SEED]\n"},
+        Invocation{{"3", "10", "20"},
+                   2,
+                   "",
+                   "graphgen: m must be between k+1 = 21 and 32768 when k is 20, read 10; read as "
+                   "n=3 m=10 k=20; the order is N M K [SEED]\n"},
+        Invocation{{"20,10,3"},
+                   2,
+                   "",
+                   "graphgen: expected N M K or N M K SEED, read 1 argument; separate the numbers "
+                   "with spaces, not commas\n"},
+
+        // The seed that decided is named: 12 10 3 5 fits.
+        Invocation{
+            {"12", "10", "3"},
+            2,
+            "",
+            "graphgen: n is too small for 3 groups with seed 2003, read 12; another seed may "
+            "fit them, and n >= 14 always does\n"},
+        Invocation{{"12", "10", "3", "7"},
+                   2,
+                   "",
+                   "graphgen: n is too small for 3 groups with seed 7, read 12; another seed may "
+                   "fit them, and n >= 14 always does\n"},
         Invocation{{"20", "10"},
                    2,
                    "",
@@ -83,15 +110,25 @@ INSTANTIATE_TEST_SUITE_P(
                    "--help'\n"},
         Invocation{{"-x"}, 2, "", "graphgen: unknown option '-x'; try 'graphgen --help'\n"}));
 
-TEST(CommandLine, HelpShowsBothFormsAndTheSeed) {
-  const Finished f = run_with_args({"--help"});
-  expect_exit(f, 0);
-  EXPECT_EQ(f.err, "");
-  EXPECT_EQ(
-      f.out.rfind("Usage: graphgen [--line-buffered] N M K [SEED]\n       graphgen < FILE", 0), 0u)
-      << f.out;
-  EXPECT_NE(f.out.find("--line-buffered  write each line"), std::string::npos);
-  EXPECT_NE(f.out.find("man graphgen"), std::string::npos);
+TEST(CommandLine, HelpStandsAlone) {
+  // The usage, every option, the limits and the exit statuses, without
+  // needing the manual page; -h is --help.
+  for (const char* option : {"--help", "-h"}) {
+    const Finished f = run_with_args({option});
+    expect_exit(f, 0);
+    EXPECT_EQ(f.err, "");
+    EXPECT_EQ(f.out.rfind("Usage: graphgen [OPTION]... N M K [SEED]\n"
+                          "       graphgen [OPTION]... < FILE",
+                          0),
+              0u)
+        << f.out;
+    for (const char* part :
+         {"-o, --output=FILE", "--groups=FILE", "--line-buffered", "-h, --help", "--version",
+          "1 <= N <= 30000, 0 <= K <= 200", "K+1 <= M <= 32768", "N >= 7K-7", "Exit status: 0",
+          "128+S", "man graphgen"}) {
+      EXPECT_NE(f.out.find(part), std::string::npos) << part;
+    }
+  }
 }
 
 TEST(CommandLine, HelpThatCannotBeWrittenIsAWriteError) {

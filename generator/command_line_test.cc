@@ -18,6 +18,8 @@ struct Arguments {
   std::uint32_t state;    // for kGenerate
   std::string_view message;
   bool line_buffered = false;
+  std::string_view output = {};
+  std::string_view groups = {};
 };
 
 void PrintTo(const Arguments& c, std::ostream* os) {
@@ -34,6 +36,8 @@ TEST_P(CommandLineTest, ReadsWhatTheArgumentsAskFor) {
   ASSERT_EQ(command.action, c.action) << command.message;
   EXPECT_EQ(command.message, c.message);
   EXPECT_EQ(command.line_buffered, c.line_buffered);
+  EXPECT_EQ(command.output, c.output);
+  EXPECT_EQ(command.groups, c.groups);
   if (c.action == Action::kGenerate) {
     EXPECT_EQ(spelled(command.params, "", " ", " "), spelled(c.params, "", " ", " "));
     EXPECT_EQ(command.state, c.state);
@@ -45,14 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Arguments{{}, Action::kReadStandardInput, {}, 0, ""},
         Arguments{{"20", "10", "3"}, Action::kGenerate, {20, 10, 3}, 2003, ""},
-        Arguments{{"0x14", "012", "+3"}, Action::kGenerate, {20, 10, 3}, 2003, ""},
-        // "-" before a digit is a number, not an option.
-        Arguments{{"20", "-5", "1"}, Action::kGenerate, {20, -5, 1}, 2003, ""},
-        Arguments{{"-2147483648", "2147483647", "-1"},
-                  Action::kGenerate,
-                  {INT32_MIN, INT32_MAX, -1},
-                  2003,
-                  ""},
+        Arguments{{"0x14", "0xA", "+3"}, Action::kGenerate, {20, 10, 3}, 2003, ""},
         // The seed is the stream's whole 32-bit state.
         Arguments{{"20", "10", "3", "0"}, Action::kGenerate, {20, 10, 3}, 0, ""},
         Arguments{{"20", "10", "3", "65536"}, Action::kGenerate, {20, 10, 3}, 65536, ""},
@@ -80,14 +77,76 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   "expected N M K or N M K SEED, read 2 arguments; try 'graphgen --help'",
                   true},
-        Arguments{{"-h"}, Action::kRefuse, {}, 0, "unknown option '-h'; try 'graphgen --help'"},
+        Arguments{{"-h"}, Action::kHelp, {}, 0, ""},
+        // "--" ends the options: what follows is numbers.
+        Arguments{{"--"}, Action::kReadStandardInput, {}, 0, ""},
+        Arguments{{"--", "20", "10", "3"}, Action::kGenerate, {20, 10, 3}, 2003, ""},
+        Arguments{
+            {"--", "-o", "10", "3"}, Action::kRefuse, {}, 0, "n must be an integer, read \"-o\""},
+        // Where the case and the groups go, in every spelling.
+        Arguments{{"-o", "case.in", "20", "10", "3"},
+                  Action::kGenerate,
+                  {20, 10, 3},
+                  2003,
+                  "",
+                  false,
+                  "case.in"},
+        Arguments{{"20", "10", "3", "-ocase.in"},
+                  Action::kGenerate,
+                  {20, 10, 3},
+                  2003,
+                  "",
+                  false,
+                  "case.in"},
+        Arguments{{"--output=case.in", "--groups=case.groups"},
+                  Action::kReadStandardInput,
+                  {},
+                  0,
+                  "",
+                  false,
+                  "case.in",
+                  "case.groups"},
+        Arguments{{"--output", "case.in", "--groups", "g", "20", "10", "3"},
+                  Action::kGenerate,
+                  {20, 10, 3},
+                  2003,
+                  "",
+                  false,
+                  "case.in",
+                  "g"},
+        Arguments{{"-o", "-", "20", "10", "3"}, Action::kGenerate, {20, 10, 3}, 2003, ""},
+        Arguments{{"20", "10", "3", "-o"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "option '-o' needs a FILE; try 'graphgen --help'"},
+        Arguments{{"--groups=", "20", "10", "3"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "option '--groups' needs a FILE, read an empty one; try 'graphgen --help'"},
+        Arguments{{"--groups=-", "20", "10", "3"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "--groups needs a file: standard output holds the case; try 'graphgen --help'"},
+        Arguments{{"-o", "x", "--groups=x", "20", "10", "3"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "-o and --groups name the same file, x; try 'graphgen --help'"},
+        Arguments{{"--outputs=x"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "unknown option '--outputs=x'; try 'graphgen --help'"},
         Arguments{{"20", "10", "3", "--seed=4"},
                   Action::kRefuse,
                   {},
                   0,
                   "unknown option '--seed=4'; try 'graphgen --help'"},
         Arguments{{"-"}, Action::kRefuse, {}, 0, "unknown option '-'; try 'graphgen --help'"},
-        Arguments{{"--"}, Action::kRefuse, {}, 0, "unknown option '--'; try 'graphgen --help'"}));
+        Arguments{{"---"}, Action::kRefuse, {}, 0, "unknown option '---'; try 'graphgen --help'"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, CommandLineTest,
@@ -102,6 +161,52 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   0,
                   "expected N M K or N M K SEED, read 2 arguments; try 'graphgen --help'"},
+        // Commas: the numbers are separated with spaces.
+        Arguments{{"20,10,3"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "expected N M K or N M K SEED, read 1 argument; separate the numbers with "
+                  "spaces, not commas"},
+        Arguments{{"20,", "10,", "3"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "n must be an integer, read \"20,\": the number ends at ','; separate the "
+                  "numbers with spaces, not commas"},
+        // Out of the limits: how the numbers were read, and their order.
+        Arguments{{"3", "10", "20"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "m must be between k+1 = 21 and 32768 when k is 20, read 10; read as n=3 m=10 "
+                  "k=20; the order is N M K [SEED]"},
+        // "-" before a digit is a number, not an option.
+        Arguments{{"20", "-5", "1"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "m must be at least 0 when k is 1, read -5; read as n=20 m=-5 k=1; the order is "
+                  "N M K [SEED]"},
+        Arguments{{"-2147483648", "2147483647", "-1"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "k must be between 0 and 200, read -1; read as n=-2147483648 m=2147483647 "
+                  "k=-1; the order is N M K [SEED]"},
+        // A leading 0 would be octal: 020 is 16, not 20.
+        Arguments{{"020", "10", "3"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "n must not start with 0, read \"020\": a leading 0 reads as octal, so this is "
+                  "16; write 16, or 20 for decimal"},
+        Arguments{{"20", "10", "3", "010"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "seed must not start with 0, read \"010\": a leading 0 reads as octal, so this "
+                  "is 8; write 8, or 10 for decimal"},
         Arguments{{"20", "10", "3", "1", "2"},
                   Action::kRefuse,
                   {},
@@ -117,8 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
                   Action::kRefuse,
                   {},
                   0,
-                  "k must be an integer, read \"08\": a leading 0 starts an octal number, which "
-                  "has no digit 8"},
+                  "k must not start with 0, read \"08\": a leading 0 reads as octal, which has no "
+                  "digit 8; write 8 for decimal"},
         Arguments{{"20", "10", "3", ""},
                   Action::kRefuse,
                   {},

@@ -461,7 +461,9 @@ TEST(Message, NonBlockingStandardErrorGetsItWhole) {
   const Finished f = finish(child);
   expect_exit(f, 2);
   ASSERT_EQ(text.find_first_not_of('x'), 4096u);
-  EXPECT_EQ(text.substr(4096), "graphgen: k must be between 0 and 200, read 250\n");
+  EXPECT_EQ(text.substr(4096),
+            "graphgen: k must be between 0 and 200, read 250; read as n=20 m=10 k=250; the order "
+            "is N M K [SEED]\n");
 }
 
 TEST(Message, StopSignalWhileItWaitsEndsTheRunByThatSignal) {

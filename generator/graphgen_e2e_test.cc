@@ -152,10 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "n must be at least 5 when k is 2, read 4; n >= 7k-7 = 7 always works"},
         Rejected{"6 10 3\n",
                  "n must be at least 7 when k is 3, read 6; n >= 7k-7 = 14 always works"},
-        // Below the bound, the draws left no room for the second cut point.
+        // Below the bound, the draws left no room for the third group.
         Rejected{"12 10 3\n",
-                 "n leaves no room for vertex cut point 2 of 2 when k is 3, read 12; "
-                 "n >= 7k-7 = 14 always works"}));
+                 "n is too small for 3 groups with seed 2003, read 12; another seed may fit "
+                 "them, and n >= 14 always does"}));
 
 TEST(EndToEnd, BelowTheBoundAcceptedBesideRejected) {
   // 13 10 3 finds room where 12 10 3 (above) does not.

@@ -1,5 +1,7 @@
 #include "generator/input_format.h"
 
+#include <algorithm>
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -277,6 +279,47 @@ ParameterRead read_parameters(ByteSource& source) {
   return read;
 }
 
+namespace {
+
+/// For decimal digits after an optional sign that start with a 0, as in
+/// "020" or "-08": why they are refused, with the decimal to write. Empty
+/// for anything else, "0" and hex among it.
+std::string leading_zero_refusal(std::string_view argument, std::string_view name) {
+  const std::size_t sign = argument.front() == '+' || argument.front() == '-' ? 1 : 0;
+  const std::string_view digits = argument.substr(sign);
+  if (digits.size() < 2 || digits.front() != '0' ||
+      !std::all_of(digits.begin(), digits.end(),
+                   [](char ch) { return is_decimal(static_cast<unsigned char>(ch)); })) {
+    return {};
+  }
+  const std::string negative = argument.front() == '-' ? "-" : "";
+  const std::size_t first_digit = std::min(digits.find_first_not_of('0'), digits.size() - 1);
+  const std::string decimal = negative + std::string(digits.substr(first_digit));
+  std::string why = std::string(name) + " must not start with 0, read \"" +
+                    escaped(argument, kLiteralBytes) + "\": a leading 0 reads as octal";
+  const std::size_t not_octal = digits.find_first_of("89");
+  if (not_octal != std::string_view::npos) {
+    return why + ", which has no digit " + digits[not_octal] + "; write " + decimal +
+           " for decimal";
+  }
+  // 21 octal digits are 63 bits: past that the octal value is not worth
+  // showing, the number is far out of every range anyway.
+  if (digits.size() - first_digit > 21) {
+    return why + "; write " + decimal + " for decimal";
+  }
+  std::uint64_t value = 0;
+  for (const char ch : digits) {
+    value = value * 8 + static_cast<std::uint64_t>(ch - '0');
+  }
+  const std::string octal = (value == 0 ? "" : negative) + std::to_string(value);
+  if (octal == decimal) {
+    return why + "; write " + decimal;
+  }
+  return why + ", so this is " + octal + "; write " + octal + ", or " + decimal + " for decimal";
+}
+
+}  // namespace
+
 ArgumentNumber read_argument(std::string_view argument, std::string_view name) {
   const std::string refused = std::string(name) + " must be an integer, read ";
   if (argument.empty()) {
@@ -287,6 +330,9 @@ ArgumentNumber read_argument(std::string_view argument, std::string_view name) {
   // it is a stray byte like any other.
   if (is_space(static_cast<unsigned char>(argument.front()))) {
     return {0, shown};
+  }
+  if (std::string refusal = leading_zero_refusal(argument, name); !refusal.empty()) {
+    return {0, std::move(refusal)};
   }
   StringSource source(argument);
   Scanner scanner(source);

@@ -232,8 +232,8 @@ constexpr std::int64_t kTooLarge = INT64_MAX;
 INSTANTIATE_TEST_SUITE_P(
     Accepted, ArgumentTest,
     testing::Values(Argument{"20", 20, ""}, Argument{"+20", 20, ""}, Argument{"-5", -5, ""},
-                    Argument{"0x14", 20, ""}, Argument{"0XaB", 171, ""}, Argument{"024", 20, ""},
-                    Argument{"0", 0, ""}, Argument{"-0", 0, ""}, Argument{"00", 0, ""},
+                    Argument{"0x14", 20, ""}, Argument{"0XaB", 171, ""}, Argument{"0x0014", 20, ""},
+                    Argument{"0", 0, ""}, Argument{"-0", 0, ""}, Argument{"+0", 0, ""},
                     Argument{"4294967295", 4294967295, ""},
                     Argument{"-4294967295", -4294967295, ""},
                     Argument{"0xFFFFFFFF", 4294967295, ""},
@@ -245,12 +245,31 @@ INSTANTIATE_TEST_SUITE_P(
     Refused, ArgumentTest,
     testing::Values(
         Argument{"", 0, "m must be an integer, read an empty argument"},
+        // A leading 0 would read as octal: refused, with the decimal to write.
+        Argument{"024", 0,
+                 "m must not start with 0, read \"024\": a leading 0 reads as octal, so this is "
+                 "20; write 20, or 24 for decimal"},
+        Argument{"-010", 0,
+                 "m must not start with 0, read \"-010\": a leading 0 reads as octal, so this is "
+                 "-8; write -8, or -10 for decimal"},
+        Argument{"00", 0,
+                 "m must not start with 0, read \"00\": a leading 0 reads as octal; write 0"},
         Argument{"08", 0,
-                 "m must be an integer, read \"08\": a leading 0 starts an octal number, which "
-                 "has no digit 8"},
+                 "m must not start with 0, read \"08\": a leading 0 reads as octal, which has no "
+                 "digit 8; write 8 for decimal"},
         Argument{"-019", 0,
-                 "m must be an integer, read \"-019\": a leading 0 starts an octal number, which "
-                 "has no digit 9"},
+                 "m must not start with 0, read \"-019\": a leading 0 reads as octal, which has "
+                 "no digit 9; write -19 for decimal"},
+        Argument{"0000000000000000000000001", 0,
+                 "m must not start with 0, read \"0000000000000000000000001\": a leading 0 reads "
+                 "as octal; write 1"},
+        Argument{"01234567012345670123456", 0,
+                 "m must not start with 0, read \"01234567012345670123456\": a leading 0 reads "
+                 "as octal; write 1234567012345670123456 for decimal"},
+        // Anything after the digits is what is refused then.
+        Argument{"08x", 0,
+                 "m must be an integer, read \"08x\": a leading 0 starts an octal number, which "
+                 "has no digit 8"},
         Argument{"20x", 0, "m must be an integer, read \"20x\": the number ends at 'x'"},
         Argument{"1e5", 0, "m must be an integer, read \"1e5\": the number ends at 'e'"},
         Argument{"0x1g", 0, "m must be an integer, read \"0x1g\": the number ends at 'g'"},

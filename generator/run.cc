@@ -19,8 +19,8 @@ RunOutcome write_error(const LineSink& out) {
 
 }  // namespace
 
-RunOutcome generate(const CaseParameters& params, LineSink& out, Tables& tables,
-                    std::uint32_t state, const WrappedLiterals& wrapped) {
+RunOutcome prepare(const CaseParameters& params, Tables& tables, std::uint32_t state,
+                   const WrappedLiterals& wrapped) {
   std::string refusal = check_limits(params, wrapped);
   if (!refusal.empty()) {
     return {ExitStatus::kRejected, std::move(refusal)};
@@ -31,17 +31,25 @@ RunOutcome generate(const CaseParameters& params, LineSink& out, Tables& tables,
   shuffle_labels(n, tables);
   // The draws never depend on what is written, so every draw that can refuse
   // the input is made before the header line: a refused run writes nothing.
-  if (const std::int32_t stuck = draw_vertex_cuts(n, k, tables); stuck != 0) {
-    return {ExitStatus::kRejected, describe_no_room(params, stuck, wrapped)};
+  if (draw_vertex_cuts(n, k, tables) != 0) {
+    return {ExitStatus::kRejected, describe_no_room(params, state, wrapped)};
   }
   draw_edge_cuts(m, k, tables);
-  if (!out.write_line(Line(n, m).view())) {
-    return write_error(out);
-  }
-  if (!emit_edges(k, tables, out) || !out.flush()) {
+  return {ExitStatus::kSuccess, {}};
+}
+
+RunOutcome write_case(const CaseParameters& params, const Tables& tables, LineSink& out) {
+  if (!out.write_line(Line(params.n, params.m).view()) || !emit_edges(params.k, tables, out) ||
+      !out.flush()) {
     return write_error(out);
   }
   return {ExitStatus::kSuccess, {}};
+}
+
+RunOutcome generate(const CaseParameters& params, LineSink& out, Tables& tables,
+                    std::uint32_t state, const WrappedLiterals& wrapped) {
+  RunOutcome prepared = prepare(params, tables, state, wrapped);
+  return prepared.status == ExitStatus::kSuccess ? write_case(params, tables, out) : prepared;
 }
 
 RunOutcome run(ByteSource& input, LineSink& out, Tables& tables) {

@@ -77,13 +77,24 @@ struct RunOutcome {
 /// tables afterwards, for callers that want to inspect them.
 [[nodiscard]] RunOutcome run(ByteSource& input, LineSink& out, Tables& tables);
 
-/// The part of run() after reading: checks `params`, which may hold any
-/// values, then starts the random stream at `state` and generates and writes
-/// the case. A refusal shows each value with its literal from `wrapped`, if
-/// any.
+/// The part of run() after reading: prepare(), then write_case().
 [[nodiscard]] RunOutcome generate(const CaseParameters& params, LineSink& out, Tables& tables,
                                   std::uint32_t state = kDefaultState,
                                   const WrappedLiterals& wrapped = {});
+
+/// Checks `params`, which may hold any values, then starts the random
+/// stream at `state` and makes every draw that can refuse them: `tables`
+/// then holds the labelling and both cut tables. kSuccess, or the refusal,
+/// which shows each value with its literal from `wrapped`, if any. Nothing
+/// is written, so a refused run has nothing to take back.
+[[nodiscard]] RunOutcome prepare(const CaseParameters& params, Tables& tables,
+                                 std::uint32_t state = kDefaultState,
+                                 const WrappedLiterals& wrapped = {});
+
+/// Writes the case that prepare() accepted into `tables`: the header line,
+/// the edge lines, and a flush.
+[[nodiscard]] RunOutcome write_case(const CaseParameters& params, const Tables& tables,
+                                    LineSink& out);
 
 /// Writes `text`, whole lines each ending in a newline, one line per call.
 [[nodiscard]] RunOutcome write_text(std::string_view text, LineSink& out);

@@ -93,8 +93,8 @@ TEST(Run, BelowTheBoundTheDrawsDecide) {
   EXPECT_EQ(rejected.outcome.status, ExitStatus::kRejected);
   EXPECT_EQ(rejected.text, "");
   EXPECT_EQ(rejected.outcome.message,
-            "n leaves no room for vertex cut point 2 of 2 when k is 3, read 12; "
-            "n >= 7k-7 = 14 always works");
+            "n is too small for 3 groups with seed 2003, read 12; another seed may fit them, "
+            "and n >= 14 always does");
 }
 
 TEST(Run, RefusedLineStopsTheRunAsAWriteError) {
@@ -172,7 +172,7 @@ TEST_P(PropertyTest, WellFormedCase) {
   if (result.outcome.status == ExitStatus::kRejected && p.n < 7 * p.k - 7) {
     // Below the bound a run may find no room; then it writes nothing.
     EXPECT_EQ(result.text, "");
-    EXPECT_NE(result.outcome.message.find("no room"), std::string::npos);
+    EXPECT_NE(result.outcome.message.find("another seed may fit them"), std::string::npos);
     return;
   }
   ASSERT_EQ(result.outcome.status, ExitStatus::kSuccess) << result.outcome.message;

@@ -7,6 +7,7 @@
 #include <windows.h>
 #else
 #include <signal.h>
+#include <unistd.h>
 #endif
 
 namespace graphgen {
@@ -24,6 +25,22 @@ void note(int signal) {
 }
 
 }  // namespace
+
+int remove_on_stop(const char* path) {
+  for (int place = 0; place < 2; ++place) {
+    const char* empty = nullptr;
+    if (stop_detail::to_remove[place].compare_exchange_strong(empty, path)) {
+      return place;
+    }
+  }
+  return -1;
+}
+
+void forget_on_stop(int place) {
+  if (place >= 0 && place < 2) {
+    stop_detail::to_remove[place] = nullptr;
+  }
+}
 
 #ifndef _WIN32
 
@@ -99,8 +116,22 @@ void catch_stop_signals() {
   sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
+namespace {
+
+/// Removes every file remove_on_stop() was given: async-signal-safe.
+void remove_files_on_stop() {
+  for (std::atomic<const char*>& path : stop_detail::to_remove) {
+    if (const char* file = path.exchange(nullptr); file != nullptr) {
+      unlink(file);
+    }
+  }
+}
+
+}  // namespace
+
 void end_by_signal(int signal) {
   // Everything here is async-signal-safe: the handler calls it too.
+  remove_files_on_stop();
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
@@ -135,7 +166,22 @@ void catch_stop_signals() {
   SetConsoleCtrlHandler(note_console_stop, TRUE);
 }
 
+namespace {
+
+void remove_files_on_stop() {
+  // The files are opened to be shared for deletion: they go when the
+  // process has closed them, as it ends.
+  for (std::atomic<const char*>& path : stop_detail::to_remove) {
+    if (const char* file = path.exchange(nullptr); file != nullptr) {
+      DeleteFileA(file);
+    }
+  }
+}
+
+}  // namespace
+
 void end_by_signal(int) {
+  remove_files_on_stop();
   // The status a console program ends with when Ctrl-C stops it.
   ExitProcess(STATUS_CONTROL_C_EXIT);
 }

@@ -13,7 +13,10 @@ namespace stop_detail {
 inline std::atomic<int> pending{0};       // the stop signal that arrived, or 0
 inline std::atomic<int> output_begun{0};  // a line has been started
 inline std::atomic<int> may_end_now{0};   // no byte of the current line is out
+// Temporary files that a run ended by a signal removes first.
+inline std::atomic<const char*> to_remove[2] = {nullptr, nullptr};
 static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<const char*>::is_always_lock_free);
 }  // namespace stop_detail
 
 /// Makes every catchable signal whose default action ends the process (HUP,
@@ -44,7 +47,15 @@ inline int pending_stop_signal() {
   return stop_detail::pending.load(std::memory_order_relaxed);
 }
 
-/// Ends the process by `signal` with its default action, as if it had never
+/// Has end_by_signal() remove the file at `path` before it ends the run,
+/// until forget_on_stop() is called with what this returns. `path` must
+/// stay valid until then. At most two files at a time; returns -1 when both
+/// places are taken.
+int remove_on_stop(const char* path);
+void forget_on_stop(int place);
+
+/// Removes the files remove_on_stop() was given (end_by_signal() calls it),
+/// then ends the process by `signal` with its default action, as if it had never
 /// been caught, so that the parent sees the usual status (130 for SIGINT in a
 /// shell, 143 for SIGTERM, 129 for SIGHUP; STATUS_CONTROL_C_EXIT on
 /// Windows).

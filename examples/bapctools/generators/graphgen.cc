@@ -183,13 +183,24 @@ struct RunOutcome {
 /// tables afterwards, for callers that want to inspect them.
 [[nodiscard]] RunOutcome run(ByteSource& input, LineSink& out, Tables& tables);
 
-/// The part of run() after reading: checks `params`, which may hold any
-/// values, then starts the random stream at `state` and generates and writes
-/// the case. A refusal shows each value with its literal from `wrapped`, if
-/// any.
+/// The part of run() after reading: prepare(), then write_case().
 [[nodiscard]] RunOutcome generate(const CaseParameters& params, LineSink& out, Tables& tables,
                                   std::uint32_t state = kDefaultState,
                                   const WrappedLiterals& wrapped = {});
+
+/// Checks `params`, which may hold any values, then starts the random
+/// stream at `state` and makes every draw that can refuse them: `tables`
+/// then holds the labelling and both cut tables. kSuccess, or the refusal,
+/// which shows each value with its literal from `wrapped`, if any. Nothing
+/// is written, so a refused run has nothing to take back.
+[[nodiscard]] RunOutcome prepare(const CaseParameters& params, Tables& tables,
+                                 std::uint32_t state = kDefaultState,
+                                 const WrappedLiterals& wrapped = {});
+
+/// Writes the case that prepare() accepted into `tables`: the header line,
+/// the edge lines, and a flush.
+[[nodiscard]] RunOutcome write_case(const CaseParameters& params, const Tables& tables,
+                                    LineSink& out);
 
 /// Writes `text`, whole lines each ending in a newline, one line per call.
 [[nodiscard]] RunOutcome write_text(std::string_view text, LineSink& out);
@@ -216,8 +227,9 @@ inline constexpr std::int32_t kMaxGroupedM = 32768;  // edge cut points are form
 [[nodiscard]] std::string check_limits(const CaseParameters& params,
                                        const WrappedLiterals& wrapped = {});
 
-/// The message for a run whose vertex cut point `cut` (2..k-1) found no room.
-std::string describe_no_room(const CaseParameters& params, std::int32_t cut,
+/// The message for a run whose groups found no room with the stream started
+/// at `seed`: another seed may fit them, and n >= 7k - 7 always does.
+std::string describe_no_room(const CaseParameters& params, std::uint32_t seed,
                              const WrappedLiterals& wrapped = {});
 
 }  // namespace graphgen
@@ -289,11 +301,11 @@ std::string check_limits(const CaseParameters& p, const WrappedLiterals& wrapped
   return p.k == 1 ? check_k1(p, wrapped) : check_grouped(p, wrapped);
 }
 
-std::string describe_no_room(const CaseParameters& p, std::int32_t cut,
+std::string describe_no_room(const CaseParameters& p, std::uint32_t seed,
                              const WrappedLiterals& wrapped) {
-  return "n leaves no room for vertex cut point " + str(cut) + " of " + str(p.k - 1) +
-         " when k is " + str(p.k) + ", read " + shown(p.n, wrapped[0]) +
-         "; n >= 7k-7 = " + str(sure_n(p.k)) + " always works";
+  return "n is too small for " + str(p.k) + " groups with seed " + std::to_string(seed) +
+         ", read " + shown(p.n, wrapped[0]) + "; another seed may fit them, and n >= " +
+         str(sure_n(p.k)) + " always does";
 }
 
 }  // namespace graphgen
@@ -327,14 +339,18 @@ struct CommandLine {
   std::uint32_t state;         // for kGenerate: where the random stream starts
   std::string message;         // for kRefuse: one line, without the program name
   bool line_buffered = false;  // --line-buffered: one write per line
+  std::string output;          // -o FILE: where the case goes; empty for standard output
+  std::string groups;          // --groups=FILE: where the hidden groups go; empty for nowhere
 };
 
 /// Reads the arguments after the program name: none; "N M K [SEED]", each
-/// one whole integer literal, N M K in 32 signed bits and SEED in 0..2^31-1;
-/// or an option. "-" followed by a digit is a number, any other argument
-/// that starts with "-" an option. --line-buffered goes with either form;
-/// --help and --version stand for the whole command. Reads nothing else:
-/// standard input is left alone whenever there are numbers.
+/// one whole integer literal without a leading 0, N M K in 32 signed bits
+/// and within the limits, SEED in 0..2^31-1; and options. "-" followed by a
+/// digit is a number, any other argument that starts with "-" an option,
+/// until "--". --line-buffered, -o FILE (--output=FILE) and --groups=FILE
+/// go with either form; --help (-h) and --version stand for the whole
+/// command. Reads nothing else: standard input is left alone whenever there
+/// are numbers.
 [[nodiscard]] CommandLine read_command_line(const std::vector<std::string_view>& arguments);
 
 /// What --help prints, ending in a newline.
@@ -348,6 +364,7 @@ std::string version_text();
 #endif  // GRAPHGEN_GENERATOR_COMMAND_LINE_H_
 // ---- end of generator/command_line.h ----
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -457,8 +474,17 @@ bool is_option(std::string_view argument) {
          (argument.size() == 1 || argument[1] < '0' || argument[1] > '9');
 }
 
+/// A command line that asks for `action`, with nothing else set.
+CommandLine asking_for(Action action) {
+  CommandLine command{};
+  command.action = action;
+  return command;
+}
+
 CommandLine refuse(std::string message) {
-  return {Action::kRefuse, {0, 0, 0}, 0, std::move(message)};
+  CommandLine command = asking_for(Action::kRefuse);
+  command.message = std::move(message);
+  return command;
 }
 
 /// A mistake in the form of the command, as opposed to a refused number.
@@ -466,24 +492,45 @@ CommandLine misused(const std::string& what) {
   return refuse(what + "; try 'graphgen --help'");
 }
 
+/// The numbers as read, for a refusal: "n=3 m=10 k=20".
+std::string spelled_out(const CaseParameters& params) {
+  return "n=" + std::to_string(params.n) + " m=" + std::to_string(params.m) +
+         " k=" + std::to_string(params.k);
+}
+
 std::string range_refusal(const char* name, const char* range, std::string_view argument) {
   return std::string(name) + " must be between " + range + ", read " +
          escaped(argument, kShownBytes);
 }
 
+bool has_comma(const std::vector<std::string_view>& arguments) {
+  return std::any_of(arguments.begin(), arguments.end(), [](std::string_view argument) {
+    return argument.find(',') != std::string_view::npos;
+  });
+}
+
+constexpr const char* kCommaHint = "; separate the numbers with spaces, not commas";
+
 /// The numbers, without the options: none, or N M K [SEED].
 CommandLine read_numbers(const std::vector<std::string_view>& arguments) {
   if (arguments.empty()) {
-    return {Action::kReadStandardInput, {0, 0, 0}, kDefaultState, {}};
+    CommandLine command = asking_for(Action::kReadStandardInput);
+    command.state = kDefaultState;
+    return command;
   }
   if (arguments.size() != 3 && arguments.size() != 4) {
-    return misused("expected N M K or N M K SEED, read " + std::to_string(arguments.size()) +
-                   (arguments.size() == 1 ? " argument" : " arguments"));
+    const std::string count = "expected N M K or N M K SEED, read " +
+                              std::to_string(arguments.size()) +
+                              (arguments.size() == 1 ? " argument" : " arguments");
+    return has_comma(arguments) ? refuse(count + kCommaHint) : misused(count);
   }
   std::array<std::int64_t, 4> values = {0, 0, 0, kDefaultState};
   for (std::size_t index = 0; index < arguments.size(); ++index) {
     ArgumentNumber number = read_argument(arguments[index], kArgumentNames[index]);
     if (!number.refusal.empty()) {
+      if (arguments[index].find(',') != std::string_view::npos) {
+        number.refusal += kCommaHint;
+      }
       return refuse(std::move(number.refusal));
     }
     values[index] = number.value;
@@ -506,7 +553,50 @@ CommandLine read_numbers(const std::vector<std::string_view>& arguments) {
   const CaseParameters params = {static_cast<std::int32_t>(values[0]),
                                  static_cast<std::int32_t>(values[1]),
                                  static_cast<std::int32_t>(values[2])};
-  return {Action::kGenerate, params, static_cast<std::uint32_t>(values[3]), {}};
+  // A number out of its range is often one in the wrong place.
+  if (std::string refusal = check_limits(params); !refusal.empty()) {
+    return refuse(refusal + "; read as " + spelled_out(params) + "; the order is N M K [SEED]");
+  }
+  CommandLine command = asking_for(Action::kGenerate);
+  command.params = params;
+  command.state = static_cast<std::uint32_t>(values[3]);
+  return command;
+}
+
+/// What an option that takes a FILE was given: the FILE, or a refusal.
+struct OptionValue {
+  bool matched = false;  // the word is this option
+  std::string file;
+  std::string refusal;
+};
+
+/// Reads words[at] as the option `short_name` ("-o", or empty) or
+/// `long_name` ("--output"), with its FILE in the same word ("-oFILE",
+/// "--output=FILE") or the next ("-o FILE", "--output FILE"), which `at`
+/// then steps over.
+OptionValue file_option(const std::vector<std::string_view>& words, std::size_t& at,
+                        std::string_view short_name, std::string_view long_name) {
+  const std::string_view word = words[at];
+  std::string_view file;
+  if (!short_name.empty() && word.substr(0, short_name.size()) == short_name) {
+    file = word.substr(short_name.size());
+  } else if (word.substr(0, long_name.size()) == long_name && word.size() > long_name.size() &&
+             word[long_name.size()] == '=') {
+    file = word.substr(long_name.size() + 1);
+    if (file.empty()) {
+      return {true, {}, "option '" + std::string(long_name) + "' needs a FILE, read an empty one"};
+    }
+    return {true, std::string(file), {}};
+  } else if (word != long_name) {
+    return {};
+  }
+  if (file.empty()) {
+    if (at + 1 >= words.size() || words[at + 1].empty()) {
+      return {true, {}, "option '" + std::string(word) + "' needs a FILE"};
+    }
+    file = words[++at];
+  }
+  return {true, std::string(file), {}};
 }
 
 }  // namespace
@@ -514,45 +604,91 @@ CommandLine read_numbers(const std::vector<std::string_view>& arguments) {
 CommandLine read_command_line(const std::vector<std::string_view>& words) {
   std::vector<std::string_view> arguments;  // the numbers
   bool line_buffered = false;
-  for (const std::string_view word : words) {
-    if (!is_option(word)) {
+  bool options_ended = false;
+  std::string output;
+  std::string groups;
+  for (std::size_t at = 0; at < words.size(); ++at) {
+    const std::string_view word = words[at];
+    if (options_ended || !is_option(word)) {
       arguments.push_back(word);
-    } else if (word == "--help") {
-      return {Action::kHelp, {0, 0, 0}, 0, {}};
-    } else if (word == "--version") {
-      return {Action::kVersion, {0, 0, 0}, 0, {}};
-    } else if (word == "--line-buffered") {
+      continue;
+    }
+    if (word == "--") {
+      options_ended = true;
+      continue;
+    }
+    if (word == "--help" || word == "-h") {
+      return asking_for(Action::kHelp);
+    }
+    if (word == "--version") {
+      return asking_for(Action::kVersion);
+    }
+    if (word == "--line-buffered") {
       line_buffered = true;
-    } else {
+      continue;
+    }
+    OptionValue value = file_option(words, at, "-o", "--output");
+    std::string* file = &output;
+    if (!value.matched) {
+      value = file_option(words, at, "", "--groups");
+      file = &groups;
+    }
+    if (!value.matched) {
       return misused("unknown option '" + escaped(word, kShownBytes) + "'");
     }
+    if (!value.refusal.empty()) {
+      return misused(value.refusal);
+    }
+    *file = std::move(value.file);
+  }
+  // "-o -" is standard output, as it is for other tools.
+  if (output == "-") {
+    output.clear();
+  }
+  if (groups == "-") {
+    return misused("--groups needs a file: standard output holds the case");
+  }
+  if (!groups.empty() && groups == output) {
+    return misused("-o and --groups name the same file, " + escaped(groups, kShownBytes));
   }
   CommandLine command = read_numbers(arguments);
   command.line_buffered = line_buffered;
+  command.output = std::move(output);
+  command.groups = std::move(groups);
   return command;
 }
 
 std::string usage_text() {
-  return "Usage: graphgen [--line-buffered] N M K [SEED]\n"
-         "       graphgen < FILE    (N M K read from standard input)\n"
+  return "Usage: graphgen [OPTION]... N M K [SEED]\n"
+         "       graphgen [OPTION]... < FILE    (N M K read from standard input)\n"
          "Writes one test case for a graph problem: a line \"N M\", then M edge lines,\n"
          "each joining two distinct vertices of one of K hidden groups of the N\n"
-         "vertices, under shuffled labels.\n"
+         "vertices, under shuffled labels. The same N M K and SEED give the same\n"
+         "bytes in every version and on every platform.\n"
          "\n"
-         "SEED, 0 to 2147483647, starts the random stream elsewhere; without it the\n"
-         "stream starts as for SEED 2003. The same N M K and SEED give the same bytes\n"
-         "in every version and on every platform.\n"
+         "  -o, --output=FILE  write the case to FILE, which appears whole or not at all\n"
+         "      --groups=FILE  write the K groups to FILE, one line of sorted labels each\n"
+         "      --line-buffered  write each line as soon as it is made\n"
+         "  -h, --help         print this help and exit\n"
+         "      --version      print the version and exit\n"
+         "      --             end the options\n"
+         "\n"
+         "Limits: 1 <= N <= 30000, 0 <= K <= 200, SEED 0 to 2147483647 (2003 if none).\n"
+         "  K = 0:   M = 0.\n"
+         "  K = 1:   0 <= M <= 2147483647, and N >= 2 if M >= 1.\n"
+         "  K >= 2:  K+1 <= M <= 32768, and N >= 7K-7; a smaller N (at least 7, or 5\n"
+         "           for K = 2) works for some seeds and is refused for others.\n"
+         "Numbers are decimal, or hex with 0x; on the command line a leading 0 is\n"
+         "refused, as it would read as octal.\n"
          "\n"
          "With N M K as arguments, whole lines are written in blocks (4096 bytes on\n"
          "a pipe, 64 KiB elsewhere), 25 to 50 times sooner than a line at a time;\n"
          "read from standard input, each line is written as soon as it is made, as\n"
          "it always was, for a reader that takes lines as they come.\n"
          "\n"
-         "  --line-buffered  write each line as soon as it is made, with arguments too\n"
-         "  --help           print this help and exit\n"
-         "  --version        print the version and exit\n"
-         "\n"
-         "Limits, input notations, exit statuses and examples: man graphgen\n";
+         "Exit status: 0 the case was written; 1 reading or writing failed; 2 the\n"
+         "input was refused and nothing was written; 128+S stopped by signal S, with\n"
+         "whole lines written. The manual page (man graphgen) says more.\n";
 }
 
 std::string version_text() {
@@ -965,7 +1101,10 @@ namespace stop_detail {
 inline std::atomic<int> pending{0};       // the stop signal that arrived, or 0
 inline std::atomic<int> output_begun{0};  // a line has been started
 inline std::atomic<int> may_end_now{0};   // no byte of the current line is out
+// Temporary files that a run ended by a signal removes first.
+inline std::atomic<const char*> to_remove[2] = {nullptr, nullptr};
 static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<const char*>::is_always_lock_free);
 }  // namespace stop_detail
 
 /// Makes every catchable signal whose default action ends the process (HUP,
@@ -996,7 +1135,15 @@ inline int pending_stop_signal() {
   return stop_detail::pending.load(std::memory_order_relaxed);
 }
 
-/// Ends the process by `signal` with its default action, as if it had never
+/// Has end_by_signal() remove the file at `path` before it ends the run,
+/// until forget_on_stop() is called with what this returns. `path` must
+/// stay valid until then. At most two files at a time; returns -1 when both
+/// places are taken.
+int remove_on_stop(const char* path);
+void forget_on_stop(int place);
+
+/// Removes the files remove_on_stop() was given (end_by_signal() calls it),
+/// then ends the process by `signal` with its default action, as if it had never
 /// been caught, so that the parent sees the usual status (130 for SIGINT in a
 /// shell, 143 for SIGTERM, 129 for SIGHUP; STATUS_CONTROL_C_EXIT on
 /// Windows).
@@ -1664,6 +1811,66 @@ void draw_edge_cuts(std::int32_t m, std::int32_t k, Tables& tables) {
 
 }  // namespace graphgen
 
+// ---- generator/group_listing.cc ----
+// ---- generator/group_listing.h ----
+#ifndef GRAPHGEN_GENERATOR_GROUP_LISTING_H_
+#define GRAPHGEN_GENERATOR_GROUP_LISTING_H_
+
+#include <cstdint>
+
+
+namespace graphgen {
+
+class LineSink;
+
+/// Writes the hidden groups of a prepared case: k lines, the i-th holding
+/// the labels of group i (positions c[i-1]+1..c[i]) in increasing order,
+/// separated by single spaces, then a flush. Every label 1..n stands in
+/// exactly one line. Returns false when `out` failed.
+[[nodiscard]] bool write_groups(std::int32_t k, const Tables& tables, LineSink& out);
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_GROUP_LISTING_H_
+// ---- end of generator/group_listing.h ----
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string>
+#include <vector>
+
+
+namespace graphgen {
+
+bool write_groups(std::int32_t k, const Tables& tables, LineSink& out) {
+  std::vector<std::int16_t> labels;
+  std::string line;
+  for (std::int32_t i = 1; i <= k; ++i) {
+    // Group i holds positions c[i-1]+1..c[i].
+    labels.assign(tables.x.data() + at(tables.c[at(i - 1)] + 1),
+                  tables.x.data() + at(tables.c[at(i)]) + 1);
+    std::sort(labels.begin(), labels.end());
+    line.clear();
+    for (const std::int16_t label : labels) {
+      std::array<char, 8> digits{};
+      const auto [last, error] = std::to_chars(digits.data(), digits.data() + digits.size(), label);
+      (void)error;  // a 16-bit value always fits
+      if (!line.empty()) {
+        line += ' ';
+      }
+      line.append(digits.data(), last);
+    }
+    line += '\n';
+    if (!out.write_line(line)) {
+      return false;
+    }
+  }
+  return out.flush();
+}
+
+}  // namespace graphgen
+
 // ---- generator/hidden_labelling.cc ----
 // ---- generator/hidden_labelling.h ----
 #ifndef GRAPHGEN_GENERATOR_HIDDEN_LABELLING_H_
@@ -1719,6 +1926,8 @@ void shuffle_labels(std::int32_t n, Tables& tables) {
 }  // namespace graphgen
 
 // ---- generator/input_format.cc ----
+
+#include <algorithm>
 
 #include <cstddef>
 #include <cstdint>
@@ -1997,6 +2206,47 @@ ParameterRead read_parameters(ByteSource& source) {
   return read;
 }
 
+namespace {
+
+/// For decimal digits after an optional sign that start with a 0, as in
+/// "020" or "-08": why they are refused, with the decimal to write. Empty
+/// for anything else, "0" and hex among it.
+std::string leading_zero_refusal(std::string_view argument, std::string_view name) {
+  const std::size_t sign = argument.front() == '+' || argument.front() == '-' ? 1 : 0;
+  const std::string_view digits = argument.substr(sign);
+  if (digits.size() < 2 || digits.front() != '0' ||
+      !std::all_of(digits.begin(), digits.end(),
+                   [](char ch) { return is_decimal(static_cast<unsigned char>(ch)); })) {
+    return {};
+  }
+  const std::string negative = argument.front() == '-' ? "-" : "";
+  const std::size_t first_digit = std::min(digits.find_first_not_of('0'), digits.size() - 1);
+  const std::string decimal = negative + std::string(digits.substr(first_digit));
+  std::string why = std::string(name) + " must not start with 0, read \"" +
+                    escaped(argument, kLiteralBytes) + "\": a leading 0 reads as octal";
+  const std::size_t not_octal = digits.find_first_of("89");
+  if (not_octal != std::string_view::npos) {
+    return why + ", which has no digit " + digits[not_octal] + "; write " + decimal +
+           " for decimal";
+  }
+  // 21 octal digits are 63 bits: past that the octal value is not worth
+  // showing, the number is far out of every range anyway.
+  if (digits.size() - first_digit > 21) {
+    return why + "; write " + decimal + " for decimal";
+  }
+  std::uint64_t value = 0;
+  for (const char ch : digits) {
+    value = value * 8 + static_cast<std::uint64_t>(ch - '0');
+  }
+  const std::string octal = (value == 0 ? "" : negative) + std::to_string(value);
+  if (octal == decimal) {
+    return why + "; write " + decimal;
+  }
+  return why + ", so this is " + octal + "; write " + octal + ", or " + decimal + " for decimal";
+}
+
+}  // namespace
+
 ArgumentNumber read_argument(std::string_view argument, std::string_view name) {
   const std::string refused = std::string(name) + " must be an integer, read ";
   if (argument.empty()) {
@@ -2007,6 +2257,9 @@ ArgumentNumber read_argument(std::string_view argument, std::string_view name) {
   // it is a stray byte like any other.
   if (is_space(static_cast<unsigned char>(argument.front()))) {
     return {0, shown};
+  }
+  if (std::string refusal = leading_zero_refusal(argument, name); !refusal.empty()) {
+    return {0, std::move(refusal)};
   }
   StringSource source(argument);
   Scanner scanner(source);
@@ -2074,6 +2327,203 @@ int StringSource::next() {
     return kEnd;
   }
   return static_cast<unsigned char>(bytes_[pos_++]);
+}
+
+}  // namespace graphgen
+
+// ---- generator/output_file.cc ----
+// ---- generator/output_file.h ----
+#ifndef GRAPHGEN_GENERATOR_OUTPUT_FILE_H_
+#define GRAPHGEN_GENERATOR_OUTPUT_FILE_H_
+
+#include <string>
+
+namespace graphgen {
+
+/// A file that appears whole under its name, or not at all: it is written
+/// under a temporary name in the same folder, and renamed over the name
+/// only once everything is in, so that an older file of that name stays as
+/// it was until then. A stop signal removes the temporary file (see
+/// remove_when_stopped()); so does destroying it uncommitted.
+class WholeFile {
+ public:
+  /// Creates the temporary file beside `path`. On failure fd() is -1, and
+  /// error() says why.
+  explicit WholeFile(std::string path);
+  ~WholeFile();
+  WholeFile(const WholeFile&) = delete;
+  WholeFile& operator=(const WholeFile&) = delete;
+
+  int fd() const { return fd_; }
+  const std::string& error() const { return error_; }
+  /// Closes the file and renames it over the path. Returns the reason it
+  /// failed, in which case the temporary file is gone too; empty on success.
+  std::string commit();
+
+ private:
+  /// Closes and removes the temporary file, if any.
+  void discard();
+  /// Stops looking after the temporary name.
+  void forget();
+
+  std::string path_;
+  std::string temporary_;  // empty once renamed or removed
+  int fd_ = -1;
+  int place_ = -1;  // where remove_on_stop() keeps the temporary name
+  std::string error_;
+};
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_OUTPUT_FILE_H_
+// ---- end of generator/output_file.h ----
+
+#include <cerrno>
+#include <cstring>
+
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#endif
+
+namespace graphgen {
+
+namespace {
+
+/// The temporary name beside `path`, hidden where a leading dot hides:
+/// "tests/.01.in.graphgen-" and a suffix that makes it new.
+std::string temporary_prefix(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  return path.substr(0, base) + "." + path.substr(base) + ".graphgen-";
+}
+
+}  // namespace
+
+#ifndef _WIN32
+
+WholeFile::WholeFile(std::string path) : path_(std::move(path)) {
+  std::string name = temporary_prefix(path_) + "XXXXXX";
+  fd_ = mkstemp(name.data());
+  if (fd_ < 0) {
+    error_ = std::strerror(errno);
+    return;
+  }
+  temporary_ = std::move(name);
+  // The mode a new file would get from the shell, or the one the file being
+  // replaced has: mkstemp() makes it readable by its owner alone.
+  struct stat st {};
+  mode_t mode = 0;
+  if (stat(path_.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  fchmod(fd_, mode);
+  place_ = remove_on_stop(temporary_.c_str());
+}
+
+std::string WholeFile::commit() {
+  const int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0 || rename(temporary_.c_str(), path_.c_str()) != 0) {
+    const std::string reason = std::strerror(errno);
+    discard();
+    return reason;
+  }
+  forget();
+  return {};
+}
+
+void WholeFile::discard() {
+  if (fd_ >= 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+  if (!temporary_.empty()) {
+    unlink(temporary_.c_str());
+    forget();
+  }
+}
+
+#else
+
+WholeFile::WholeFile(std::string path) : path_(std::move(path)) {
+  // Shared for deletion, so that a stop signal can remove it while open.
+  for (unsigned attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    const std::string name = temporary_prefix(path_) + std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(GetTickCount64() + attempt);
+    const HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      if (GetLastError() == ERROR_FILE_EXISTS) {
+        continue;
+      }
+      error_ = "Windows error " + std::to_string(GetLastError());
+      return;
+    }
+    fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
+    if (fd_ < 0) {
+      CloseHandle(file);
+      DeleteFileA(name.c_str());
+      error_ = "no descriptor for the file";
+      return;
+    }
+    temporary_ = name;
+  }
+  if (fd_ < 0) {
+    error_ = "no free temporary name";
+    return;
+  }
+  place_ = remove_on_stop(temporary_.c_str());
+}
+
+std::string WholeFile::commit() {
+  const int fd = fd_;
+  fd_ = -1;
+  if (_close(fd) != 0 ||
+      !MoveFileExA(temporary_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    const std::string reason = "Windows error " + std::to_string(GetLastError());
+    discard();
+    return reason;
+  }
+  forget();
+  return {};
+}
+
+void WholeFile::discard() {
+  if (fd_ >= 0) {
+    _close(fd_);
+    fd_ = -1;
+  }
+  if (!temporary_.empty()) {
+    DeleteFileA(temporary_.c_str());
+    forget();
+  }
+}
+
+#endif
+
+WholeFile::~WholeFile() {
+  discard();
+}
+
+void WholeFile::forget() {
+  // The name is no longer ours to remove: renamed, or removed already.
+  forget_on_stop(place_);
+  place_ = -1;
+  temporary_.clear();
 }
 
 }  // namespace graphgen
@@ -2199,8 +2649,8 @@ RunOutcome write_error(const LineSink& out) {
 
 }  // namespace
 
-RunOutcome generate(const CaseParameters& params, LineSink& out, Tables& tables,
-                    std::uint32_t state, const WrappedLiterals& wrapped) {
+RunOutcome prepare(const CaseParameters& params, Tables& tables, std::uint32_t state,
+                   const WrappedLiterals& wrapped) {
   std::string refusal = check_limits(params, wrapped);
   if (!refusal.empty()) {
     return {ExitStatus::kRejected, std::move(refusal)};
@@ -2211,17 +2661,25 @@ RunOutcome generate(const CaseParameters& params, LineSink& out, Tables& tables,
   shuffle_labels(n, tables);
   // The draws never depend on what is written, so every draw that can refuse
   // the input is made before the header line: a refused run writes nothing.
-  if (const std::int32_t stuck = draw_vertex_cuts(n, k, tables); stuck != 0) {
-    return {ExitStatus::kRejected, describe_no_room(params, stuck, wrapped)};
+  if (draw_vertex_cuts(n, k, tables) != 0) {
+    return {ExitStatus::kRejected, describe_no_room(params, state, wrapped)};
   }
   draw_edge_cuts(m, k, tables);
-  if (!out.write_line(Line(n, m).view())) {
-    return write_error(out);
-  }
-  if (!emit_edges(k, tables, out) || !out.flush()) {
+  return {ExitStatus::kSuccess, {}};
+}
+
+RunOutcome write_case(const CaseParameters& params, const Tables& tables, LineSink& out) {
+  if (!out.write_line(Line(params.n, params.m).view()) || !emit_edges(params.k, tables, out) ||
+      !out.flush()) {
     return write_error(out);
   }
   return {ExitStatus::kSuccess, {}};
+}
+
+RunOutcome generate(const CaseParameters& params, LineSink& out, Tables& tables,
+                    std::uint32_t state, const WrappedLiterals& wrapped) {
+  RunOutcome prepared = prepare(params, tables, state, wrapped);
+  return prepared.status == ExitStatus::kSuccess ? write_case(params, tables, out) : prepared;
 }
 
 RunOutcome run(ByteSource& input, LineSink& out, Tables& tables) {
@@ -2259,6 +2717,7 @@ RunOutcome write_text(std::string_view text, LineSink& out) {
 #include <windows.h>
 #else
 #include <signal.h>
+#include <unistd.h>
 #endif
 
 namespace graphgen {
@@ -2276,6 +2735,22 @@ void note(int signal) {
 }
 
 }  // namespace
+
+int remove_on_stop(const char* path) {
+  for (int place = 0; place < 2; ++place) {
+    const char* empty = nullptr;
+    if (stop_detail::to_remove[place].compare_exchange_strong(empty, path)) {
+      return place;
+    }
+  }
+  return -1;
+}
+
+void forget_on_stop(int place) {
+  if (place >= 0 && place < 2) {
+    stop_detail::to_remove[place] = nullptr;
+  }
+}
 
 #ifndef _WIN32
 
@@ -2351,8 +2826,22 @@ void catch_stop_signals() {
   sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
+namespace {
+
+/// Removes every file remove_on_stop() was given: async-signal-safe.
+void remove_files_on_stop() {
+  for (std::atomic<const char*>& path : stop_detail::to_remove) {
+    if (const char* file = path.exchange(nullptr); file != nullptr) {
+      unlink(file);
+    }
+  }
+}
+
+}  // namespace
+
 void end_by_signal(int signal) {
   // Everything here is async-signal-safe: the handler calls it too.
+  remove_files_on_stop();
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
@@ -2387,7 +2876,22 @@ void catch_stop_signals() {
   SetConsoleCtrlHandler(note_console_stop, TRUE);
 }
 
+namespace {
+
+void remove_files_on_stop() {
+  // The files are opened to be shared for deletion: they go when the
+  // process has closed them, as it ends.
+  for (std::atomic<const char*>& path : stop_detail::to_remove) {
+    if (const char* file = path.exchange(nullptr); file != nullptr) {
+      DeleteFileA(file);
+    }
+  }
+}
+
+}  // namespace
+
 void end_by_signal(int) {
+  remove_files_on_stop();
   // The status a console program ends with when Ctrl-C stops it.
   ExitProcess(STATUS_CONTROL_C_EXIT);
 }
@@ -2397,10 +2901,11 @@ void end_by_signal(int) {
 }  // namespace graphgen
 
 // ---- generator/main.cc ----
-// graphgen: writes one graph test case to standard output, for n m k given
-// as arguments (with an optional seed) or read from standard input.
-// Everything but the file descriptors lives in the library.
+// graphgen: writes one graph test case to standard output or to a file, for
+// n m k given as arguments (with an optional seed) or read from standard
+// input. Everything but the file descriptors lives in the library.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -2413,37 +2918,121 @@ void end_by_signal(int) {
 
 namespace {
 
-graphgen::RunOutcome run_from_standard_input(graphgen::LineSink& output, graphgen::Tables& tables) {
-#ifdef _WIN32
-  // The reader treats CR as whitespace and Ctrl-Z as the end itself; in text
-  // mode the C runtime would hold a CR back until it sees what follows.
-  _setmode(0, _O_BINARY);
-#endif
-  graphgen::FdSource input(0);
-  return graphgen::run(input, output, tables);
-}
-
 /// A stop signal that came while a line was going out ends the run by that
-/// signal now, the line whole.
+/// signal now, the line whole, and any file not yet in place removed.
 void end_by_pending_signal() {
   if (const int signal = graphgen::pending_stop_signal(); signal != 0) {
     graphgen::end_by_signal(signal);
   }
 }
 
+/// n m k, from the command line or from standard input.
+graphgen::ParameterRead read_case(const graphgen::CommandLine& command) {
+  if (command.action == graphgen::Action::kGenerate) {
+    return {command.params, {graphgen::ExitStatus::kSuccess, {}}, {}};
+  }
+#ifdef _WIN32
+  // The reader treats CR as whitespace and Ctrl-Z as the end itself; in text
+  // mode the C runtime would hold a CR back until it sees what follows.
+  _setmode(0, _O_BINARY);
+#endif
+  // Standard input is never touched when the numbers are arguments.
+  graphgen::FdSource input(0);
+  graphgen::ParameterRead read = graphgen::read_parameters(input);
+  input.finish();
+  return read;
+}
+
+/// Where one output goes: a file that appears whole, or standard output.
+struct Destination {
+  std::optional<graphgen::WholeFile> file;
+  int fd = 1;
+};
+
+/// Opens `path` as a whole-or-absent file; an empty path is standard output.
+graphgen::RunOutcome open_destination(const std::string& path, Destination& to) {
+  if (path.empty()) {
+    return {graphgen::ExitStatus::kSuccess, {}};
+  }
+  to.file.emplace(path);
+  if (to.file->fd() < 0) {
+    return {graphgen::ExitStatus::kIoError, "cannot write " + path + ": " + to.file->error()};
+  }
+  to.fd = to.file->fd();
+  return {graphgen::ExitStatus::kSuccess, {}};
+}
+
+/// Puts a finished file in place.
+graphgen::RunOutcome put_in_place(const std::string& path, Destination& to) {
+  if (!to.file) {
+    return {graphgen::ExitStatus::kSuccess, {}};
+  }
+  const std::string reason = to.file->commit();
+  if (!reason.empty()) {
+    return {graphgen::ExitStatus::kIoError, "cannot write " + path + ": " + reason};
+  }
+  return {graphgen::ExitStatus::kSuccess, {}};
+}
+
+/// Reads, checks and writes the case, and its groups where asked. Nothing is
+/// created for a refused case; a file appears only once it is whole.
+graphgen::RunOutcome make_case(const graphgen::CommandLine& command, graphgen::Tables& tables) {
+  const graphgen::ParameterRead read = read_case(command);
+  if (read.outcome.status != graphgen::ExitStatus::kSuccess) {
+    return read.outcome;
+  }
+  graphgen::RunOutcome outcome =
+      graphgen::prepare(read.params, tables, command.state, read.wrapped);
+  Destination case_to;
+  Destination groups_to;
+  if (outcome.status == graphgen::ExitStatus::kSuccess) {
+    outcome = open_destination(command.output, case_to);
+  }
+  if (outcome.status == graphgen::ExitStatus::kSuccess) {
+    outcome = open_destination(command.groups, groups_to);
+  }
+  if (outcome.status != graphgen::ExitStatus::kSuccess) {
+    return outcome;
+  }
+  // Lines as they are made for standard input, which has always been read
+  // and written a line at a time, and where asked; whole blocks for the
+  // command-line form, which contest systems run to its end.
+  const bool in_blocks = command.action == graphgen::Action::kGenerate && !command.line_buffered;
+  graphgen::FdSink case_sink(
+      case_to.fd, {}, in_blocks ? graphgen::Buffering::kBlocks : graphgen::Buffering::kLines);
+  outcome = graphgen::write_case(read.params, tables, case_sink);
+  if (outcome.status == graphgen::ExitStatus::kSuccess && groups_to.file) {
+    graphgen::FdSink groups_sink(groups_to.fd, {}, graphgen::Buffering::kBlocks);
+    if (!graphgen::write_groups(read.params.k, tables, groups_sink)) {
+      outcome = {graphgen::ExitStatus::kIoError,
+                 "write error on " + command.groups + ": " + groups_sink.error_message()};
+    }
+  }
+  if (outcome.status != graphgen::ExitStatus::kSuccess) {
+    return outcome;  // the files not yet in place go with their destructors
+  }
+  // A signal that came during the last lines ends the run before either
+  // file is put in place.
+  end_by_pending_signal();
+  outcome = put_in_place(command.groups, groups_to);
+  return outcome.status == graphgen::ExitStatus::kSuccess ? put_in_place(command.output, case_to)
+                                                          : outcome;
+}
+
 /// Does what the command line asks for.
-graphgen::RunOutcome carry_out(const graphgen::CommandLine& command, graphgen::LineSink& output,
-                               graphgen::Tables& tables) {
+graphgen::RunOutcome carry_out(const graphgen::CommandLine& command, graphgen::Tables& tables) {
   switch (command.action) {
     case graphgen::Action::kReadStandardInput:
-      return run_from_standard_input(output, tables);
     case graphgen::Action::kGenerate:
-      // Standard input is never touched here.
-      return graphgen::generate(command.params, output, tables, command.state);
+      return make_case(command, tables);
     case graphgen::Action::kHelp:
-      return graphgen::write_text(graphgen::usage_text(), output);
-    case graphgen::Action::kVersion:
-      return graphgen::write_text(graphgen::version_text(), output);
+    case graphgen::Action::kVersion: {
+      graphgen::FdSink standard_output(1);
+      return graphgen::write_text(command.action == graphgen::Action::kHelp
+                                      ? graphgen::usage_text()
+                                      : graphgen::version_text(),
+                                  standard_output);
+    }
     case graphgen::Action::kRefuse:
       break;
   }
@@ -2459,13 +3048,7 @@ int main(int argc, char** argv) {
       std::vector<std::string_view>(arguments.begin(), arguments.end()));
   // About 60 KB: static rather than on the stack.
   static graphgen::Tables tables;
-  // Lines as they are made for standard input, which has always been read
-  // and written a line at a time, and where asked; whole blocks for the
-  // command-line form, which contest systems run to its end.
-  const bool in_blocks = command.action == graphgen::Action::kGenerate && !command.line_buffered;
-  graphgen::FdSink output(1, {},
-                          in_blocks ? graphgen::Buffering::kBlocks : graphgen::Buffering::kLines);
-  const graphgen::RunOutcome outcome = carry_out(command, output, tables);
+  const graphgen::RunOutcome outcome = carry_out(command, tables);
   end_by_pending_signal();
   if (!outcome.message.empty()) {
     // The message is a line like any other: it waits for a slow or

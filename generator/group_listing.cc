@@ -1,0 +1,39 @@
+#include "generator/group_listing.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "generator/output_format.h"
+
+namespace graphgen {
+
+bool write_groups(std::int32_t k, const Tables& tables, LineSink& out) {
+  std::vector<std::int16_t> labels;
+  std::string line;
+  for (std::int32_t i = 1; i <= k; ++i) {
+    // Group i holds positions c[i-1]+1..c[i].
+    labels.assign(tables.x.data() + at(tables.c[at(i - 1)] + 1),
+                  tables.x.data() + at(tables.c[at(i)]) + 1);
+    std::sort(labels.begin(), labels.end());
+    line.clear();
+    for (const std::int16_t label : labels) {
+      std::array<char, 8> digits{};
+      const auto [last, error] = std::to_chars(digits.data(), digits.data() + digits.size(), label);
+      (void)error;  // a 16-bit value always fits
+      if (!line.empty()) {
+        line += ' ';
+      }
+      line.append(digits.data(), last);
+    }
+    line += '\n';
+    if (!out.write_line(line)) {
+      return false;
+    }
+  }
+  return out.flush();
+}
+
+}  // namespace graphgen

@@ -1,0 +1,20 @@
+#ifndef GRAPHGEN_GENERATOR_GROUP_LISTING_H_
+#define GRAPHGEN_GENERATOR_GROUP_LISTING_H_
+
+#include <cstdint>
+
+#include "generator/run.h"
+
+namespace graphgen {
+
+class LineSink;
+
+/// Writes the hidden groups of a prepared case: k lines, the i-th holding
+/// the labels of group i (positions c[i-1]+1..c[i]) in increasing order,
+/// separated by single spaces, then a flush. Every label 1..n stands in
+/// exactly one line. Returns false when `out` failed.
+[[nodiscard]] bool write_groups(std::int32_t k, const Tables& tables, LineSink& out);
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_GROUP_LISTING_H_

@@ -1,0 +1,152 @@
+#include "generator/output_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "generator/stop_signals.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#endif
+
+namespace graphgen {
+
+namespace {
+
+/// The temporary name beside `path`, hidden where a leading dot hides:
+/// "tests/.01.in.graphgen-" and a suffix that makes it new.
+std::string temporary_prefix(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  return path.substr(0, base) + "." + path.substr(base) + ".graphgen-";
+}
+
+}  // namespace
+
+#ifndef _WIN32
+
+WholeFile::WholeFile(std::string path) : path_(std::move(path)) {
+  std::string name = temporary_prefix(path_) + "XXXXXX";
+  fd_ = mkstemp(name.data());
+  if (fd_ < 0) {
+    error_ = std::strerror(errno);
+    return;
+  }
+  temporary_ = std::move(name);
+  // The mode a new file would get from the shell, or the one the file being
+  // replaced has: mkstemp() makes it readable by its owner alone.
+  struct stat st {};
+  mode_t mode = 0;
+  if (stat(path_.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  fchmod(fd_, mode);
+  place_ = remove_on_stop(temporary_.c_str());
+}
+
+std::string WholeFile::commit() {
+  const int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0 || rename(temporary_.c_str(), path_.c_str()) != 0) {
+    const std::string reason = std::strerror(errno);
+    discard();
+    return reason;
+  }
+  forget();
+  return {};
+}
+
+void WholeFile::discard() {
+  if (fd_ >= 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+  if (!temporary_.empty()) {
+    unlink(temporary_.c_str());
+    forget();
+  }
+}
+
+#else
+
+WholeFile::WholeFile(std::string path) : path_(std::move(path)) {
+  // Shared for deletion, so that a stop signal can remove it while open.
+  for (unsigned attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    const std::string name = temporary_prefix(path_) + std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(GetTickCount64() + attempt);
+    const HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      if (GetLastError() == ERROR_FILE_EXISTS) {
+        continue;
+      }
+      error_ = "Windows error " + std::to_string(GetLastError());
+      return;
+    }
+    fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
+    if (fd_ < 0) {
+      CloseHandle(file);
+      DeleteFileA(name.c_str());
+      error_ = "no descriptor for the file";
+      return;
+    }
+    temporary_ = name;
+  }
+  if (fd_ < 0) {
+    error_ = "no free temporary name";
+    return;
+  }
+  place_ = remove_on_stop(temporary_.c_str());
+}
+
+std::string WholeFile::commit() {
+  const int fd = fd_;
+  fd_ = -1;
+  if (_close(fd) != 0 ||
+      !MoveFileExA(temporary_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    const std::string reason = "Windows error " + std::to_string(GetLastError());
+    discard();
+    return reason;
+  }
+  forget();
+  return {};
+}
+
+void WholeFile::discard() {
+  if (fd_ >= 0) {
+    _close(fd_);
+    fd_ = -1;
+  }
+  if (!temporary_.empty()) {
+    DeleteFileA(temporary_.c_str());
+    forget();
+  }
+}
+
+#endif
+
+WholeFile::~WholeFile() {
+  discard();
+}
+
+void WholeFile::forget() {
+  // The name is no longer ours to remove: renamed, or removed already.
+  forget_on_stop(place_);
+  place_ = -1;
+  temporary_.clear();
+}
+
+}  // namespace graphgen
