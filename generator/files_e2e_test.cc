@@ -247,6 +247,40 @@ TEST_P(FilesTest, StopSignalsLeaveTheOlderFileAndNoTemporaryOne) {
   }
 }
 
+TEST(Files, NotARegularFileIsWrittenToAsItIs) {
+  // A FIFO stands for /dev/null and the other devices: what is not a
+  // regular file must never be replaced by one.
+  const TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  // The reader is there first, so that the case fits into the FIFO at once.
+  const int reader = open((dir / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  Child child = spawn({.args = {"-o", dir / "fifo", "--groups", dir / "groups", "20", "10", "3"}});
+  expect_exit(finish(child), 0);
+  const std::string out = read_all(reader);
+  close(reader);
+  EXPECT_EQ(out, kTwentyTenThree);
+  struct stat st {};
+  ASSERT_EQ(lstat((dir / "fifo").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(dir.entries(), (Names{"fifo", "groups"}));
+}
+
+TEST(Files, SymbolicLinkStaysAndItsFileIsReplaced) {
+  const TempDir dir;
+  {
+    const int old = open((dir / "real").c_str(), O_WRONLY | O_CREAT, 0644);
+    close(old);
+  }
+  ASSERT_EQ(symlink("real", (dir / "link").c_str()), 0);
+  expect_exit(run_files({"-o", dir / "link", "20", "10", "3"}), 0);
+  struct stat st {};
+  ASSERT_EQ(lstat((dir / "link").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(file_content(dir / "real"), kTwentyTenThree);
+  EXPECT_EQ(dir.entries(), (Names{"link", "real"}));
+}
+
 TEST(Files, UnwritableFolderIsAWriteError) {
   const Finished f = run_files({"-o", "/nonexistent/case.in", "20", "10", "3"});
   expect_exit(f, 1);

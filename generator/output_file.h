@@ -9,7 +9,10 @@ namespace graphgen {
 /// under a temporary name in the same folder, and renamed over the name
 /// only once everything is in, so that an older file of that name stays as
 /// it was until then. A stop signal removes the temporary file (see
-/// remove_when_stopped()); so does destroying it uncommitted.
+/// remove_on_stop()); so does destroying it uncommitted. A path that names
+/// something other than a regular file, such as /dev/null or a FIFO, is
+/// written to as it is, and a symbolic link is followed: the link stays, and
+/// the file it names is replaced.
 class WholeFile {
  public:
   /// Creates the temporary file beside `path`. On failure fd() is -1, and

@@ -2344,7 +2344,10 @@ namespace graphgen {
 /// under a temporary name in the same folder, and renamed over the name
 /// only once everything is in, so that an older file of that name stays as
 /// it was until then. A stop signal removes the temporary file (see
-/// remove_when_stopped()); so does destroying it uncommitted.
+/// remove_on_stop()); so does destroying it uncommitted. A path that names
+/// something other than a regular file, such as /dev/null or a FIFO, is
+/// written to as it is, and a symbolic link is followed: the link stays, and
+/// the file it names is replaced.
 class WholeFile {
  public:
   /// Creates the temporary file beside `path`. On failure fd() is -1, and
@@ -2411,6 +2414,21 @@ std::string temporary_prefix(const std::string& path) {
 #ifndef _WIN32
 
 WholeFile::WholeFile(std::string path) : path_(std::move(path)) {
+  struct stat st {};
+  if (stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    // A device, a FIFO or a socket is written to as it is: it cannot
+    // appear whole, and it must never be replaced by a file.
+    fd_ = open(path_.c_str(), O_WRONLY);
+    error_ = fd_ < 0 ? std::strerror(errno) : "";
+    return;
+  }
+  // A symbolic link stays, and the file it names is replaced.
+  if (lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* target = realpath(path_.c_str(), nullptr)) {
+      path_ = target;
+      std::free(target);
+    }
+  }
   std::string name = temporary_prefix(path_) + "XXXXXX";
   fd_ = mkstemp(name.data());
   if (fd_ < 0) {
@@ -2420,7 +2438,6 @@ WholeFile::WholeFile(std::string path) : path_(std::move(path)) {
   temporary_ = std::move(name);
   // The mode a new file would get from the shell, or the one the file being
   // replaced has: mkstemp() makes it readable by its owner alone.
-  struct stat st {};
   mode_t mode = 0;
   if (stat(path_.c_str(), &st) == 0) {
     mode = st.st_mode & 07777;
@@ -2436,7 +2453,7 @@ WholeFile::WholeFile(std::string path) : path_(std::move(path)) {
 std::string WholeFile::commit() {
   const int fd = fd_;
   fd_ = -1;
-  if (close(fd) != 0 || rename(temporary_.c_str(), path_.c_str()) != 0) {
+  if (close(fd) != 0 || (!temporary_.empty() && rename(temporary_.c_str(), path_.c_str()) != 0)) {
     const std::string reason = std::strerror(errno);
     discard();
     return reason;
@@ -2459,6 +2476,21 @@ void WholeFile::discard() {
 #else
 
 WholeFile::WholeFile(std::string path) : path_(std::move(path)) {
+  // A device, such as NUL or a console, is written to as it is.
+  const HANDLE existing =
+      CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (existing != INVALID_HANDLE_VALUE) {
+    if (GetFileType(existing) != FILE_TYPE_DISK) {
+      fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(existing), _O_BINARY);
+      if (fd_ < 0) {
+        CloseHandle(existing);
+        error_ = "no descriptor for the file";
+      }
+      return;
+    }
+    CloseHandle(existing);
+  }
   // Shared for deletion, so that a stop signal can remove it while open.
   for (unsigned attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
     const std::string name = temporary_prefix(path_) + std::to_string(GetCurrentProcessId()) + "-" +
@@ -2492,8 +2524,8 @@ WholeFile::WholeFile(std::string path) : path_(std::move(path)) {
 std::string WholeFile::commit() {
   const int fd = fd_;
   fd_ = -1;
-  if (_close(fd) != 0 ||
-      !MoveFileExA(temporary_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+  if (_close(fd) != 0 || (!temporary_.empty() && !MoveFileExA(temporary_.c_str(), path_.c_str(),
+                                                              MOVEFILE_REPLACE_EXISTING))) {
     const std::string reason = "Windows error " + std::to_string(GetLastError());
     discard();
     return reason;
