@@ -304,8 +304,8 @@ std::string check_limits(const CaseParameters& p, const WrappedLiterals& wrapped
 std::string describe_no_room(const CaseParameters& p, std::uint32_t seed,
                              const WrappedLiterals& wrapped) {
   return "n is too small for " + str(p.k) + " groups with seed " + std::to_string(seed) +
-         ", read " + shown(p.n, wrapped[0]) + "; another seed may fit them, and n >= " +
-         str(sure_n(p.k)) + " always does";
+         ", read " + shown(p.n, wrapped[0]) +
+         "; another seed may fit them, and n >= " + str(sure_n(p.k)) + " always does";
 }
 
 }  // namespace graphgen
