@@ -12,7 +12,11 @@ namespace {
 
 bool would_block(int error) {
   // EAGAIN and EWOULDBLOCK are the same value on most systems, not all.
+#if EAGAIN == EWOULDBLOCK
+  return error == EAGAIN;
+#else
   return error == EAGAIN || error == EWOULDBLOCK;
+#endif
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "generator/fd_stream_platform.h"
+#include "generator/run.h"
 
 namespace graphgen::platform {
 
@@ -29,11 +30,11 @@ OutputKind examine_output(int fd) {
 }
 
 long write_some(int fd, const char* data, std::size_t size) {
-  return static_cast<long>(::write(fd, data, size));
+  return convert<long>(::write(fd, data, size));
 }
 
 long read_some(int fd, unsigned char* buffer, std::size_t size) {
-  return static_cast<long>(::read(fd, buffer, size));
+  return convert<long>(::read(fd, buffer, size));
 }
 
 bool is_regular_file(int fd) {
@@ -70,7 +71,7 @@ std::string describe_error(int error) {
 }
 
 std::int64_t file_position(int fd) {
-  return static_cast<std::int64_t>(lseek(fd, 0, SEEK_CUR));
+  return convert<std::int64_t>(lseek(fd, 0, SEEK_CUR));
 }
 
 std::string cut_back(int fd, std::size_t written, std::int64_t end) {
@@ -78,10 +79,10 @@ std::string cut_back(int fd, std::size_t written, std::int64_t end) {
   if (fstat(fd, &st) != 0) {
     return std::string("; the last line is incomplete: ") + std::strerror(errno);
   }
-  if (static_cast<std::int64_t>(st.st_size) > end) {
+  if (convert<std::int64_t>(st.st_size) > end) {
     return "; the last line is incomplete, as the file goes on after it";
   }
-  if (ftruncate(fd, static_cast<off_t>(end - static_cast<std::int64_t>(written))) != 0) {
+  if (ftruncate(fd, convert<off_t>(end - static_cast<std::int64_t>(written))) != 0) {
     return std::string("; cutting the file back to its last whole line failed: ") +
            std::strerror(errno);
   }

@@ -105,7 +105,7 @@ class Scanner {
  private:
   /// Where the byte taken as number `index` is kept.
   static std::size_t slot(std::uint64_t index) {
-    return static_cast<std::size_t>(index % kContextBytes);
+    return convert<std::size_t>(index % kContextBytes);
   }
 
   ByteSource& source_;
@@ -341,7 +341,7 @@ ArgumentNumber read_argument(std::string_view argument, std::string_view name) {
     return {0, shown};
   }
   // At most the argument's size, so it fits a size_t.
-  const auto taken = static_cast<std::size_t>(scanner.taken());
+  const auto taken = convert<std::size_t>(scanner.taken());
   if (taken < argument.size()) {
     // The byte itself, not what the scanner made of it: a Ctrl-Z ends
     // standard input, but here it is just a byte that follows the number.

@@ -1,6 +1,11 @@
 // graphgen: writes one graph test case to standard output or to a file, for
 // n m k given as arguments (with an optional seed) or read from standard
 // input. Everything but the file descriptors lives in the library.
+//
+// With GRAPHGEN_NO_MAIN defined, as a program that makes cases of its own
+// includes the single source file, this part is left out (see embedding.h).
+
+#ifndef GRAPHGEN_NO_MAIN
 
 #include <optional>
 #include <string>
@@ -163,3 +168,5 @@ int main(int argc, char** argv) {
   }
   return static_cast<int>(outcome.status);
 }
+
+#endif  // GRAPHGEN_NO_MAIN

@@ -55,6 +55,15 @@ constexpr std::size_t at(std::int32_t index) {
   return static_cast<std::size_t>(index);
 }
 
+/// static_cast for a conversion that changes the type on some platforms
+/// and not on others (ssize_t to long, uint64_t to size_t): a plain cast
+/// between two types that happen to be the same would be flagged as useless
+/// there, and leaving it out would hide a narrowing elsewhere.
+template <typename To, typename From>
+constexpr To convert(From value) {
+  return static_cast<To>(value);
+}
+
 /// Process exit statuses; scripts rely on these values.
 enum class ExitStatus : int {
   kSuccess = 0,   // the whole test case was written

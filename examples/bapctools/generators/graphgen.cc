@@ -1,11 +1,81 @@
 // graphgen 2.0.0 in one file: writes reproducible grouped-graph test cases
-// for programming contests. Usage: graphgen N M K [SEED] (see --help).
+// for programming contests.
 //
 // Generated from the graphgen sources (random_source/, generator/) by
 // dist/build-single-file; do not edit. Rebuild it with: dist/build-single-file
-// Copyright (c) 2026 The graphgen authors. SPDX-License-Identifier: MIT
-// (the licence's whole text is in LICENSE in the graphgen sources).
-// Build: g++ -O2 -std=c++17 graphgen.cc -o graphgen (C++17 or later).
+//
+// Build: g++ -O2 -std=c++17 graphgen.cc -o graphgen (C++17 or later; below
+// C++17 the file stops with one #error that says so).
+//
+// To make cases from a program of your own, include this file with
+// GRAPHGEN_NO_MAIN defined, which leaves graphgen's main() out, and call
+//   std::string error = graphgen::append_case(out, n, m, k, seed);
+// which appends the very bytes that graphgen N M K SEED writes to the
+// std::string out, or returns why the case is refused.
+//
+//   Usage: graphgen [OPTION]... N M K [SEED]
+//          graphgen [OPTION]... < FILE    (N M K read from standard input)
+//   Writes one test case for a graph problem: a line "N M", then M edge lines,
+//   each joining two distinct vertices of one of K hidden groups of the N
+//   vertices, under shuffled labels. The same N M K and SEED give the same
+//   bytes in every version and on every platform.
+//
+//     -o, --output=FILE  write the case to FILE, which appears whole or not at all
+//         --groups=FILE  write the K groups to FILE, one line of sorted labels each
+//         --line-buffered  write each line as soon as it is made
+//     -h, --help         print this help and exit
+//         --version      print the version and exit
+//         --             end the options
+//
+//   Limits: 1 <= N <= 30000, 0 <= K <= 200, SEED 0 to 2147483647 (2003 if none).
+//     K = 0:   M = 0.
+//     K = 1:   0 <= M <= 2147483647, and N >= 2 if M >= 1.
+//     K >= 2:  K+1 <= M <= 32768, and N >= 7K-7; a smaller N (at least 7, or 5
+//              for K = 2) works for some seeds and is refused for others.
+//   Numbers are decimal, or hex with 0x; on the command line a leading 0 is
+//   refused, as it would read as octal.
+//
+//   With N M K as arguments, whole lines are written in blocks (4096 bytes on
+//   a pipe, 64 KiB elsewhere), 25 to 50 times sooner than a line at a time;
+//   read from standard input, each line is written as soon as it is made, as
+//   it always was, for a reader that takes lines as they come.
+//
+//   Exit status: 0 the case was written; 1 reading or writing failed; 2 the
+//   input was refused and nothing was written; 128+S stopped by signal S, with
+//   whole lines written. The manual page (man graphgen) says more.
+//
+// MIT License
+//
+// Copyright (c) 2026 The graphgen authors
+//
+// Permission is hereby granted, free of charge, to any person obtaining a copy
+// of this software and associated documentation files (the "Software"), to deal
+// in the Software without restriction, including without limitation the rights
+// to use, copy, modify, merge, publish, distribute, sublicense, and/or sell
+// copies of the Software, and to permit persons to whom the Software is
+// furnished to do so, subject to the following conditions:
+//
+// The above copyright notice and this permission notice shall be included in all
+// copies or substantial portions of the Software.
+//
+// THE SOFTWARE IS PROVIDED "AS IS", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR
+// IMPLIED, INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY,
+// FITNESS FOR A PARTICULAR PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE
+// AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY CLAIM, DAMAGES OR OTHER
+// LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM,
+// OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER DEALINGS IN THE
+// SOFTWARE.
+//
+// SPDX-License-Identifier: MIT
+
+#if defined(_MSVC_LANG)
+#define GRAPHGEN_CPLUSPLUS _MSVC_LANG
+#else
+#define GRAPHGEN_CPLUSPLUS __cplusplus
+#endif
+#if GRAPHGEN_CPLUSPLUS < 201703L
+#error "graphgen.cc needs C++17 or later: compile it with -std=c++17 (g++, clang++) or /std:c++17 (MSVC)"
+#else
 
 #define GRAPHGEN_VERSION "2.0.0"
 
@@ -159,6 +229,15 @@ struct Tables {
 constexpr std::size_t at(std::int32_t index) {
   assert(index >= 0 && index <= kMaxN);
   return static_cast<std::size_t>(index);
+}
+
+/// static_cast for a conversion that changes the type on some platforms
+/// and not on others (ssize_t to long, uint64_t to size_t): a plain cast
+/// between two types that happen to be the same would be flagged as useless
+/// there, and leaving it out would hide a narrowing elsewhere.
+template <typename To, typename From>
+constexpr To convert(From value) {
+  return static_cast<To>(value);
 }
 
 /// Process exit statuses; scripts rely on these values.
@@ -881,6 +960,79 @@ bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out) {
 
 }  // namespace graphgen
 
+// ---- generator/embedding.cc ----
+// ---- generator/embedding.h ----
+#ifndef GRAPHGEN_GENERATOR_EMBEDDING_H_
+#define GRAPHGEN_GENERATOR_EMBEDDING_H_
+
+// For a program of its own that makes cases with graphgen: it includes the
+// single source file with GRAPHGEN_NO_MAIN defined, which leaves graphgen's
+// main() out, and calls append_case(), or generate() with a LineSink of its
+// own.
+
+#include <cstdint>
+#include <string>
+
+namespace graphgen {
+
+/// Appends the case n m k with `seed` to `out`: the very bytes that
+/// `graphgen N M K SEED` writes, with LF line ends on every platform.
+/// Checks what graphgen checks, the seed's range among it. Returns an empty
+/// string, or the refusal graphgen would print (without "graphgen: "), in
+/// which case `out` is left as it was.
+std::string append_case(std::string& out, std::int32_t n, std::int32_t m, std::int32_t k,
+                        std::int64_t seed = 2003);
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_EMBEDDING_H_
+// ---- end of generator/embedding.h ----
+
+#include <string_view>
+#include <vector>
+
+
+namespace graphgen {
+
+namespace {
+
+/// Lines gathered into a string, as they are.
+class AppendingSink : public LineSink {
+ public:
+  explicit AppendingSink(std::string& out) : out_(out) {}
+  bool write_line(std::string_view line) override {
+    out_.append(line);
+    return true;
+  }
+  std::string error_message() const override { return {}; }
+
+ private:
+  std::string& out_;
+};
+
+}  // namespace
+
+std::string append_case(std::string& out, std::int32_t n, std::int32_t m, std::int32_t k,
+                        std::int64_t seed) {
+  // Read as the command line is, so that every check and message is the same.
+  const std::vector<std::string> words = {std::to_string(n), std::to_string(m), std::to_string(k),
+                                          std::to_string(seed)};
+  const CommandLine command =
+      read_command_line(std::vector<std::string_view>(words.begin(), words.end()));
+  if (command.action != Action::kGenerate) {
+    return command.message;
+  }
+  static Tables tables;
+  const RunOutcome prepared = prepare(command.params, tables, command.state);
+  if (prepared.status != ExitStatus::kSuccess) {
+    return prepared.message;
+  }
+  AppendingSink sink(out);
+  return write_case(command.params, tables, sink).message;
+}
+
+}  // namespace graphgen
+
 // ---- generator/fd_stream.cc ----
 // ---- generator/fd_stream.h ----
 #ifndef GRAPHGEN_GENERATOR_FD_STREAM_H_
@@ -1192,7 +1344,11 @@ namespace {
 
 bool would_block(int error) {
   // EAGAIN and EWOULDBLOCK are the same value on most systems, not all.
+#if EAGAIN == EWOULDBLOCK
+  return error == EAGAIN;
+#else
   return error == EAGAIN || error == EWOULDBLOCK;
+#endif
 }
 
 }  // namespace
@@ -1451,11 +1607,11 @@ OutputKind examine_output(int fd) {
 }
 
 long write_some(int fd, const char* data, std::size_t size) {
-  return static_cast<long>(::write(fd, data, size));
+  return convert<long>(::write(fd, data, size));
 }
 
 long read_some(int fd, unsigned char* buffer, std::size_t size) {
-  return static_cast<long>(::read(fd, buffer, size));
+  return convert<long>(::read(fd, buffer, size));
 }
 
 bool is_regular_file(int fd) {
@@ -1492,7 +1648,7 @@ std::string describe_error(int error) {
 }
 
 std::int64_t file_position(int fd) {
-  return static_cast<std::int64_t>(lseek(fd, 0, SEEK_CUR));
+  return convert<std::int64_t>(lseek(fd, 0, SEEK_CUR));
 }
 
 std::string cut_back(int fd, std::size_t written, std::int64_t end) {
@@ -1500,10 +1656,10 @@ std::string cut_back(int fd, std::size_t written, std::int64_t end) {
   if (fstat(fd, &st) != 0) {
     return std::string("; the last line is incomplete: ") + std::strerror(errno);
   }
-  if (static_cast<std::int64_t>(st.st_size) > end) {
+  if (convert<std::int64_t>(st.st_size) > end) {
     return "; the last line is incomplete, as the file goes on after it";
   }
-  if (ftruncate(fd, static_cast<off_t>(end - static_cast<std::int64_t>(written))) != 0) {
+  if (ftruncate(fd, convert<off_t>(end - static_cast<std::int64_t>(written))) != 0) {
     return std::string("; cutting the file back to its last whole line failed: ") +
            std::strerror(errno);
   }
@@ -2032,7 +2188,7 @@ class Scanner {
  private:
   /// Where the byte taken as number `index` is kept.
   static std::size_t slot(std::uint64_t index) {
-    return static_cast<std::size_t>(index % kContextBytes);
+    return convert<std::size_t>(index % kContextBytes);
   }
 
   ByteSource& source_;
@@ -2268,7 +2424,7 @@ ArgumentNumber read_argument(std::string_view argument, std::string_view name) {
     return {0, shown};
   }
   // At most the argument's size, so it fits a size_t.
-  const auto taken = static_cast<std::size_t>(scanner.taken());
+  const auto taken = convert<std::size_t>(scanner.taken());
   if (taken < argument.size()) {
     // The byte itself, not what the scanner made of it: a Ctrl-Z ends
     // standard input, but here it is just a byte that follows the number.
@@ -2936,6 +3092,11 @@ void end_by_signal(int) {
 // graphgen: writes one graph test case to standard output or to a file, for
 // n m k given as arguments (with an optional seed) or read from standard
 // input. Everything but the file descriptors lives in the library.
+//
+// With GRAPHGEN_NO_MAIN defined, as a program that makes cases of its own
+// includes the single source file, this part is left out (see embedding.h).
+
+#ifndef GRAPHGEN_NO_MAIN
 
 #include <optional>
 #include <string>
@@ -3091,3 +3252,7 @@ int main(int argc, char** argv) {
   }
   return static_cast<int>(outcome.status);
 }
+
+#endif  // GRAPHGEN_NO_MAIN
+
+#endif  // C++17

@@ -1,0 +1,49 @@
+#include "generator/embedding.h"
+
+#include <string_view>
+#include <vector>
+
+#include "generator/command_line.h"
+#include "generator/output_format.h"
+#include "generator/run.h"
+
+namespace graphgen {
+
+namespace {
+
+/// Lines gathered into a string, as they are.
+class AppendingSink : public LineSink {
+ public:
+  explicit AppendingSink(std::string& out) : out_(out) {}
+  bool write_line(std::string_view line) override {
+    out_.append(line);
+    return true;
+  }
+  std::string error_message() const override { return {}; }
+
+ private:
+  std::string& out_;
+};
+
+}  // namespace
+
+std::string append_case(std::string& out, std::int32_t n, std::int32_t m, std::int32_t k,
+                        std::int64_t seed) {
+  // Read as the command line is, so that every check and message is the same.
+  const std::vector<std::string> words = {std::to_string(n), std::to_string(m), std::to_string(k),
+                                          std::to_string(seed)};
+  const CommandLine command =
+      read_command_line(std::vector<std::string_view>(words.begin(), words.end()));
+  if (command.action != Action::kGenerate) {
+    return command.message;
+  }
+  static Tables tables;
+  const RunOutcome prepared = prepare(command.params, tables, command.state);
+  if (prepared.status != ExitStatus::kSuccess) {
+    return prepared.message;
+  }
+  AppendingSink sink(out);
+  return write_case(command.params, tables, sink).message;
+}
+
+}  // namespace graphgen
