@@ -2,7 +2,8 @@
 // inputs, one name a line; run with a name and a seed of 16 hex digits it
 // writes that input. The seed is mapped into graphgen's range by its low
 // 31 bits, so every pisek seed names one graphgen case, always the same.
-// It includes graphgen's single source file without its main().
+// It includes graphgen's single source file without its main(), and writes
+// LF line ends on every platform, as pisek wants: append_case() does.
 //
 // Build: g++ -O2 -std=c++17 -I path/to/graphgen/dist gen.cc -o gen
 // Usage: gen                  lists the inputs
