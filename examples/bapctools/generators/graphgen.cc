@@ -2606,28 +2606,27 @@ WholeFile::WholeFile(std::string path) : path_(std::move(path)) {
   place_ = remove_on_stop(temporary_.c_str());
 }
 
-std::string WholeFile::commit() {
-  const int fd = fd_;
-  fd_ = -1;
-  if (close(fd) != 0 || (!temporary_.empty() && rename(temporary_.c_str(), path_.c_str()) != 0)) {
-    const std::string reason = std::strerror(errno);
-    discard();
-    return reason;
-  }
-  forget();
-  return {};
+namespace {
+
+// The calls that put a file in place or take it away.
+
+int close_file(int fd) {
+  return close(fd);
 }
 
-void WholeFile::discard() {
-  if (fd_ >= 0) {
-    close(fd_);
-    fd_ = -1;
-  }
-  if (!temporary_.empty()) {
-    unlink(temporary_.c_str());
-    forget();
-  }
+bool rename_over(const std::string& from, const std::string& to) {
+  return rename(from.c_str(), to.c_str()) == 0;
 }
+
+void remove_file(const std::string& path) {
+  unlink(path.c_str());
+}
+
+std::string last_error() {
+  return std::strerror(errno);
+}
+
+}  // namespace
 
 #else
 
@@ -2677,12 +2676,33 @@ WholeFile::WholeFile(std::string path) : path_(std::move(path)) {
   place_ = remove_on_stop(temporary_.c_str());
 }
 
+namespace {
+
+int close_file(int fd) {
+  return _close(fd);
+}
+
+bool rename_over(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+void remove_file(const std::string& path) {
+  DeleteFileA(path.c_str());
+}
+
+std::string last_error() {
+  return "Windows error " + std::to_string(GetLastError());
+}
+
+}  // namespace
+
+#endif
+
 std::string WholeFile::commit() {
   const int fd = fd_;
   fd_ = -1;
-  if (_close(fd) != 0 || (!temporary_.empty() && !MoveFileExA(temporary_.c_str(), path_.c_str(),
-                                                              MOVEFILE_REPLACE_EXISTING))) {
-    const std::string reason = "Windows error " + std::to_string(GetLastError());
+  if (close_file(fd) != 0 || (!temporary_.empty() && !rename_over(temporary_, path_))) {
+    const std::string reason = last_error();
     discard();
     return reason;
   }
@@ -2692,16 +2712,14 @@ std::string WholeFile::commit() {
 
 void WholeFile::discard() {
   if (fd_ >= 0) {
-    _close(fd_);
+    close_file(fd_);
     fd_ = -1;
   }
   if (!temporary_.empty()) {
-    DeleteFileA(temporary_.c_str());
+    remove_file(temporary_);
     forget();
   }
 }
-
-#endif
 
 WholeFile::~WholeFile() {
   discard();
