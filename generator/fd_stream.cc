@@ -118,8 +118,11 @@ void copy_line(std::string_view line, char* to) {
 
 FdSink::FdSink(int fd, SinkCalls calls, Buffering buffering)
     : fd_(fd), calls_(calls), kind_(platform::examine_output(fd)) {
+  if (kind_.whole_or_nothing) {
+    atomic_size_ = platform::atomic_pipe_write();
+  }
   if (buffering == Buffering::kBlocks) {
-    block_.resize(kind_.whole_or_nothing ? platform::atomic_pipe_write() : kLargeBlock);
+    block_.resize(kind_.whole_or_nothing ? atomic_size_ : kLargeBlock);
   }
 }
 
@@ -157,12 +160,15 @@ bool FdSink::write_out(std::string_view lines) {
   if (kind_.wait_before_write && !wait_until_writable(0)) {
     return false;
   }
-  if (pending_stop_signal() != 0 && !kind_.whole_or_nothing) {
+  // Only a write of at most PIPE_BUF into a pipe goes out whole or not at
+  // all; a longer line, such as a line of --groups, can be cut there too.
+  const bool whole_or_nothing = kind_.whole_or_nothing && lines.size() <= atomic_size_;
+  if (pending_stop_signal() != 0 && !whole_or_nothing) {
     return stopped();
   }
   long put = 0;
   {
-    const NothingOutScope nothing_out(kind_.whole_or_nothing);
+    const NothingOutScope nothing_out(whole_or_nothing);
     put = calls_.write(fd_, lines.data(), lines.size());
   }
   // Almost always everything goes out in one call.
@@ -191,7 +197,8 @@ bool FdSink::finish_write(std::string_view lines, long put) {
     if (written == target) {
       return written == lines.size() || stopped();
     }
-    const NothingOutScope nothing_out(kind_.whole_or_nothing && line_part(lines, written) == 0);
+    const NothingOutScope nothing_out(target - written <= atomic_size_ &&
+                                      line_part(lines, written) == 0);
     put = calls_.write(fd_, lines.data() + written, target - written);
   }
 }

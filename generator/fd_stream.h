@@ -108,6 +108,9 @@ class FdSink : public LineSink {
   platform::OutputKind kind_;
   std::string native_line_;  // a line with the system's line end, where that differs
   std::string message_;
+  // The most bytes one write takes whole or not at all: PIPE_BUF on a pipe,
+  // 0 where no write is.
+  std::size_t atomic_size_ = 0;
   std::vector<char> block_;  // block mode: the lines gathered; empty in line mode
   std::size_t used_ = 0;     // how much of block_ they fill
 };

@@ -184,6 +184,28 @@ TEST(FdSinkDeathTest, SignalNotedBeforeATerminalWriteEndsTheRunThere) {
   close(terminal);
 }
 
+long part_of_a_long_line_then_signal(int, const char* data, std::size_t size) {
+  ++calls;
+  const std::size_t part = calls == 1 ? 4096 : size;
+  written.append(data, part);
+  if (calls == 1) {
+    std::raise(SIGTERM);  // lands with 4096 of the line's bytes out
+  }
+  return static_cast<long>(part);
+}
+
+TEST(FdSinkDeathTest, LineLongerThanPipeBufOnAPipeIsFinishedBeforeASignalEndsTheRun) {
+  // A pipe takes a write of at most PIPE_BUF whole or not at all, not more:
+  // a long line can be cut there, and must be finished like any other.
+  EXPECT_EXIT(on_a_pipe([](int fd) {
+                FdSink sink(fd, {.write = part_of_a_long_line_then_signal});
+                (void)sink.write_line(std::string(4999, 'x') + "\n");
+                std::fprintf(stderr, "wrote %zu in %d\n", written.size(), calls);
+                end_by_signal(pending_stop_signal());
+              }),
+              testing::KilledBySignal(SIGTERM), "^wrote 5000 in 2\n$");
+}
+
 // ---- Waiting for room ----
 
 int waits = 0;
