@@ -582,10 +582,8 @@ std::string range_refusal(const char* name, const char* range, std::string_view 
          escaped(argument, kShownBytes);
 }
 
-bool has_comma(const std::vector<std::string_view>& arguments) {
-  return std::any_of(arguments.begin(), arguments.end(), [](std::string_view argument) {
-    return argument.find(',') != std::string_view::npos;
-  });
+bool has_comma(std::string_view argument) {
+  return argument.find(',') != std::string_view::npos;
 }
 
 constexpr const char* kCommaHint = "; separate the numbers with spaces, not commas";
@@ -601,13 +599,14 @@ CommandLine read_numbers(const std::vector<std::string_view>& arguments) {
     const std::string count = "expected N M K or N M K SEED, read " +
                               std::to_string(arguments.size()) +
                               (arguments.size() == 1 ? " argument" : " arguments");
-    return has_comma(arguments) ? refuse(count + kCommaHint) : misused(count);
+    return std::any_of(arguments.begin(), arguments.end(), has_comma) ? refuse(count + kCommaHint)
+                                                                      : misused(count);
   }
   std::array<std::int64_t, 4> values = {0, 0, 0, kDefaultState};
   for (std::size_t index = 0; index < arguments.size(); ++index) {
     ArgumentNumber number = read_argument(arguments[index], kArgumentNames[index]);
     if (!number.refusal.empty()) {
-      if (arguments[index].find(',') != std::string_view::npos) {
+      if (has_comma(arguments[index])) {
         number.refusal += kCommaHint;
       }
       return refuse(std::move(number.refusal));
@@ -2950,6 +2949,21 @@ void note(int signal) {
   pending = signal;
 }
 
+/// Removes every file remove_on_stop() was given: async-signal-safe. On
+/// Windows the files are opened to be shared for deletion: they go when the
+/// process has closed them, as it ends.
+void remove_files_on_stop() {
+  for (std::atomic<const char*>& path : stop_detail::to_remove) {
+    if (const char* file = path.exchange(nullptr); file != nullptr) {
+#ifdef _WIN32
+      DeleteFileA(file);
+#else
+      unlink(file);
+#endif
+    }
+  }
+}
+
 }  // namespace
 
 int remove_on_stop(const char* path) {
@@ -3042,19 +3056,6 @@ void catch_stop_signals() {
   sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
-namespace {
-
-/// Removes every file remove_on_stop() was given: async-signal-safe.
-void remove_files_on_stop() {
-  for (std::atomic<const char*>& path : stop_detail::to_remove) {
-    if (const char* file = path.exchange(nullptr); file != nullptr) {
-      unlink(file);
-    }
-  }
-}
-
-}  // namespace
-
 void end_by_signal(int signal) {
   // Everything here is async-signal-safe: the handler calls it too.
   remove_files_on_stop();
@@ -3091,20 +3092,6 @@ BOOL WINAPI note_console_stop(DWORD event) {
 void catch_stop_signals() {
   SetConsoleCtrlHandler(note_console_stop, TRUE);
 }
-
-namespace {
-
-void remove_files_on_stop() {
-  // The files are opened to be shared for deletion: they go when the
-  // process has closed them, as it ends.
-  for (std::atomic<const char*>& path : stop_detail::to_remove) {
-    if (const char* file = path.exchange(nullptr); file != nullptr) {
-      DeleteFileA(file);
-    }
-  }
-}
-
-}  // namespace
 
 void end_by_signal(int) {
   remove_files_on_stop();

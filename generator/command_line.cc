@@ -58,10 +58,8 @@ std::string range_refusal(const char* name, const char* range, std::string_view 
          escaped(argument, kShownBytes);
 }
 
-bool has_comma(const std::vector<std::string_view>& arguments) {
-  return std::any_of(arguments.begin(), arguments.end(), [](std::string_view argument) {
-    return argument.find(',') != std::string_view::npos;
-  });
+bool has_comma(std::string_view argument) {
+  return argument.find(',') != std::string_view::npos;
 }
 
 constexpr const char* kCommaHint = "; separate the numbers with spaces, not commas";
@@ -77,13 +75,14 @@ CommandLine read_numbers(const std::vector<std::string_view>& arguments) {
     const std::string count = "expected N M K or N M K SEED, read " +
                               std::to_string(arguments.size()) +
                               (arguments.size() == 1 ? " argument" : " arguments");
-    return has_comma(arguments) ? refuse(count + kCommaHint) : misused(count);
+    return std::any_of(arguments.begin(), arguments.end(), has_comma) ? refuse(count + kCommaHint)
+                                                                      : misused(count);
   }
   std::array<std::int64_t, 4> values = {0, 0, 0, kDefaultState};
   for (std::size_t index = 0; index < arguments.size(); ++index) {
     ArgumentNumber number = read_argument(arguments[index], kArgumentNames[index]);
     if (!number.refusal.empty()) {
-      if (arguments[index].find(',') != std::string_view::npos) {
+      if (has_comma(arguments[index])) {
         number.refusal += kCommaHint;
       }
       return refuse(std::move(number.refusal));

@@ -172,6 +172,29 @@ int wait_for(pid_t pid) {
 
 }  // namespace
 
+void PrintTo(const Form& form, std::ostream* os) {
+  *os << form.name;
+}
+
+std::string form_name(const testing::TestParamInfo<Form>& info) {
+  return info.param.name;
+}
+
+Child spawn_in(const Form& form, std::string_view params, Setup setup) {
+  if (form.arguments) {
+    std::istringstream words{std::string(params)};
+    for (std::string word; words >> word;) {
+      setup.args.push_back(word);
+    }
+  }
+  Child child = spawn(setup);
+  if (!form.arguments) {
+    write_all(child.stdin_write, std::string(params) + "\n");
+  }
+  close_if_open(child.stdin_write);
+  return child;
+}
+
 std::string without_emulator_lines(std::string err) {
   if (std::string_view(GRAPHGEN_EMULATOR).empty()) {
     return err;

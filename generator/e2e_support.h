@@ -4,9 +4,11 @@
 // Starting the built graphgen binary with real pipes, files and terminals,
 // for the end-to-end tests. POSIX only.
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +59,25 @@ std::string read_all(int fd);
 void write_all(int fd, std::string_view bytes);
 
 void close_if_open(int& fd);
+
+/// The two forms of a run: n m k on standard input, written a line at a
+/// time, or as arguments, written in blocks.
+struct Form {
+  const char* name;
+  bool arguments;
+};
+
+void PrintTo(const Form& form, std::ostream* os);
+
+/// Both forms, for a test to run in each.
+inline constexpr Form kForms[] = {{"standard_input", false}, {"arguments", true}};
+
+/// A form's name, for the names of parameterised tests.
+std::string form_name(const testing::TestParamInfo<Form>& info);
+
+/// Starts a run of `params` ("n m k") in `form`, after the arguments of
+/// `setup`, which it uses otherwise, and closes its standard input.
+Child spawn_in(const Form& form, std::string_view params, Setup setup);
 
 /// Standard error without the lines an emulator adds of its own, such as
 /// qemu-user's note that the program ended by a signal that dumps core.

@@ -18,7 +18,6 @@
 #include <chrono>
 #include <cstring>
 #include <random>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -43,39 +42,6 @@ std::string whole_lines_within(const std::string& text, std::size_t size) {
 }
 
 // ---- Non-blocking descriptors ----
-
-/// The two forms of a run: n m k on standard input, written a line at a
-/// time, or as arguments, written in blocks.
-struct Form {
-  const char* name;
-  bool arguments;
-};
-
-void PrintTo(const Form& form, std::ostream* os) {
-  *os << form.name;
-}
-
-constexpr Form kForms[] = {{"standard_input", false}, {"arguments", true}};
-
-std::string form_name(const testing::TestParamInfo<Form>& info) {
-  return info.param.name;
-}
-
-/// Starts a run of `params` ("n m k") in `form`, with `setup` otherwise.
-Child spawn_in(const Form& form, std::string_view params, Setup setup) {
-  if (form.arguments) {
-    std::istringstream words{std::string(params)};
-    for (std::string word; words >> word;) {
-      setup.args.push_back(word);
-    }
-  }
-  Child child = spawn(setup);
-  if (!form.arguments) {
-    write_all(child.stdin_write, std::string(params) + "\n");
-  }
-  close_if_open(child.stdin_write);
-  return child;
-}
 
 class SlowReaderTest : public testing::TestWithParam<Form> {};
 

@@ -73,36 +73,26 @@ Finished run_files(std::vector<std::string> args, const std::string& input = "",
   return finish(child);
 }
 
-struct Form {
-  const char* name;
-  bool arguments;
-};
-
-void PrintTo(const Form& form, std::ostream* os) {
-  *os << form.name;
-}
-
 class FilesTest : public testing::TestWithParam<Form> {
  protected:
   /// Runs graphgen on "n m k" with `options`, in this form.
   Finished run_case(std::vector<std::string> options, const std::string& params,
                     long file_size_limit = -1) {
-    if (!GetParam().arguments) {
-      return run_files(std::move(options), params + "\n", file_size_limit);
-    }
-    std::istringstream words(params);
-    for (std::string word; words >> word;) {
-      options.push_back(word);
-    }
-    return run_files(std::move(options), "", file_size_limit);
+    Child child = spawn_in(GetParam(), params,
+                           {.file_size_limit = file_size_limit, .args = std::move(options)});
+    return finish(child);
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Forms, FilesTest,
-                         testing::Values(Form{"arguments", true}, Form{"standard_input", false}),
-                         [](const testing::TestParamInfo<Form>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Forms, FilesTest, testing::ValuesIn(kForms), form_name);
+
+/// An older case at `path`, which a failed or stopped run must leave alone.
+void put_older_case(const std::string& path) {
+  const int old = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(old, 0);
+  ASSERT_EQ(write(old, "old\n", 4), 4);
+  close(old);
+}
 
 TEST_P(FilesTest, CaseGoesToTheFileWholeAndNothingElseIsLeft) {
   const TempDir dir;
@@ -194,11 +184,7 @@ TEST_P(FilesTest, RefusalCreatesNothing) {
 
 TEST_P(FilesTest, WriteErrorLeavesTheOlderFileAndNoTemporaryOne) {
   const TempDir dir;
-  {
-    const int old = open((dir / "case.in").c_str(), O_WRONLY | O_CREAT, 0644);
-    ASSERT_EQ(write(old, "old\n", 4), 4);
-    close(old);
-  }
+  put_older_case(dir / "case.in");
   const Finished f =
       run_case({"-o", dir / "case.in", "--groups=" + (dir / "g")}, "30000 100000 1", 3000);
   expect_exit(f, 1);
@@ -213,20 +199,9 @@ TEST_P(FilesTest, StopSignalsLeaveTheOlderFileAndNoTemporaryOne) {
   for (const std::vector<int>& signals : {std::vector<int>{SIGTERM}, {SIGTERM, SIGINT}}) {
     SCOPED_TRACE(signals.size() == 1 ? "one signal" : "two signals");
     const TempDir dir;
-    {
-      const int old = open((dir / "case.in").c_str(), O_WRONLY | O_CREAT, 0644);
-      ASSERT_EQ(write(old, "old\n", 4), 4);
-      close(old);
-    }
-    std::vector<std::string> args = {"-o", dir / "case.in", "--groups=" + (dir / "g")};
-    if (GetParam().arguments) {
-      args.insert(args.end(), {"30000", "2147483647", "1"});
-    }
-    Child child = spawn({.args = args});
-    if (!GetParam().arguments) {
-      write_all(child.stdin_write, "30000 2147483647 1\n");
-      close_if_open(child.stdin_write);
-    }
+    put_older_case(dir / "case.in");
+    Child child = spawn_in(GetParam(), "30000 2147483647 1",
+                           {.args = {"-o", dir / "case.in", "--groups=" + (dir / "g")}});
     // Until the temporary case file holds lines.
     for (int tries = 0; tries < 20000; ++tries) {
       const Names names = dir.entries();

@@ -24,6 +24,21 @@ void note(int signal) {
   pending = signal;
 }
 
+/// Removes every file remove_on_stop() was given: async-signal-safe. On
+/// Windows the files are opened to be shared for deletion: they go when the
+/// process has closed them, as it ends.
+void remove_files_on_stop() {
+  for (std::atomic<const char*>& path : stop_detail::to_remove) {
+    if (const char* file = path.exchange(nullptr); file != nullptr) {
+#ifdef _WIN32
+      DeleteFileA(file);
+#else
+      unlink(file);
+#endif
+    }
+  }
+}
+
 }  // namespace
 
 int remove_on_stop(const char* path) {
@@ -116,19 +131,6 @@ void catch_stop_signals() {
   sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
-namespace {
-
-/// Removes every file remove_on_stop() was given: async-signal-safe.
-void remove_files_on_stop() {
-  for (std::atomic<const char*>& path : stop_detail::to_remove) {
-    if (const char* file = path.exchange(nullptr); file != nullptr) {
-      unlink(file);
-    }
-  }
-}
-
-}  // namespace
-
 void end_by_signal(int signal) {
   // Everything here is async-signal-safe: the handler calls it too.
   remove_files_on_stop();
@@ -165,20 +167,6 @@ BOOL WINAPI note_console_stop(DWORD event) {
 void catch_stop_signals() {
   SetConsoleCtrlHandler(note_console_stop, TRUE);
 }
-
-namespace {
-
-void remove_files_on_stop() {
-  // The files are opened to be shared for deletion: they go when the
-  // process has closed them, as it ends.
-  for (std::atomic<const char*>& path : stop_detail::to_remove) {
-    if (const char* file = path.exchange(nullptr); file != nullptr) {
-      DeleteFileA(file);
-    }
-  }
-}
-
-}  // namespace
 
 void end_by_signal(int) {
   remove_files_on_stop();
