@@ -2,6 +2,9 @@
 // vertices in 1..n, each line ending in one LF, nothing else. Exits 42 when
 // the input is valid and 43 otherwise, naming the first fault on stderr.
 //
+// Given a FILE first instead, as cmsMake runs gen/valida (FILE [SUBTASK]),
+// it reads FILE and exits 0 when the test is valid and 1 otherwise.
+//
 // Given --constraints_file FILE, as `bt constraints` runs it, it also writes
 // each bound it checks to FILE, one line a bound:
 //   LOCATION NAME LOW_REACHED HIGH_REACHED SMALLEST LARGEST LOW HIGH
@@ -20,6 +23,7 @@ constexpr long kMaxM = 100000;
 std::string input;
 std::size_t pos = 0;
 long line = 1;
+int refused_status = 43;
 
 /// One bound the validator checks, and the values it met there.
 struct Bound {
@@ -29,7 +33,8 @@ struct Bound {
   long high;
   long smallest;
   long largest;
-  bool met = false;
+  bool met;  // false until see(): C++11, which cmsMake compiles, has no
+             // default member initializers in an aggregate
 
   void see(long value, long bound_high) {
     high = bound_high;
@@ -48,7 +53,7 @@ Bound bounds[] = {
 
 [[noreturn]] void reject(const char* what) {
   std::fprintf(stderr, "line %ld: %s\n", line, what);
-  std::exit(43);
+  std::exit(refused_status);
 }
 
 /// A decimal integer in lo..hi with no sign and no leading zero.
@@ -108,13 +113,24 @@ void write_constraints(const char* path) {
 
 int main(int argc, char** argv) {
   const char* constraints_file = nullptr;
+  std::FILE* in = stdin;
+  int valid_status = 42;
+  if (argc > 1 && argv[1][0] != '-') {
+    in = std::fopen(argv[1], "rb");
+    if (in == nullptr) {
+      std::perror(argv[1]);
+      return 1;
+    }
+    valid_status = 0;
+    refused_status = 1;
+  }
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--constraints_file") == 0) {
       constraints_file = argv[i + 1];
     }
   }
   char buffer[1 << 16];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) {
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
     input.append(buffer, got);
   }
   Bound& n_bound = bounds[0];
@@ -141,5 +157,5 @@ int main(int argc, char** argv) {
   if (constraints_file != nullptr) {
     write_constraints(constraints_file);
   }
-  return 42;
+  return valid_status;
 }
