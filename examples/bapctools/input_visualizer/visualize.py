@@ -13,6 +13,7 @@ import matplotlib
 
 matplotlib.use("Agg")  # no display: draw into a file
 import matplotlib.pyplot as plt  # noqa: E402
+from matplotlib.ticker import LogFormatter  # noqa: E402
 import networkx as nx  # noqa: E402
 
 SMALL = 150  # up to this many vertices, the graph itself is drawn
@@ -82,6 +83,10 @@ def draw_summary(n, edges, parts, title):
     sizes_axes.set_ylabel("components")
     sizes_axes.set_xscale("log")
     sizes_axes.set_yscale("log")
+    # Plain numbers on the log axes: 2, 3, 10, 100 rather than 2x10^0.
+    for axis in (sizes_axes.xaxis, sizes_axes.yaxis):
+        axis.set_major_formatter(LogFormatter())
+        axis.set_minor_formatter(LogFormatter(minor_thresholds=(2, 1)))
     sizes_axes.set_ylim(bottom=0.8)
     sizes_axes.set_title("components by size")
     degree_counts = Counter(degree[v] for v in range(1, n + 1))
@@ -90,6 +95,8 @@ def draw_summary(n, edges, parts, title):
     degrees_axes.set_xlabel("degree (0: isolated)")
     degrees_axes.set_ylabel("vertices")
     degrees_axes.set_yscale("log")
+    degrees_axes.yaxis.set_major_formatter(LogFormatter())
+    degrees_axes.set_ylim(bottom=0.8)
     degrees_axes.set_title("vertices by degree")
     figure.suptitle(title)
     figure.tight_layout()
