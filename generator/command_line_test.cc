@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "generator/test_support.h"
@@ -26,6 +27,11 @@ void PrintTo(const Arguments& c, std::ostream* os) {
   for (const std::string_view word : c.words) {
     *os << testing::PrintToString(word) << ' ';
   }
+}
+
+/// A row whose arguments are refused with `message`.
+Arguments refused(std::vector<std::string_view> words, std::string_view message) {
+  return Arguments{std::move(words), Action::kRefuse, {}, 0, message};
 }
 
 class CommandLineTest : public testing::TestWithParam<Arguments> {};
@@ -81,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         // "--" ends the options: what follows is numbers.
         Arguments{{"--"}, Action::kReadStandardInput, {}, 0, ""},
         Arguments{{"--", "20", "10", "3"}, Action::kGenerate, {20, 10, 3}, 2003, ""},
-        Arguments{
-            {"--", "-o", "10", "3"}, Action::kRefuse, {}, 0, "n must be an integer, read \"-o\""},
+        refused({"--", "-o", "10", "3"}, "n must be an integer, read \"-o\""),
         // Where the case and the groups go, in every spelling.
         Arguments{{"-o", "case.in", "20", "10", "3"},
                   Action::kGenerate,
@@ -115,183 +120,88 @@ INSTANTIATE_TEST_SUITE_P(
                   "case.in",
                   "g"},
         Arguments{{"-o", "-", "20", "10", "3"}, Action::kGenerate, {20, 10, 3}, 2003, ""},
-        Arguments{{"20", "10", "3", "-o"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "option '-o' needs a FILE; try 'graphgen --help'"},
-        Arguments{{"--groups=", "20", "10", "3"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "option '--groups' needs a FILE, read an empty one; try 'graphgen --help'"},
-        Arguments{{"--groups=-", "20", "10", "3"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "--groups needs a file: standard output holds the case; try 'graphgen --help'"},
-        Arguments{{"-o", "x", "--groups=x", "20", "10", "3"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "-o and --groups name the same file, x; try 'graphgen --help'"},
-        Arguments{{"--outputs=x"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "unknown option '--outputs=x'; try 'graphgen --help'"},
-        Arguments{{"20", "10", "3", "--seed=4"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "unknown option '--seed=4'; try 'graphgen --help'"},
-        Arguments{{"-"}, Action::kRefuse, {}, 0, "unknown option '-'; try 'graphgen --help'"},
-        Arguments{{"---"}, Action::kRefuse, {}, 0, "unknown option '---'; try 'graphgen --help'"}));
+        refused({"20", "10", "3", "-o"}, "option '-o' needs a FILE; try 'graphgen --help'"),
+        refused({"--groups=", "20", "10", "3"},
+                "option '--groups' needs a FILE, read an empty one; try 'graphgen --help'"),
+        refused({"--groups=-", "20", "10", "3"},
+                "--groups needs a file: standard output holds the case; try 'graphgen --help'"),
+        refused({"-o", "x", "--groups=x", "20", "10", "3"},
+                "-o and --groups name the same file, x; try 'graphgen --help'"),
+        refused({"--outputs=x"}, "unknown option '--outputs=x'; try 'graphgen --help'"),
+        refused({"20", "10", "3", "--seed=4"}, "unknown option '--seed=4'; try 'graphgen --help'"),
+        refused({"-"}, "unknown option '-'; try 'graphgen --help'"),
+        refused({"---"}, "unknown option '---'; try 'graphgen --help'")));
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, CommandLineTest,
     testing::Values(
-        Arguments{{"20"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "expected N M K or N M K SEED, read 1 argument; try 'graphgen --help'"},
-        Arguments{{"20", "10"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "expected N M K or N M K SEED, read 2 arguments; try 'graphgen --help'"},
+        refused({"20"}, "expected N M K or N M K SEED, read 1 argument; try 'graphgen --help'"),
+        refused({"20", "10"},
+                "expected N M K or N M K SEED, read 2 arguments; try 'graphgen --help'"),
         // Commas: the numbers are separated with spaces.
-        Arguments{{"20,10,3"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "expected N M K or N M K SEED, read 1 argument; separate the numbers with "
-                  "spaces, not commas"},
-        Arguments{{"20,", "10,", "3"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "n must be an integer, read \"20,\": the number ends at ','; separate the "
-                  "numbers with spaces, not commas"},
+        refused({"20,10,3"},
+                "expected N M K or N M K SEED, read 1 argument; separate the numbers with "
+                "spaces, not commas"),
+        refused({"20,", "10,", "3"},
+                "n must be an integer, read \"20,\": the number ends at ','; separate the "
+                "numbers with spaces, not commas"),
         // Out of the limits: how the numbers were read, and their order.
-        Arguments{{"3", "10", "20"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "m must be between k+1 = 21 and 32768 when k is 20, read 10; read as n=3 m=10 "
-                  "k=20; the order is N M K [SEED]"},
+        refused({"3", "10", "20"},
+                "m must be between k+1 = 21 and 32768 when k is 20, read 10; read as n=3 m=10 "
+                "k=20; the order is N M K [SEED]"),
         // "-" before a digit is a number, not an option.
-        Arguments{{"20", "-5", "1"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "m must be at least 0 when k is 1, read -5; read as n=20 m=-5 k=1; the order is "
-                  "N M K [SEED]"},
-        Arguments{{"-2147483648", "2147483647", "-1"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "k must be between 0 and 200, read -1; read as n=-2147483648 m=2147483647 "
-                  "k=-1; the order is N M K [SEED]"},
+        refused({"20", "-5", "1"},
+                "m must be at least 0 when k is 1, read -5; read as n=20 m=-5 k=1; the order is "
+                "N M K [SEED]"),
+        refused({"-2147483648", "2147483647", "-1"},
+                "k must be between 0 and 200, read -1; read as n=-2147483648 m=2147483647 "
+                "k=-1; the order is N M K [SEED]"),
         // A leading 0 would be octal: 020 is 16, not 20.
-        Arguments{{"020", "10", "3"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "n must not start with 0, read \"020\": a leading 0 reads as octal, so this is "
-                  "16; write 16, or 20 for decimal"},
-        Arguments{{"20", "10", "3", "010"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "seed must not start with 0, read \"010\": a leading 0 reads as octal, so this "
-                  "is 8; write 8, or 10 for decimal"},
-        Arguments{{"20", "10", "3", "1", "2"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "expected N M K or N M K SEED, read 5 arguments; try 'graphgen --help'"},
+        refused({"020", "10", "3"},
+                "n must not start with 0, read \"020\": a leading 0 reads as octal, so this is "
+                "16; write 16, or 20 for decimal"),
+        refused({"20", "10", "3", "010"},
+                "seed must not start with 0, read \"010\": a leading 0 reads as octal, so this "
+                "is 8; write 8, or 10 for decimal"),
+        refused({"20", "10", "3", "1", "2"},
+                "expected N M K or N M K SEED, read 5 arguments; try 'graphgen --help'"),
         // Each number is named; the first refused one is reported.
-        Arguments{{"20", "1o", "3x"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "m must be an integer, read \"1o\": the number ends at 'o'"},
-        Arguments{{"20", "10", "08"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "k must not start with 0, read \"08\": a leading 0 reads as octal, which has no "
-                  "digit 8; write 8 for decimal"},
-        Arguments{{"20", "10", "3", ""},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "seed must be an integer, read an empty argument"},
+        refused({"20", "1o", "3x"}, "m must be an integer, read \"1o\": the number ends at 'o'"),
+        refused({"20", "10", "08"},
+                "k must not start with 0, read \"08\": a leading 0 reads as octal, which has no "
+                "digit 8; write 8 for decimal"),
+        refused({"20", "10", "3", ""}, "seed must be an integer, read an empty argument"),
         // DEL is no printable character: it is shown escaped, never as it is.
-        Arguments{{"20", "1\x7f", "3"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "m must be an integer, read \"1\\x7f\": the number ends at byte 0x7f"},
-        Arguments{
-            {"-\x7f"}, Action::kRefuse, {}, 0, "unknown option '-\\x7f'; try 'graphgen --help'"},
+        refused({"20", "1\x7f", "3"},
+                "m must be an integer, read \"1\\x7f\": the number ends at byte 0x7f"),
+        refused({"-\x7f"}, "unknown option '-\\x7f'; try 'graphgen --help'"),
         // At most 32 bytes of an argument are shown: 32 digits whole, 33 cut
         // short.
-        Arguments{{"12345678901234567890123456789012", "10", "3"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "n must be between -2147483648 and 2147483647, read "
-                  "12345678901234567890123456789012"},
-        Arguments{{"123456789012345678901234567890123", "10", "3"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "n must be between -2147483648 and 2147483647, read "
-                  "12345678901234567890123456789012..."},
+        refused({"12345678901234567890123456789012", "10", "3"},
+                "n must be between -2147483648 and 2147483647, read "
+                "12345678901234567890123456789012"),
+        refused({"123456789012345678901234567890123", "10", "3"},
+                "n must be between -2147483648 and 2147483647, read "
+                "12345678901234567890123456789012..."),
         // Standard input would wrap these; the command line refuses them.
-        Arguments{{"4294967316", "10", "3"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "n must be between -2147483648 and 2147483647, read 4294967316"},
-        Arguments{{"20", "2147483648", "1"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "m must be between -2147483648 and 2147483647, read 2147483648"},
-        Arguments{{"20", "10", "-2147483649"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "k must be between -2147483648 and 2147483647, read -2147483649"},
-        Arguments{{"20", "10", "3", "-1"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "seed must be between 0 and 2147483647, read -1"},
+        refused({"4294967316", "10", "3"},
+                "n must be between -2147483648 and 2147483647, read 4294967316"),
+        refused({"20", "2147483648", "1"},
+                "m must be between -2147483648 and 2147483647, read 2147483648"),
+        refused({"20", "10", "-2147483649"},
+                "k must be between -2147483648 and 2147483647, read -2147483649"),
+        refused({"20", "10", "3", "-1"}, "seed must be between 0 and 2147483647, read -1"),
         // A seed with bit 31 set would repeat the case of the seed without it:
         // 2147485651 = 2003 + 2^31 is the default case under a second name.
-        Arguments{{"20", "10", "3", "2147483648"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "seed must be between 0 and 2147483647, read 2147483648: a larger seed would "
-                  "give the same case as the one 2147483648 below it"},
-        Arguments{{"20", "10", "3", "2147485651"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "seed must be between 0 and 2147483647, read 2147485651: a larger seed would "
-                  "give the same case as the one 2147483648 below it"},
-        Arguments{{"20", "10", "3", "0x100000000"},
-                  Action::kRefuse,
-                  {},
-                  0,
-                  "seed must be between 0 and 2147483647, read 0x100000000: a larger seed would "
-                  "give the same case as the one 2147483648 below it"}));
+        refused({"20", "10", "3", "2147483648"},
+                "seed must be between 0 and 2147483647, read 2147483648: a larger seed would "
+                "give the same case as the one 2147483648 below it"),
+        refused({"20", "10", "3", "2147485651"},
+                "seed must be between 0 and 2147483647, read 2147485651: a larger seed would "
+                "give the same case as the one 2147483648 below it"),
+        refused({"20", "10", "3", "0x100000000"},
+                "seed must be between 0 and 2147483647, read 0x100000000: a larger seed would "
+                "give the same case as the one 2147483648 below it")));
 
 }  // namespace
 }  // namespace graphgen
