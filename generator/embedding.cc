@@ -38,12 +38,10 @@ std::string append_case(std::string& out, std::int32_t n, std::int32_t m, std::i
     return command.message;
   }
   static Tables tables;
-  const RunOutcome prepared = prepare(command.params, tables, command.state);
-  if (prepared.status != ExitStatus::kSuccess) {
-    return prepared.message;
-  }
+  // Every refusing draw comes before the first line, so a refusal appends
+  // nothing.
   AppendingSink sink(out);
-  return write_case(command.params, tables, sink).message;
+  return generate(command.params, sink, tables, command.state).message;
 }
 
 }  // namespace graphgen
