@@ -33,43 +33,6 @@ std::string temporary_prefix(const std::string& path) {
 
 #ifndef _WIN32
 
-WholeFile::WholeFile(std::string path) : path_(std::move(path)) {
-  struct stat st {};
-  if (stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    // A device, a FIFO or a socket is written to as it is: it cannot
-    // appear whole, and it must never be replaced by a file.
-    fd_ = open(path_.c_str(), O_WRONLY);
-    error_ = fd_ < 0 ? std::strerror(errno) : "";
-    return;
-  }
-  // A symbolic link stays, and the file it names is replaced.
-  if (lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* target = realpath(path_.c_str(), nullptr)) {
-      path_ = target;
-      std::free(target);
-    }
-  }
-  std::string name = temporary_prefix(path_) + "XXXXXX";
-  fd_ = mkstemp(name.data());
-  if (fd_ < 0) {
-    error_ = std::strerror(errno);
-    return;
-  }
-  temporary_ = std::move(name);
-  // The mode a new file would get from the shell, or the one the file being
-  // replaced has: mkstemp() makes it readable by its owner alone.
-  mode_t mode = 0;
-  if (stat(path_.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  fchmod(fd_, mode);
-  place_ = remove_on_stop(temporary_.c_str());
-}
-
 namespace {
 
 // The calls that put a file in place or take it away.
@@ -92,7 +55,64 @@ std::string last_error() {
 
 }  // namespace
 
+WholeFile::WholeFile(std::string path) : path_(std::move(path)) {
+  struct stat st {};
+  if (stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    // A device, a FIFO or a socket is written to as it is: it cannot
+    // appear whole, and it must never be replaced by a file.
+    fd_ = open(path_.c_str(), O_WRONLY);
+    error_ = fd_ < 0 ? last_error() : "";
+    return;
+  }
+  // A symbolic link stays, and the file it names is replaced.
+  if (lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* target = realpath(path_.c_str(), nullptr)) {
+      path_ = target;
+      std::free(target);
+    }
+  }
+  std::string name = temporary_prefix(path_) + "XXXXXX";
+  fd_ = mkstemp(name.data());
+  if (fd_ < 0) {
+    error_ = last_error();
+    return;
+  }
+  temporary_ = std::move(name);
+  // The mode a new file would get from the shell, or the one the file being
+  // replaced has: mkstemp() makes it readable by its owner alone.
+  mode_t mode = 0;
+  if (stat(path_.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  fchmod(fd_, mode);
+  place_ = remove_on_stop(temporary_.c_str());
+}
+
 #else
+
+namespace {
+
+int close_file(int fd) {
+  return _close(fd);
+}
+
+bool rename_over(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+void remove_file(const std::string& path) {
+  DeleteFileA(path.c_str());
+}
+
+std::string last_error() {
+  return "Windows error " + std::to_string(GetLastError());
+}
+
+}  // namespace
 
 WholeFile::WholeFile(std::string path) : path_(std::move(path)) {
   // A device, such as NUL or a console, is written to as it is.
@@ -121,7 +141,7 @@ WholeFile::WholeFile(std::string path) : path_(std::move(path)) {
       if (GetLastError() == ERROR_FILE_EXISTS) {
         continue;
       }
-      error_ = "Windows error " + std::to_string(GetLastError());
+      error_ = last_error();
       return;
     }
     fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
@@ -139,26 +159,6 @@ WholeFile::WholeFile(std::string path) : path_(std::move(path)) {
   }
   place_ = remove_on_stop(temporary_.c_str());
 }
-
-namespace {
-
-int close_file(int fd) {
-  return _close(fd);
-}
-
-bool rename_over(const std::string& from, const std::string& to) {
-  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-}
-
-void remove_file(const std::string& path) {
-  DeleteFileA(path.c_str());
-}
-
-std::string last_error() {
-  return "Windows error " + std::to_string(GetLastError());
-}
-
-}  // namespace
 
 #endif
 
