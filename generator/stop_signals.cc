@@ -42,7 +42,7 @@ void remove_files_on_stop() {
 }  // namespace
 
 int remove_on_stop(const char* path) {
-  for (int place = 0; place < 2; ++place) {
+  for (int place = 0; place < stop_detail::kFilesToRemove; ++place) {
     const char* empty = nullptr;
     if (stop_detail::to_remove[place].compare_exchange_strong(empty, path)) {
       return place;
@@ -52,7 +52,7 @@ int remove_on_stop(const char* path) {
 }
 
 void forget_on_stop(int place) {
-  if (place >= 0 && place < 2) {
+  if (place >= 0 && place < stop_detail::kFilesToRemove) {
     stop_detail::to_remove[place] = nullptr;
   }
 }

@@ -13,8 +13,10 @@ namespace stop_detail {
 inline std::atomic<int> pending{0};       // the stop signal that arrived, or 0
 inline std::atomic<int> output_begun{0};  // a line has been started
 inline std::atomic<int> may_end_now{0};   // no byte of the current line is out
-// Temporary files that a run ended by a signal removes first.
-inline std::atomic<const char*> to_remove[2] = {nullptr, nullptr};
+// Temporary files that a run ended by a signal removes first: the case's
+// and the groups'.
+inline constexpr int kFilesToRemove = 2;
+inline std::atomic<const char*> to_remove[kFilesToRemove] = {nullptr, nullptr};
 static_assert(std::atomic<int>::is_always_lock_free);
 static_assert(std::atomic<const char*>::is_always_lock_free);
 }  // namespace stop_detail
@@ -54,11 +56,10 @@ inline int pending_stop_signal() {
 int remove_on_stop(const char* path);
 void forget_on_stop(int place);
 
-/// Removes the files remove_on_stop() was given (end_by_signal() calls it),
-/// then ends the process by `signal` with its default action, as if it had never
-/// been caught, so that the parent sees the usual status (130 for SIGINT in a
-/// shell, 143 for SIGTERM, 129 for SIGHUP; STATUS_CONTROL_C_EXIT on
-/// Windows).
+/// Removes the files that remove_on_stop() was given, then ends the process
+/// by `signal` with its default action, as if it had never been caught, so
+/// that the parent sees the usual status (130 for SIGINT in a shell, 143 for
+/// SIGTERM, 129 for SIGHUP; STATUS_CONTROL_C_EXIT on Windows).
 [[noreturn]] void end_by_signal(int signal);
 
 /// Brackets a system call that either writes all of a line or none of it,
