@@ -304,9 +304,12 @@ TEST_F(FdSinkInProcess, FailedWaitForRoomIsAWriteError) {
 
 // ---- Cutting a regular file back ----
 
-long five_bytes_then_too_large(int fd, const char* data, std::size_t) {
+/// A write of a regular file that takes at most `kFirst` bytes, then fails
+/// as a file size limit would.
+template <std::size_t kFirst>
+long bytes_then_too_large(int fd, const char* data, std::size_t size) {
   if (++calls == 1) {
-    return static_cast<long>(write(fd, data, 5));
+    return static_cast<long>(write(fd, data, std::min(size, kFirst)));
   }
   errno = EFBIG;
   return -1;
@@ -320,7 +323,7 @@ std::int64_t position_fails(int) {
 TEST_F(FdSinkInProcess, FileThatCannotBeCutBackIsSaidToEndInAnIncompleteLine) {
   std::FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);
-  FdSink sink(fileno(file), {.write = five_bytes_then_too_large, .position = position_fails});
+  FdSink sink(fileno(file), {.write = bytes_then_too_large<5>, .position = position_fails});
   EXPECT_FALSE(sink.write_line("12345 6789\n"));
   EXPECT_EQ(sink.error_message(), std::string(std::strerror(EFBIG)) +
                                       "; the last line is incomplete: " + std::strerror(EIO));
@@ -451,19 +454,11 @@ TEST(FdSinkDeathTest, SignalPartWayThroughABlockFinishesOnlyTheLineInHand) {
               "gathered 1 flushed 0 wrote \\[12345 6789/\\] in 2");
 }
 
-long thirteen_bytes_then_too_large(int fd, const char* data, std::size_t size) {
-  if (++calls == 1) {
-    return static_cast<long>(write(fd, data, std::min<std::size_t>(size, 13)));
-  }
-  errno = EFBIG;
-  return -1;
-}
-
 TEST_F(FdSinkInProcess, BlockCutShortInAFileIsCutBackToItsLastWholeLine) {
   std::FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);
   {
-    FdSink sink(fileno(file), {.write = thirteen_bytes_then_too_large}, Buffering::kBlocks);
+    FdSink sink(fileno(file), {.write = bytes_then_too_large<13>}, Buffering::kBlocks);
     ASSERT_TRUE(sink.write_line("12345 6789\n"));
     ASSERT_TRUE(sink.write_line("1 2\n"));
     EXPECT_FALSE(sink.flush());

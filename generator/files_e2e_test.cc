@@ -63,16 +63,6 @@ class TempDir {
 
 using Names = std::vector<std::string>;
 
-/// Runs graphgen with `args`, and with `input` on standard input when the
-/// numbers are not among the arguments.
-Finished run_files(std::vector<std::string> args, const std::string& input = "",
-                   long file_size_limit = -1) {
-  Child child = spawn({.file_size_limit = file_size_limit, .args = std::move(args)});
-  write_all(child.stdin_write, input);
-  close_if_open(child.stdin_write);
-  return finish(child);
-}
-
 class FilesTest : public testing::TestWithParam<Form> {
  protected:
   /// Runs graphgen on "n m k" with `options`, in this form.
@@ -243,12 +233,9 @@ TEST(Files, NotARegularFileIsWrittenToAsItIs) {
 
 TEST(Files, SymbolicLinkStaysAndItsFileIsReplaced) {
   const TempDir dir;
-  {
-    const int old = open((dir / "real").c_str(), O_WRONLY | O_CREAT, 0644);
-    close(old);
-  }
+  put_older_case(dir / "real");
   ASSERT_EQ(symlink("real", (dir / "link").c_str()), 0);
-  expect_exit(run_files({"-o", dir / "link", "20", "10", "3"}), 0);
+  expect_exit(run_with_args({"-o", dir / "link", "20", "10", "3"}), 0);
   struct stat st {};
   ASSERT_EQ(lstat((dir / "link").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -257,14 +244,14 @@ TEST(Files, SymbolicLinkStaysAndItsFileIsReplaced) {
 }
 
 TEST(Files, UnwritableFolderIsAWriteError) {
-  const Finished f = run_files({"-o", "/nonexistent/case.in", "20", "10", "3"});
+  const Finished f = run_with_args({"-o", "/nonexistent/case.in", "20", "10", "3"});
   expect_exit(f, 1);
   EXPECT_EQ(f.out, "");
   EXPECT_EQ(f.err, "graphgen: cannot write /nonexistent/case.in: No such file or directory\n");
 }
 
 TEST(Files, DashIsStandardOutput) {
-  const Finished f = run_files({"-o", "-", "20", "10", "3"});
+  const Finished f = run_with_args({"-o", "-", "20", "10", "3"});
   expect_exit(f, 0);
   EXPECT_EQ(f.out, kTwentyTenThree);
 }
