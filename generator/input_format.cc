@@ -1,7 +1,6 @@
 #include "generator/input_format.h"
 
 #include <algorithm>
-
 #include <cstddef>
 #include <cstdint>
 #include <limits>
