@@ -1022,12 +1022,10 @@ std::string append_case(std::string& out, std::int32_t n, std::int32_t m, std::i
     return command.message;
   }
   static Tables tables;
-  const RunOutcome prepared = prepare(command.params, tables, command.state);
-  if (prepared.status != ExitStatus::kSuccess) {
-    return prepared.message;
-  }
+  // Every refusing draw comes before the first line, so a refusal appends
+  // nothing.
   AppendingSink sink(out);
-  return write_case(command.params, tables, sink).message;
+  return generate(command.params, sink, tables, command.state).message;
 }
 
 }  // namespace graphgen
@@ -1255,8 +1253,10 @@ namespace stop_detail {
 inline std::atomic<int> pending{0};       // the stop signal that arrived, or 0
 inline std::atomic<int> output_begun{0};  // a line has been started
 inline std::atomic<int> may_end_now{0};   // no byte of the current line is out
-// Temporary files that a run ended by a signal removes first.
-inline std::atomic<const char*> to_remove[2] = {nullptr, nullptr};
+// Temporary files that a run ended by a signal removes first: the case's
+// and the groups'.
+inline constexpr int kFilesToRemove = 2;
+inline std::atomic<const char*> to_remove[kFilesToRemove] = {nullptr, nullptr};
 static_assert(std::atomic<int>::is_always_lock_free);
 static_assert(std::atomic<const char*>::is_always_lock_free);
 }  // namespace stop_detail
@@ -1296,11 +1296,10 @@ inline int pending_stop_signal() {
 int remove_on_stop(const char* path);
 void forget_on_stop(int place);
 
-/// Removes the files remove_on_stop() was given (end_by_signal() calls it),
-/// then ends the process by `signal` with its default action, as if it had never
-/// been caught, so that the parent sees the usual status (130 for SIGINT in a
-/// shell, 143 for SIGTERM, 129 for SIGHUP; STATUS_CONTROL_C_EXIT on
-/// Windows).
+/// Removes the files that remove_on_stop() was given, then ends the process
+/// by `signal` with its default action, as if it had never been caught, so
+/// that the parent sees the usual status (130 for SIGINT in a shell, 143 for
+/// SIGTERM, 129 for SIGHUP; STATUS_CONTROL_C_EXIT on Windows).
 [[noreturn]] void end_by_signal(int signal);
 
 /// Brackets a system call that either writes all of a line or none of it,
@@ -2093,7 +2092,6 @@ void shuffle_labels(std::int32_t n, Tables& tables) {
 // ---- generator/input_format.cc ----
 
 #include <algorithm>
-
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -2578,43 +2576,6 @@ std::string temporary_prefix(const std::string& path) {
 
 #ifndef _WIN32
 
-WholeFile::WholeFile(std::string path) : path_(std::move(path)) {
-  struct stat st {};
-  if (stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    // A device, a FIFO or a socket is written to as it is: it cannot
-    // appear whole, and it must never be replaced by a file.
-    fd_ = open(path_.c_str(), O_WRONLY);
-    error_ = fd_ < 0 ? std::strerror(errno) : "";
-    return;
-  }
-  // A symbolic link stays, and the file it names is replaced.
-  if (lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* target = realpath(path_.c_str(), nullptr)) {
-      path_ = target;
-      std::free(target);
-    }
-  }
-  std::string name = temporary_prefix(path_) + "XXXXXX";
-  fd_ = mkstemp(name.data());
-  if (fd_ < 0) {
-    error_ = std::strerror(errno);
-    return;
-  }
-  temporary_ = std::move(name);
-  // The mode a new file would get from the shell, or the one the file being
-  // replaced has: mkstemp() makes it readable by its owner alone.
-  mode_t mode = 0;
-  if (stat(path_.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  fchmod(fd_, mode);
-  place_ = remove_on_stop(temporary_.c_str());
-}
-
 namespace {
 
 // The calls that put a file in place or take it away.
@@ -2637,7 +2598,64 @@ std::string last_error() {
 
 }  // namespace
 
+WholeFile::WholeFile(std::string path) : path_(std::move(path)) {
+  struct stat st {};
+  if (stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    // A device, a FIFO or a socket is written to as it is: it cannot
+    // appear whole, and it must never be replaced by a file.
+    fd_ = open(path_.c_str(), O_WRONLY);
+    error_ = fd_ < 0 ? last_error() : "";
+    return;
+  }
+  // A symbolic link stays, and the file it names is replaced.
+  if (lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* target = realpath(path_.c_str(), nullptr)) {
+      path_ = target;
+      std::free(target);
+    }
+  }
+  std::string name = temporary_prefix(path_) + "XXXXXX";
+  fd_ = mkstemp(name.data());
+  if (fd_ < 0) {
+    error_ = last_error();
+    return;
+  }
+  temporary_ = std::move(name);
+  // The mode a new file would get from the shell, or the one the file being
+  // replaced has: mkstemp() makes it readable by its owner alone.
+  mode_t mode = 0;
+  if (stat(path_.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  fchmod(fd_, mode);
+  place_ = remove_on_stop(temporary_.c_str());
+}
+
 #else
+
+namespace {
+
+int close_file(int fd) {
+  return _close(fd);
+}
+
+bool rename_over(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+void remove_file(const std::string& path) {
+  DeleteFileA(path.c_str());
+}
+
+std::string last_error() {
+  return "Windows error " + std::to_string(GetLastError());
+}
+
+}  // namespace
 
 WholeFile::WholeFile(std::string path) : path_(std::move(path)) {
   // A device, such as NUL or a console, is written to as it is.
@@ -2666,7 +2684,7 @@ WholeFile::WholeFile(std::string path) : path_(std::move(path)) {
       if (GetLastError() == ERROR_FILE_EXISTS) {
         continue;
       }
-      error_ = "Windows error " + std::to_string(GetLastError());
+      error_ = last_error();
       return;
     }
     fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
@@ -2684,26 +2702,6 @@ WholeFile::WholeFile(std::string path) : path_(std::move(path)) {
   }
   place_ = remove_on_stop(temporary_.c_str());
 }
-
-namespace {
-
-int close_file(int fd) {
-  return _close(fd);
-}
-
-bool rename_over(const std::string& from, const std::string& to) {
-  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-}
-
-void remove_file(const std::string& path) {
-  DeleteFileA(path.c_str());
-}
-
-std::string last_error() {
-  return "Windows error " + std::to_string(GetLastError());
-}
-
-}  // namespace
 
 #endif
 
@@ -2967,7 +2965,7 @@ void remove_files_on_stop() {
 }  // namespace
 
 int remove_on_stop(const char* path) {
-  for (int place = 0; place < 2; ++place) {
+  for (int place = 0; place < stop_detail::kFilesToRemove; ++place) {
     const char* empty = nullptr;
     if (stop_detail::to_remove[place].compare_exchange_strong(empty, path)) {
       return place;
@@ -2977,7 +2975,7 @@ int remove_on_stop(const char* path) {
 }
 
 void forget_on_stop(int place) {
-  if (place >= 0 && place < 2) {
+  if (place >= 0 && place < stop_detail::kFilesToRemove) {
     stop_detail::to_remove[place] = nullptr;
   }
 }
