@@ -44,6 +44,6 @@ int main(int argc, char** argv) {
       static_cast<std::int32_t>(std::strtol(argv[3], nullptr, 0))};
   static graphgen::Tables tables;
   MemorySink sink;
-  const graphgen::RunOutcome outcome = graphgen::generate(params, sink, tables);
+  const graphgen::Outcome outcome = graphgen::generate(params, sink, tables);
   return outcome.status == graphgen::ExitStatus::kSuccess && sink.last() == '\n' ? 0 : 1;
 }

@@ -1,7 +1,8 @@
-// libFuzzer target: arbitrary bytes as standard input, through the whole run,
-// and the same bytes, split at NUL bytes, as the command line.
+// libFuzzer target: arbitrary bytes as standard input, through the whole job,
+// and the same bytes, split at NUL bytes, as the command line, with files in
+// memory.
 //
-// The sink takes a bounded number of lines, so an input asking for two
+// Every sink takes a bounded number of lines, so an input asking for two
 // billion edges ends quickly, the same way a closed output would end it.
 // Every input runs twice, the second time over scrambled tables and with the
 // stream left elsewhere: a case must depend on its input alone.
@@ -14,9 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/command_line.h"
 #include "generator/run.h"
-#include "generator/test_support.h"
+#include "program/command_line.h"
+#include "program/job.h"
+#include "program/test_streams.h"
 #include "random_source/random_source.h"
 
 namespace {
@@ -30,16 +32,21 @@ void check(bool ok) {
 }
 
 struct Result {
-  graphgen::RunOutcome outcome;
+  graphgen::Outcome outcome;
   std::string text;
   std::size_t lines;
+  std::size_t files;
 };
 
-Result run_once(std::string_view input, graphgen::Tables& tables) {
-  graphgen::StringSource source(input);
-  graphgen::StringSink out(kMaxLines);
-  graphgen::RunOutcome outcome = graphgen::run(source, out, tables);
-  return {std::move(outcome), out.text(), out.lines()};
+Result run_once(const graphgen::CommandLine& command, std::string_view input,
+                graphgen::Tables& tables) {
+  graphgen::MemoryStreams streams(input, kMaxLines);
+  graphgen::Outcome outcome = graphgen::carry_out(command, streams, tables);
+  // Whatever happened, no file is left half made.
+  check(streams.pending == 0);
+  // Numbers given as arguments leave standard input alone.
+  check(command.action != graphgen::Action::kGenerate || !streams.input_read);
+  return {std::move(outcome), streams.output_text(), streams.output_lines(), streams.files.size()};
 }
 
 void check_outcome(const Result& result) {
@@ -49,11 +56,11 @@ void check_outcome(const Result& result) {
       break;
     case graphgen::ExitStatus::kRejected:
       // A refused run writes nothing at all.
-      check(result.lines == 0 && !result.outcome.message.empty());
+      check(result.lines == 0 && result.files == 0 && !result.outcome.message.empty());
       break;
     case graphgen::ExitStatus::kIoError:
-      // Only the line cap can fail here.
-      check(result.lines == kMaxLines);
+      // Only a line cap can fail here, and a failed run puts no file in place.
+      check(!result.outcome.message.empty() && result.files == 0);
       break;
   }
   check(result.outcome.message.find('\n') == std::string::npos);
@@ -69,7 +76,7 @@ void scramble(graphgen::Tables& tables) {
 
 /// The bytes as a command line: arguments separated by NUL bytes, as the
 /// system hands them over.
-void run_as_arguments(std::string_view input, graphgen::Tables& tables) {
+graphgen::CommandLine as_arguments(std::string_view input) {
   std::vector<std::string_view> arguments;
   for (std::size_t start = 0; start <= input.size() && !input.empty();) {
     const std::size_t end = std::min(input.find('\0', start), input.size());
@@ -79,12 +86,7 @@ void run_as_arguments(std::string_view input, graphgen::Tables& tables) {
   const graphgen::CommandLine command = graphgen::read_command_line(arguments);
   check(command.action != graphgen::Action::kRefuse ||
         (!command.message.empty() && command.message.find('\n') == std::string::npos));
-  if (command.action == graphgen::Action::kGenerate) {
-    graphgen::StringSink out(kMaxLines);
-    Result result{graphgen::generate(command.params, out, tables, command.state), out.text(),
-                  out.lines()};
-    check_outcome(result);
-  }
+  return command;
 }
 
 }  // namespace
@@ -92,13 +94,19 @@ void run_as_arguments(std::string_view input, graphgen::Tables& tables) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static graphgen::Tables tables;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const Result first = run_once(input, tables);
+  const graphgen::CommandLine from_input = graphgen::read_command_line({});
+  const Result first = run_once(from_input, input, tables);
   check_outcome(first);
+  if (first.outcome.status == graphgen::ExitStatus::kIoError) {
+    check(first.lines == kMaxLines);
+  }
   scramble(tables);
-  const Result second = run_once(input, tables);
+  const Result second = run_once(from_input, input, tables);
   check(second.outcome.status == first.outcome.status);
   check(second.outcome.message == first.outcome.message);
   check(second.text == first.text);
-  run_as_arguments(input, tables);
+  // The same bytes as arguments; standard input is then never read, so it
+  // holds them too, to catch a job that reads it anyway.
+  check_outcome(run_once(as_arguments(input), input, tables));
   return 0;
 }

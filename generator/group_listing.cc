@@ -10,7 +10,7 @@
 
 namespace graphgen {
 
-bool write_groups(std::int32_t k, const Tables& tables, LineSink& out) {
+Outcome write_groups(std::int32_t k, const Tables& tables, LineSink& out) {
   std::vector<std::int16_t> labels;
   std::string line;
   for (std::int32_t i = 1; i <= k; ++i) {
@@ -30,10 +30,10 @@ bool write_groups(std::int32_t k, const Tables& tables, LineSink& out) {
     }
     line += '\n';
     if (!out.write_line(line)) {
-      return false;
+      return Outcome::io_error(out.error_message());
     }
   }
-  return out.flush();
+  return out.flush() ? Outcome::success() : Outcome::io_error(out.error_message());
 }
 
 }  // namespace graphgen

@@ -12,7 +12,7 @@ std::string groups_of(const CaseParameters& params) {
   static Tables tables;
   EXPECT_EQ(prepare(params, tables).status, ExitStatus::kSuccess);
   StringSink sink;
-  EXPECT_TRUE(write_groups(params.k, tables, sink));
+  EXPECT_TRUE(write_groups(params.k, tables, sink).ok());
   return sink.text();
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "generator/convert.h"
+
 namespace graphgen {
 
 namespace {

@@ -10,23 +10,6 @@
 
 namespace graphgen {
 
-/// A stream of input bytes, pulled one at a time so that the reader never
-/// asks for more than it needs.
-class ByteSource {
- public:
-  static constexpr int kEnd = -1;    // no more bytes
-  static constexpr int kError = -2;  // the read failed; error_message() says why
-
-  virtual ~ByteSource() = default;
-  /// The next byte as 0..255, or kEnd, or kError.
-  virtual int next() = 0;
-  /// After kError: the reason, as one line of text.
-  virtual std::string error_message() const = 0;
-  /// Called once the reader needs no more bytes, whether it accepted the
-  /// input or not.
-  virtual void finish() {}
-};
-
 /// Bytes held in memory, such as one command-line argument.
 class StringSource : public ByteSource {
  public:
@@ -44,7 +27,7 @@ class StringSource : public ByteSource {
 /// The outcome of reading n m k.
 struct ParameterRead {
   CaseParameters params;    // the values as read; meaningful when the read succeeded
-  RunOutcome outcome;       // kSuccess, or why the run cannot go on
+  Outcome outcome;          // kSuccess, or why the run cannot go on
   WrappedLiterals wrapped;  // what a refusal of a wrapped value should show
 };
 

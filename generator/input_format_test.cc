@@ -254,6 +254,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "-8; write -8, or -10 for decimal"},
         Argument{"00", 0,
                  "m must not start with 0, read \"00\": a leading 0 reads as octal; write 0"},
+        // The octal value 0 has no sign, though the decimal one keeps it.
+        Argument{"-00", 0,
+                 "m must not start with 0, read \"-00\": a leading 0 reads as octal, so this is "
+                 "0; write 0, or -0 for decimal"},
         Argument{"08", 0,
                  "m must not start with 0, read \"08\": a leading 0 reads as octal, which has no "
                  "digit 8; write 8 for decimal"},

@@ -8,10 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace graphgen {
+#include "generator/ports.h"
 
-class ByteSource;
-class LineSink;
+namespace graphgen {
 
 /// The three numbers that define a test case, exactly as read.
 struct CaseParameters {
@@ -55,58 +54,24 @@ constexpr std::size_t at(std::int32_t index) {
   return static_cast<std::size_t>(index);
 }
 
-/// static_cast for a conversion that changes the type on some platforms
-/// and not on others (ssize_t to long, uint64_t to size_t): a plain cast
-/// between two types that happen to be the same would be flagged as useless
-/// there, and leaving it out would hide a narrowing elsewhere.
-template <typename To, typename From>
-constexpr To convert(From value) {
-  return static_cast<To>(value);
-}
-
-/// Process exit statuses; scripts rely on these values.
-enum class ExitStatus : int {
-  kSuccess = 0,   // the whole test case was written
-  kIoError = 1,   // standard input or output failed; output may hold whole lines only
-  kRejected = 2,  // the input was refused; nothing was written to standard output
-};
-
-/// How a run ended. `message` is one line of text, without the program name
-/// or a newline, saying what went wrong; it is empty on success, and after a
-/// failure that should end the run quietly (the reader of a pipe has gone).
-struct RunOutcome {
-  ExitStatus status;
-  std::string message;
-};
-
-/// Reads n m k from `input`, tells `input` it is done, and hands them to
-/// generate() with the default state: checks them and, when they are
-/// accepted, writes the test case to `out`, one line per call. Nothing
-/// reaches `out` for rejected input. `tables` holds the labelling and cut
-/// tables afterwards, for callers that want to inspect them.
-[[nodiscard]] RunOutcome run(ByteSource& input, LineSink& out, Tables& tables);
-
-/// The part of run() after reading: prepare(), then write_case().
-[[nodiscard]] RunOutcome generate(const CaseParameters& params, LineSink& out, Tables& tables,
-                                  std::uint32_t state = kDefaultState,
-                                  const WrappedLiterals& wrapped = {});
+/// prepare(), then write_case(): the whole case, or why it is refused.
+[[nodiscard]] Outcome generate(const CaseParameters& params, LineSink& out, Tables& tables,
+                               std::uint32_t state = kDefaultState,
+                               const WrappedLiterals& wrapped = {});
 
 /// Checks `params`, which may hold any values, then starts the random
 /// stream at `state` and makes every draw that can refuse them: `tables`
 /// then holds the labelling and both cut tables. kSuccess, or the refusal,
 /// which shows each value with its literal from `wrapped`, if any. Nothing
 /// is written, so a refused run has nothing to take back.
-[[nodiscard]] RunOutcome prepare(const CaseParameters& params, Tables& tables,
-                                 std::uint32_t state = kDefaultState,
-                                 const WrappedLiterals& wrapped = {});
+[[nodiscard]] Outcome prepare(const CaseParameters& params, Tables& tables,
+                              std::uint32_t state = kDefaultState,
+                              const WrappedLiterals& wrapped = {});
 
 /// Writes the case that prepare() accepted into `tables`: the header line,
-/// the edge lines, and a flush.
-[[nodiscard]] RunOutcome write_case(const CaseParameters& params, const Tables& tables,
-                                    LineSink& out);
-
-/// Writes `text`, whole lines each ending in a newline, one line per call.
-[[nodiscard]] RunOutcome write_text(std::string_view text, LineSink& out);
+/// the edge lines, and a flush. On failure the message is the sink's
+/// reason, which is empty when the run should end quietly.
+[[nodiscard]] Outcome write_case(const CaseParameters& params, const Tables& tables, LineSink& out);
 
 }  // namespace graphgen
 

@@ -19,49 +19,46 @@ namespace graphgen {
 namespace {
 
 struct Result {
-  RunOutcome outcome;
+  Outcome outcome;
   std::string text;
 };
 
 Tables tables;
 
-Result run_on(std::string_view input, std::size_t max_lines = StringSink::kUnlimited) {
-  StringSource source(input);
+Result run_on(const CaseParameters& params, std::size_t max_lines = StringSink::kUnlimited) {
   StringSink sink(max_lines);
-  RunOutcome outcome = run(source, sink, tables);
+  Outcome outcome = generate(params, sink, tables);
   return {std::move(outcome), sink.text()};
 }
 
 struct Golden {
-  std::string_view input;
+  CaseParameters params;
   std::string_view output;
 };
 
 void PrintTo(const Golden& g, std::ostream* os) {
-  *os << testing::PrintToString(g.input);
+  PrintTo(g.params, os);
 }
 
 class GoldenTest : public testing::TestWithParam<Golden> {};
 
 TEST_P(GoldenTest, WritesTheKnownCase) {
-  const Result result = run_on(GetParam().input);
+  const Result result = run_on(GetParam().params);
   EXPECT_EQ(result.outcome.status, ExitStatus::kSuccess) << result.outcome.message;
   EXPECT_EQ(result.outcome.message, "");
   EXPECT_EQ(result.text, GetParam().output);
 }
 
 INSTANTIATE_TEST_SUITE_P(KnownCases, GoldenTest,
-                         testing::Values(Golden{"20 10 3", kTwentyTenThree},
-                                         Golden{"0x14 0xA 3\n", kTwentyTenThree},
-                                         Golden{"10 5 1", kTenFiveOne},
+                         testing::Values(Golden{{20, 10, 3}, kTwentyTenThree},
+                                         Golden{{10, 5, 1}, kTenFiveOne},
                                          // Group 1 is positions 1..3 and gets the same edge twice.
-                                         Golden{"7 3 2", "7 3\n1 4\n1 4\n5 3\n"},
+                                         Golden{{7, 3, 2}, "7 3\n1 4\n1 4\n5 3\n"},
                                          // Header only: no groups, or one group without edges.
-                                         Golden{"20 0 0", "20 0\n"}, Golden{"1 0 1", "1 0\n"},
-                                         Golden{"010 0 1", "8 0\n"}));
+                                         Golden{{20, 0, 0}, "20 0\n"}, Golden{{1, 0, 1}, "1 0\n"}));
 
 TEST(Run, TablesForTwentyTenThree) {
-  ASSERT_EQ(run_on("20 10 3").outcome.status, ExitStatus::kSuccess);
+  ASSERT_EQ(run_on({20, 10, 3}).outcome.status, ExitStatus::kSuccess);
   const std::vector<std::int16_t> labels(tables.x.begin() + 1, tables.x.begin() + 21);
   EXPECT_EQ(labels, (std::vector<std::int16_t>{19, 15, 10, 4,  3,  11, 16, 8,  2, 17,
                                                20, 1,  18, 14, 12, 9,  7,  13, 6, 5}));
@@ -72,11 +69,12 @@ TEST(Run, TablesForTwentyTenThree) {
 }
 
 TEST(Run, RejectedInputWritesNothing) {
-  for (std::string_view input : {"", "20 10", "20 10 250", "0 10 3", "20 3 3", "x", "5 100 0"}) {
-    const Result result = run_on(input);
-    EXPECT_EQ(result.outcome.status, ExitStatus::kRejected) << input;
-    EXPECT_EQ(result.text, "") << input;
-    EXPECT_NE(result.outcome.message, "") << input;
+  for (const CaseParameters params :
+       {CaseParameters{20, 10, 250}, {0, 10, 3}, {20, 3, 3}, {5, 100, 0}, {12, 10, 3}}) {
+    const Result result = run_on(params);
+    EXPECT_EQ(result.outcome.status, ExitStatus::kRejected) << testing::PrintToString(params);
+    EXPECT_EQ(result.text, "") << testing::PrintToString(params);
+    EXPECT_NE(result.outcome.message, "") << testing::PrintToString(params);
   }
 }
 
@@ -85,11 +83,11 @@ TEST(Run, BelowTheBoundTheDrawsDecide) {
   // after the 10000 label swaps, from the 10001st value of the stream: 20591.
   // n = 13: 20591 * 7 / 32768 = 4.4, cut point 7; 3 stays free, the run goes on.
   // n = 12: 20591 * 6 / 32768 = 3.8, cut point 6; 3..8 all lie within 3 of it.
-  const Result accepted = run_on("13 10 3");
+  const Result accepted = run_on({13, 10, 3});
   EXPECT_EQ(accepted.outcome.status, ExitStatus::kSuccess) << accepted.outcome.message;
   EXPECT_EQ(std::vector<std::int32_t>(tables.c.begin(), tables.c.begin() + 4),
             (std::vector<std::int32_t>{0, 3, 7, 13}));
-  const Result rejected = run_on("12 10 3");
+  const Result rejected = run_on({12, 10, 3});
   EXPECT_EQ(rejected.outcome.status, ExitStatus::kRejected);
   EXPECT_EQ(rejected.text, "");
   EXPECT_EQ(rejected.outcome.message,
@@ -98,28 +96,29 @@ TEST(Run, BelowTheBoundTheDrawsDecide) {
 }
 
 TEST(Run, RefusedLineStopsTheRunAsAWriteError) {
-  const Result result = run_on("20 10 3", 4);
+  const Result result = run_on({20, 10, 3}, 4);
   EXPECT_EQ(result.outcome.status, ExitStatus::kIoError);
-  EXPECT_EQ(result.outcome.message, "write error: line limit reached");
+  EXPECT_EQ(result.outcome.message, "line limit reached");
   EXPECT_EQ(result.text, kTwentyTenThree.substr(0, kTwentyTenThree.find("20 8\n")));
-  EXPECT_EQ(run_on("20 10 3", 0).text, "");
+  EXPECT_EQ(run_on({20, 10, 3}, 0).text, "");
 }
 
 TEST(Run, ReusedScrambledTablesGiveTheSameCase) {
   // A case depends on its numbers alone, not on what the tables held or
   // where the stream stood before.
-  for (const std::string_view input : {"30000 32768 200", "60 300 10", "13 10 3", "10 5 1"}) {
+  for (const CaseParameters input :
+       {CaseParameters{30000, 32768, 200}, {60, 300, 10}, {13, 10, 3}, {10, 5, 1}}) {
     const auto fresh = std::make_unique<Tables>();
-    StringSource fresh_source(input);
     StringSink fresh_sink;
-    ASSERT_EQ(run(fresh_source, fresh_sink, *fresh).status, ExitStatus::kSuccess) << input;
+    ASSERT_EQ(generate(input, fresh_sink, *fresh).status, ExitStatus::kSuccess)
+        << testing::PrintToString(input);
     tables.x.fill(-1);
     tables.c.fill(-7);
     tables.d.fill(12345);
     srand(-1);
     rand();
     const Result reused = run_on(input);
-    EXPECT_TRUE(reused.text == fresh_sink.text()) << input;
+    EXPECT_TRUE(reused.text == fresh_sink.text()) << testing::PrintToString(input);
   }
 }
 
@@ -168,7 +167,7 @@ void expect_cut_invariants(const CaseParameters& p) {
 
 TEST_P(PropertyTest, WellFormedCase) {
   const CaseParameters p = GetParam();
-  const Result result = run_on(spelled(p, "", " ", " "));
+  const Result result = run_on(p);
   if (result.outcome.status == ExitStatus::kRejected && p.n < 7 * p.k - 7) {
     // Below the bound a run may find no room; then it writes nothing.
     EXPECT_EQ(result.text, "");

@@ -1,0 +1,76 @@
+#ifndef GRAPHGEN_GENERATOR_PORTS_H_
+#define GRAPHGEN_GENERATOR_PORTS_H_
+
+// What the case exchanges with the layers around it: bytes in, lines out,
+// and how a step ended. The system layer implements the two ports on file
+// descriptors; tests and the fuzzer implement them in memory.
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace graphgen {
+
+/// A stream of input bytes, pulled one at a time so that the reader never
+/// asks for more than it needs.
+class ByteSource {
+ public:
+  static constexpr int kEnd = -1;    // no more bytes
+  static constexpr int kError = -2;  // the read failed; error_message() says why
+
+  virtual ~ByteSource() = default;
+  /// The next byte as 0..255, or kEnd, or kError.
+  virtual int next() = 0;
+  /// After kError: the reason, as one line of text.
+  virtual std::string error_message() const = 0;
+  /// Called once the reader needs no more bytes, whether it accepted the
+  /// input or not.
+  virtual void finish() {}
+};
+
+/// Where the lines of a test case go. Each call hands over one whole line,
+/// newline included. A sink passes it on before returning, or gathers whole
+/// lines and passes them on at flush() at the latest: either way, a run
+/// stopped from outside leaves whole lines only.
+class LineSink {
+ public:
+  virtual ~LineSink() = default;
+  /// Writes `line`, or keeps it for a later write. Returns false when it
+  /// could not be written in full; the run then stops at once.
+  [[nodiscard]] virtual bool write_line(std::string_view line) = 0;
+  /// Writes whatever lines are kept. Returns false as write_line() does.
+  [[nodiscard]] virtual bool flush() { return true; }
+  /// After a failed write_line(): the reason, as one line of text. Empty when
+  /// the run should end quietly, as when the reader of a pipe has gone.
+  virtual std::string error_message() const = 0;
+};
+
+/// Process exit statuses; scripts rely on these values.
+enum class ExitStatus : int {
+  kSuccess = 0,   // the whole test case was written
+  kIoError = 1,   // standard input or output failed; output may hold whole lines only
+  kRejected = 2,  // the input was refused; nothing was written to standard output
+};
+
+/// How a step ended, wherever a step can fail and its message reaches the
+/// user. `message` is one line of text, without the program name or a
+/// newline, saying what went wrong; it is empty on success, and after a
+/// failure that should end the run quietly (the reader of a pipe has gone).
+struct Outcome {
+  ExitStatus status = ExitStatus::kSuccess;
+  std::string message;
+
+  bool ok() const { return status == ExitStatus::kSuccess; }
+
+  static Outcome success() { return {}; }
+  static Outcome io_error(std::string message) {
+    return {ExitStatus::kIoError, std::move(message)};
+  }
+  static Outcome rejected(std::string message) {
+    return {ExitStatus::kRejected, std::move(message)};
+  }
+};
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_PORTS_H_

@@ -1,0 +1,306 @@
+#include "program/command_line.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include "generator/case_limits.h"
+#include "generator/input_format.h"
+
+#ifndef GRAPHGEN_VERSION
+#error "GRAPHGEN_VERSION must be defined as the project's version, as a string"
+#endif
+
+namespace graphgen {
+
+namespace {
+
+constexpr std::array<const char*, 4> kArgumentNames = {"n", "m", "k", "seed"};
+constexpr std::size_t kShownBytes = 32;
+
+// Bit 31 of the stream's state never reaches the bits a draw is taken from,
+// as each step only carries upwards: seeds s and s + 2^31 would give the same
+// draws forever. So the seed stops below it, where every seed is a stream of
+// its own.
+constexpr std::int64_t kMaxSeed = INT32_MAX;
+
+bool is_option(std::string_view argument) {
+  return argument.size() >= 1 && argument[0] == '-' &&
+         (argument.size() == 1 || argument[1] < '0' || argument[1] > '9');
+}
+
+/// A command line that asks for `action`, with nothing else set.
+CommandLine asking_for(Action action) {
+  CommandLine command{};
+  command.action = action;
+  return command;
+}
+
+CommandLine refuse(std::string message) {
+  CommandLine command = asking_for(Action::kRefuse);
+  command.message = std::move(message);
+  return command;
+}
+
+/// A mistake in the form of the command, as opposed to a refused number.
+CommandLine misused(const std::string& what) {
+  return refuse(what + "; try 'graphgen --help'");
+}
+
+/// The numbers as read, for a refusal: "n=3 m=10 k=20".
+std::string spelled_out(const CaseParameters& params) {
+  return "n=" + std::to_string(params.n) + " m=" + std::to_string(params.m) +
+         " k=" + std::to_string(params.k);
+}
+
+std::string range_refusal(const char* name, const char* range, std::string_view argument) {
+  return std::string(name) + " must be between " + range + ", read " +
+         escaped(argument, kShownBytes);
+}
+
+bool has_comma(std::string_view argument) {
+  return argument.find(',') != std::string_view::npos;
+}
+
+constexpr const char* kCommaHint = "; separate the numbers with spaces, not commas";
+
+/// The numbers, without the options: none, or N M K [SEED].
+CommandLine read_numbers(const std::vector<std::string_view>& arguments) {
+  if (arguments.empty()) {
+    CommandLine command = asking_for(Action::kReadStandardInput);
+    command.state = kDefaultState;
+    return command;
+  }
+  if (arguments.size() != 3 && arguments.size() != 4) {
+    const std::string count = "expected N M K or N M K SEED, read " +
+                              std::to_string(arguments.size()) +
+                              (arguments.size() == 1 ? " argument" : " arguments");
+    return std::any_of(arguments.begin(), arguments.end(), has_comma) ? refuse(count + kCommaHint)
+                                                                      : misused(count);
+  }
+  std::array<std::int64_t, 4> values = {0, 0, 0, kDefaultState};
+  for (std::size_t index = 0; index < arguments.size(); ++index) {
+    ArgumentNumber number = read_argument(arguments[index], kArgumentNames[index]);
+    if (!number.refusal.empty()) {
+      if (has_comma(arguments[index])) {
+        number.refusal += kCommaHint;
+      }
+      return refuse(std::move(number.refusal));
+    }
+    values[index] = number.value;
+  }
+  // The command line is strict where standard input wraps: two literals that
+  // silently named the same number, or the same seed, would hide a mistake.
+  for (std::size_t index = 0; index < 3; ++index) {
+    if (values[index] < INT32_MIN || values[index] > INT32_MAX) {
+      return refuse(
+          range_refusal(kArgumentNames[index], "-2147483648 and 2147483647", arguments[index]));
+    }
+  }
+  if (values[3] < 0 || values[3] > kMaxSeed) {
+    std::string refusal = range_refusal(kArgumentNames[3], "0 and 2147483647", arguments[3]);
+    if (values[3] > kMaxSeed) {
+      refusal += ": a larger seed would give the same case as the one 2147483648 below it";
+    }
+    return refuse(std::move(refusal));
+  }
+  const CaseParameters params = {static_cast<std::int32_t>(values[0]),
+                                 static_cast<std::int32_t>(values[1]),
+                                 static_cast<std::int32_t>(values[2])};
+  // A number out of its range is often one in the wrong place.
+  if (std::string refusal = check_limits(params); !refusal.empty()) {
+    return refuse(refusal + "; read as " + spelled_out(params) + "; the order is N M K [SEED]");
+  }
+  CommandLine command = asking_for(Action::kGenerate);
+  command.params = params;
+  command.state = static_cast<std::uint32_t>(values[3]);
+  return command;
+}
+
+/// What each option does.
+enum class OptionKind { kOutput, kGroups, kLineBuffered, kHelp, kVersion, kEndOfOptions };
+
+/// One option: its names, what it takes, and its line in --help.
+struct Option {
+  OptionKind kind;
+  const char* short_name;  // "-o", or "" for none
+  const char* long_name;   // "--output"
+  const char* value;       // "FILE" for an option that takes one, or ""
+  const char* help;
+};
+
+/// Every option, in the order --help lists them.
+constexpr std::array<Option, 6> kOptions = {{
+    {OptionKind::kOutput, "-o", "--output", "FILE",
+     "write the case to FILE, which appears whole or not at all"},
+    {OptionKind::kGroups, "", "--groups", "FILE",
+     "write the K groups to FILE, one line of sorted labels each"},
+    {OptionKind::kLineBuffered, "", "--line-buffered", "", "write each line as soon as it is made"},
+    {OptionKind::kHelp, "-h", "--help", "", "print this help and exit"},
+    {OptionKind::kVersion, "", "--version", "", "print the version and exit"},
+    {OptionKind::kEndOfOptions, "", "--", "", "end the options"},
+}};
+
+/// The option that `word` names, with its value in the same word
+/// ("-oFILE", "--output=FILE") or not; nullptr for none. `value` gets what
+/// follows the name, and `joined` whether there was any.
+const Option* find_option(std::string_view word, std::string_view& value, bool& joined) {
+  for (const Option& option : kOptions) {
+    const std::string_view long_name = option.long_name;
+    const std::string_view short_name = option.short_name;
+    joined = false;
+    value = {};
+    if (word == long_name || (!short_name.empty() && word == short_name)) {
+      return &option;
+    }
+    if (*option.value == '\0') {
+      continue;
+    }
+    if (!short_name.empty() && word.substr(0, short_name.size()) == short_name) {
+      value = word.substr(short_name.size());
+      joined = true;
+      return &option;
+    }
+    if (word.size() > long_name.size() && word.substr(0, long_name.size()) == long_name &&
+        word[long_name.size()] == '=') {
+      value = word.substr(long_name.size() + 1);
+      joined = true;
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+/// The FILE of an option found in words[at], taken from the next word when
+/// it is not in the same one, which `at` then steps over; or a refusal.
+std::string file_value(const Option& option, const std::vector<std::string_view>& words,
+                       std::size_t& at, std::string_view value, bool joined, std::string& refusal) {
+  if (joined && value.empty()) {
+    // "-o" alone takes the next word; "--output=" says it has no FILE.
+    refusal = "option '" + std::string(option.long_name) + "' needs a FILE, read an empty one";
+    return {};
+  }
+  if (joined) {
+    return std::string(value);
+  }
+  if (at + 1 >= words.size() || words[at + 1].empty()) {
+    refusal = "option '" + std::string(words[at]) + "' needs a FILE";
+    return {};
+  }
+  return std::string(words[++at]);
+}
+
+}  // namespace
+
+CommandLine read_command_line(const std::vector<std::string_view>& words) {
+  std::vector<std::string_view> arguments;  // the numbers
+  bool line_buffered = false;
+  bool options_ended = false;
+  std::string output;
+  std::string groups;
+  for (std::size_t at = 0; at < words.size(); ++at) {
+    const std::string_view word = words[at];
+    if (options_ended || !is_option(word)) {
+      arguments.push_back(word);
+      continue;
+    }
+    std::string_view value;
+    bool joined = false;
+    const Option* option = find_option(word, value, joined);
+    if (option == nullptr) {
+      return misused("unknown option '" + escaped(word, kShownBytes) + "'");
+    }
+    std::string refusal;
+    switch (option->kind) {
+      case OptionKind::kEndOfOptions:
+        options_ended = true;
+        break;
+      case OptionKind::kHelp:
+        return asking_for(Action::kHelp);
+      case OptionKind::kVersion:
+        return asking_for(Action::kVersion);
+      case OptionKind::kLineBuffered:
+        line_buffered = true;
+        break;
+      case OptionKind::kOutput:
+        output = file_value(*option, words, at, value, joined, refusal);
+        break;
+      case OptionKind::kGroups:
+        groups = file_value(*option, words, at, value, joined, refusal);
+        break;
+    }
+    if (!refusal.empty()) {
+      return misused(refusal);
+    }
+  }
+  // "-o -" is standard output, as it is for other tools.
+  if (output == "-") {
+    output.clear();
+  }
+  if (groups == "-") {
+    return misused("--groups needs a file: standard output holds the case");
+  }
+  if (!groups.empty() && groups == output) {
+    return misused("-o and --groups name the same file, " + escaped(groups, kShownBytes));
+  }
+  CommandLine command = read_numbers(arguments);
+  command.line_buffered = line_buffered;
+  command.output = std::move(output);
+  command.groups = std::move(groups);
+  return command;
+}
+
+std::vector<std::string> option_names() {
+  std::vector<std::string> names;
+  for (const Option& option : kOptions) {
+    names.emplace_back(option.long_name);
+  }
+  return names;
+}
+
+std::string usage_text() {
+  std::string text =
+      "Usage: graphgen [OPTION]... N M K [SEED]\n"
+      "       graphgen [OPTION]... < FILE    (N M K read from standard input)\n"
+      "Writes one test case for a graph problem: a line \"N M\", then M edge lines,\n"
+      "each joining two distinct vertices of one of K hidden groups of the N\n"
+      "vertices, under shuffled labels. The same N M K and SEED give the same\n"
+      "bytes in every version and on every platform.\n"
+      "\n";
+  // "  -o, --output=FILE  write ...": the names in a column 19 wide, then
+  // two spaces at least.
+  constexpr std::size_t kNameColumn = 13;
+  for (const Option& option : kOptions) {
+    std::string names = option.long_name;
+    if (*option.value != '\0') {
+      names += "=" + std::string(option.value);
+    }
+    text += *option.short_name != '\0' ? "  " + std::string(option.short_name) + ", " : "      ";
+    text += names + std::string(names.size() < kNameColumn ? kNameColumn - names.size() : 0, ' ');
+    text += "  " + std::string(option.help) + "\n";
+  }
+  return text +
+         "\n"
+         "Limits: 1 <= N <= 30000, 0 <= K <= 200, SEED 0 to 2147483647 (2003 if none).\n"
+         "  K = 0:   M = 0.\n"
+         "  K = 1:   0 <= M <= 2147483647, and N >= 2 if M >= 1.\n"
+         "  K >= 2:  K+1 <= M <= 32768, and N >= 7K-7; a smaller N (at least 7, or 5\n"
+         "           for K = 2) works for some seeds and is refused for others.\n"
+         "Numbers are decimal, or hex with 0x; on the command line a leading 0 is\n"
+         "refused, as it would read as octal.\n"
+         "\n"
+         "With N M K as arguments, whole lines are written in blocks (4096 bytes on\n"
+         "a pipe, 64 KiB elsewhere), 25 to 50 times sooner than a line at a time;\n"
+         "read from standard input, each line is written as soon as it is made, as\n"
+         "it always was, for a reader that takes lines as they come.\n"
+         "\n"
+         "Exit status: 0 the case was written; 1 reading or writing failed; 2 the\n"
+         "input was refused and nothing was written; 128+S stopped by signal S, with\n"
+         "whole lines written. The manual page (man graphgen) says more.\n";
+}
+
+std::string version_text() {
+  return "graphgen " GRAPHGEN_VERSION "\n";
+}
+
+}  // namespace graphgen

@@ -1,0 +1,56 @@
+#ifndef GRAPHGEN_PROGRAM_COMMAND_LINE_H_
+#define GRAPHGEN_PROGRAM_COMMAND_LINE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "generator/run.h"
+
+namespace graphgen {
+
+/// What the arguments ask for.
+enum class Action {
+  kReadStandardInput,  // no arguments: n m k come from standard input
+  kGenerate,           // n m k, and maybe a seed, came as arguments
+  kHelp,               // --help: the usage goes to standard output
+  kVersion,            // --version
+  kRefuse,             // the arguments cannot be used; `message` says why
+};
+
+/// The arguments read.
+struct CommandLine {
+  Action action;
+  CaseParameters params;       // for kGenerate
+  std::uint32_t state;         // for kGenerate: where the random stream starts
+  std::string message;         // for kRefuse: one line, without the program name
+  bool line_buffered = false;  // --line-buffered: one write per line
+  std::string output;          // -o FILE: where the case goes; empty for standard output
+  std::string groups;          // --groups=FILE: where the hidden groups go; empty for nowhere
+};
+
+/// Reads the arguments after the program name: none; "N M K [SEED]", each
+/// one whole integer literal without a leading 0, N M K in 32 signed bits
+/// and within the limits, SEED in 0..2^31-1; and options. "-" followed by a
+/// digit is a number, any other argument that starts with "-" an option,
+/// until "--". --line-buffered, -o FILE (--output=FILE) and --groups=FILE
+/// go with either form; --help (-h) and --version stand for the whole
+/// command. Reads nothing else: standard input is left alone whenever there
+/// are numbers.
+[[nodiscard]] CommandLine read_command_line(const std::vector<std::string_view>& arguments);
+
+/// The long name of every option, "--output" and the like, as --help
+/// lists them.
+std::vector<std::string> option_names();
+
+/// What --help prints, ending in a newline: the options from the same table
+/// the reader takes them from.
+std::string usage_text();
+
+/// What --version prints, ending in a newline.
+std::string version_text();
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_PROGRAM_COMMAND_LINE_H_

@@ -1,0 +1,207 @@
+#include "program/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "generator/test_support.h"
+
+namespace graphgen {
+namespace {
+
+struct Arguments {
+  std::vector<std::string_view> words;
+  Action action;
+  CaseParameters params;  // for kGenerate
+  std::uint32_t state;    // for kGenerate
+  std::string_view message;
+  bool line_buffered = false;
+  std::string_view output = {};
+  std::string_view groups = {};
+};
+
+void PrintTo(const Arguments& c, std::ostream* os) {
+  for (const std::string_view word : c.words) {
+    *os << testing::PrintToString(word) << ' ';
+  }
+}
+
+/// A row whose arguments are refused with `message`.
+Arguments refused(std::vector<std::string_view> words, std::string_view message) {
+  return Arguments{std::move(words), Action::kRefuse, {}, 0, message};
+}
+
+class CommandLineTest : public testing::TestWithParam<Arguments> {};
+
+TEST_P(CommandLineTest, ReadsWhatTheArgumentsAskFor) {
+  const Arguments& c = GetParam();
+  const CommandLine command = read_command_line(c.words);
+  ASSERT_EQ(command.action, c.action) << command.message;
+  EXPECT_EQ(command.message, c.message);
+  EXPECT_EQ(command.line_buffered, c.line_buffered);
+  EXPECT_EQ(command.output, c.output);
+  EXPECT_EQ(command.groups, c.groups);
+  if (c.action == Action::kGenerate) {
+    EXPECT_EQ(spelled(command.params, "", " ", " "), spelled(c.params, "", " ", " "));
+    EXPECT_EQ(command.state, c.state);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Generate, CommandLineTest,
+    testing::Values(
+        Arguments{{}, Action::kReadStandardInput, {}, 0, ""},
+        Arguments{{"20", "10", "3"}, Action::kGenerate, {20, 10, 3}, 2003, ""},
+        Arguments{{"0x14", "0xA", "+3"}, Action::kGenerate, {20, 10, 3}, 2003, ""},
+        // The seed is the stream's whole 32-bit state.
+        Arguments{{"20", "10", "3", "0"}, Action::kGenerate, {20, 10, 3}, 0, ""},
+        Arguments{{"20", "10", "3", "65536"}, Action::kGenerate, {20, 10, 3}, 65536, ""},
+        Arguments{{"20", "10", "3", "2147483647"}, Action::kGenerate, {20, 10, 3}, 0x7FFFFFFFu, ""},
+        Arguments{
+            {"20", "10", "3", "0x7FFFFFFF"}, Action::kGenerate, {20, 10, 3}, 0x7FFFFFFFu, ""}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLineTest,
+    testing::Values(
+        Arguments{{"--help"}, Action::kHelp, {}, 0, ""},
+        Arguments{{"--version"}, Action::kVersion, {}, 0, ""},
+        // The first option decides, wherever it stands.
+        Arguments{{"20", "10", "3", "--help"}, Action::kHelp, {}, 0, ""},
+        Arguments{{"--version", "--help"}, Action::kVersion, {}, 0, ""},
+        // --line-buffered goes with the numbers, wherever it stands.
+        Arguments{
+            {"--line-buffered", "20", "10", "3"}, Action::kGenerate, {20, 10, 3}, 2003, "", true},
+        Arguments{
+            {"20", "10", "--line-buffered", "3", "5"}, Action::kGenerate, {20, 10, 3}, 5, "", true},
+        Arguments{{"--line-buffered"}, Action::kReadStandardInput, {}, 0, "", true},
+        Arguments{{"--line-buffered", "20", "10"},
+                  Action::kRefuse,
+                  {},
+                  0,
+                  "expected N M K or N M K SEED, read 2 arguments; try 'graphgen --help'",
+                  true},
+        Arguments{{"-h"}, Action::kHelp, {}, 0, ""},
+        // "--" ends the options: what follows is numbers.
+        Arguments{{"--"}, Action::kReadStandardInput, {}, 0, ""},
+        Arguments{{"--", "20", "10", "3"}, Action::kGenerate, {20, 10, 3}, 2003, ""},
+        refused({"--", "-o", "10", "3"}, "n must be an integer, read \"-o\""),
+        // Where the case and the groups go, in every spelling.
+        Arguments{{"-o", "case.in", "20", "10", "3"},
+                  Action::kGenerate,
+                  {20, 10, 3},
+                  2003,
+                  "",
+                  false,
+                  "case.in"},
+        Arguments{{"20", "10", "3", "-ocase.in"},
+                  Action::kGenerate,
+                  {20, 10, 3},
+                  2003,
+                  "",
+                  false,
+                  "case.in"},
+        Arguments{{"--output=case.in", "--groups=case.groups"},
+                  Action::kReadStandardInput,
+                  {},
+                  0,
+                  "",
+                  false,
+                  "case.in",
+                  "case.groups"},
+        Arguments{{"--output", "case.in", "--groups", "g", "20", "10", "3"},
+                  Action::kGenerate,
+                  {20, 10, 3},
+                  2003,
+                  "",
+                  false,
+                  "case.in",
+                  "g"},
+        Arguments{{"-o", "-", "20", "10", "3"}, Action::kGenerate, {20, 10, 3}, 2003, ""},
+        refused({"20", "10", "3", "-o"}, "option '-o' needs a FILE; try 'graphgen --help'"),
+        refused({"--groups=", "20", "10", "3"},
+                "option '--groups' needs a FILE, read an empty one; try 'graphgen --help'"),
+        refused({"--groups=-", "20", "10", "3"},
+                "--groups needs a file: standard output holds the case; try 'graphgen --help'"),
+        refused({"-o", "x", "--groups=x", "20", "10", "3"},
+                "-o and --groups name the same file, x; try 'graphgen --help'"),
+        refused({"--outputs=x"}, "unknown option '--outputs=x'; try 'graphgen --help'"),
+        refused({"20", "10", "3", "--seed=4"}, "unknown option '--seed=4'; try 'graphgen --help'"),
+        refused({"-"}, "unknown option '-'; try 'graphgen --help'"),
+        refused({"---"}, "unknown option '---'; try 'graphgen --help'")));
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, CommandLineTest,
+    testing::Values(
+        refused({"20"}, "expected N M K or N M K SEED, read 1 argument; try 'graphgen --help'"),
+        refused({"20", "10"},
+                "expected N M K or N M K SEED, read 2 arguments; try 'graphgen --help'"),
+        // Commas: the numbers are separated with spaces.
+        refused({"20,10,3"},
+                "expected N M K or N M K SEED, read 1 argument; separate the numbers with "
+                "spaces, not commas"),
+        refused({"20,", "10,", "3"},
+                "n must be an integer, read \"20,\": the number ends at ','; separate the "
+                "numbers with spaces, not commas"),
+        // Out of the limits: how the numbers were read, and their order.
+        refused({"3", "10", "20"},
+                "m must be between k+1 = 21 and 32768 when k is 20, read 10; read as n=3 m=10 "
+                "k=20; the order is N M K [SEED]"),
+        // "-" before a digit is a number, not an option.
+        refused({"20", "-5", "1"},
+                "m must be at least 0 when k is 1, read -5; read as n=20 m=-5 k=1; the order is "
+                "N M K [SEED]"),
+        refused({"-2147483648", "2147483647", "-1"},
+                "k must be between 0 and 200, read -1; read as n=-2147483648 m=2147483647 "
+                "k=-1; the order is N M K [SEED]"),
+        // A leading 0 would be octal: 020 is 16, not 20.
+        refused({"020", "10", "3"},
+                "n must not start with 0, read \"020\": a leading 0 reads as octal, so this is "
+                "16; write 16, or 20 for decimal"),
+        refused({"20", "10", "3", "010"},
+                "seed must not start with 0, read \"010\": a leading 0 reads as octal, so this "
+                "is 8; write 8, or 10 for decimal"),
+        refused({"20", "10", "3", "1", "2"},
+                "expected N M K or N M K SEED, read 5 arguments; try 'graphgen --help'"),
+        // Each number is named; the first refused one is reported.
+        refused({"20", "1o", "3x"}, "m must be an integer, read \"1o\": the number ends at 'o'"),
+        refused({"20", "10", "08"},
+                "k must not start with 0, read \"08\": a leading 0 reads as octal, which has no "
+                "digit 8; write 8 for decimal"),
+        refused({"20", "10", "3", ""}, "seed must be an integer, read an empty argument"),
+        // DEL is no printable character: it is shown escaped, never as it is.
+        refused({"20", "1\x7f", "3"},
+                "m must be an integer, read \"1\\x7f\": the number ends at byte 0x7f"),
+        refused({"-\x7f"}, "unknown option '-\\x7f'; try 'graphgen --help'"),
+        // At most 32 bytes of an argument are shown: 32 digits whole, 33 cut
+        // short.
+        refused({"12345678901234567890123456789012", "10", "3"},
+                "n must be between -2147483648 and 2147483647, read "
+                "12345678901234567890123456789012"),
+        refused({"123456789012345678901234567890123", "10", "3"},
+                "n must be between -2147483648 and 2147483647, read "
+                "12345678901234567890123456789012..."),
+        // Standard input would wrap these; the command line refuses them.
+        refused({"4294967316", "10", "3"},
+                "n must be between -2147483648 and 2147483647, read 4294967316"),
+        refused({"20", "2147483648", "1"},
+                "m must be between -2147483648 and 2147483647, read 2147483648"),
+        refused({"20", "10", "-2147483649"},
+                "k must be between -2147483648 and 2147483647, read -2147483649"),
+        refused({"20", "10", "3", "-1"}, "seed must be between 0 and 2147483647, read -1"),
+        // A seed with bit 31 set would repeat the case of the seed without it:
+        // 2147485651 = 2003 + 2^31 is the default case under a second name.
+        refused({"20", "10", "3", "2147483648"},
+                "seed must be between 0 and 2147483647, read 2147483648: a larger seed would "
+                "give the same case as the one 2147483648 below it"),
+        refused({"20", "10", "3", "2147485651"},
+                "seed must be between 0 and 2147483647, read 2147485651: a larger seed would "
+                "give the same case as the one 2147483648 below it"),
+        refused({"20", "10", "3", "0x100000000"},
+                "seed must be between 0 and 2147483647, read 0x100000000: a larger seed would "
+                "give the same case as the one 2147483648 below it")));
+
+}  // namespace
+}  // namespace graphgen

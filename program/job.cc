@@ -1,0 +1,212 @@
+#include "program/job.h"
+
+#include <utility>
+
+#include "generator/group_listing.h"
+#include "generator/input_format.h"
+#include "system/stop_signals.h"
+
+namespace graphgen {
+
+namespace {
+
+/// A file that appears whole, written through a descriptor.
+class SystemFile : public PendingFile {
+ public:
+  explicit SystemFile(const std::string& path) : file_(path) {}
+  Outcome open(Buffering buffering) {
+    Outcome opened = file_.open();
+    if (opened.ok()) {
+      sink_.emplace(file_.fd(), SinkCalls{}, buffering);
+    }
+    return opened;
+  }
+  LineSink& lines() override { return *sink_; }
+  Outcome commit() override { return file_.commit(); }
+
+ private:
+  WholeFile file_;
+  std::optional<FdSink> sink_;
+};
+
+/// A stop signal that came while a line was going out ends the run by that
+/// signal now, the line whole, and any file not yet in place removed.
+void end_by_pending_signal() {
+  if (const int signal = pending_stop_signal(); signal != 0) {
+    end_by_signal(signal);
+  }
+}
+
+/// A failed write, in words: which file, if not standard output, and why.
+/// A quiet failure (the reader of a pipe has gone) stays quiet.
+Outcome write_failure(const Outcome& failed, const std::string& path) {
+  if (failed.message.empty()) {
+    return failed;
+  }
+  return Outcome::io_error(path.empty() ? "write error: " + failed.message
+                                        : "write error on " + path + ": " + failed.message);
+}
+
+Outcome file_failure(const Outcome& failed, const std::string& path) {
+  return Outcome::io_error("cannot write " + path + ": " + failed.message);
+}
+
+/// n m k, from the command line or from standard input.
+ParameterRead read_case(const CommandLine& command, Streams& streams) {
+  if (command.action == Action::kGenerate) {
+    return {command.params, Outcome::success(), {}};
+  }
+  // Standard input is never touched when the numbers are arguments.
+  ByteSource& input = streams.input();
+  ParameterRead read = read_parameters(input);
+  input.finish();
+  return read;
+}
+
+/// Where one output goes: a file that appears whole, or standard output.
+struct Destination {
+  std::string path;  // empty for standard output
+  std::unique_ptr<PendingFile> file;
+
+  LineSink& lines(Streams& streams, Buffering buffering) const {
+    return file ? file->lines() : streams.output(buffering);
+  }
+};
+
+/// Starts the file of `to`, if it has a path.
+Outcome open(Destination& to, Streams& streams, Buffering buffering) {
+  if (to.path.empty()) {
+    return Outcome::success();
+  }
+  Outcome opened = streams.create(to.path, buffering, to.file);
+  return opened.ok() ? opened : file_failure(opened, to.path);
+}
+
+/// Puts the finished file of `to` in place, if it has one.
+Outcome put_in_place(Destination& to) {
+  if (!to.file) {
+    return Outcome::success();
+  }
+  Outcome committed = to.file->commit();
+  return committed.ok() ? committed : file_failure(committed, to.path);
+}
+
+/// Reads, checks and writes the case, and its groups where asked. Nothing is
+/// created for a refused case; a file appears only once it is whole.
+Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) {
+  const ParameterRead read = read_case(command, streams);
+  if (!read.outcome.ok()) {
+    return read.outcome;
+  }
+  Outcome outcome = prepare(read.params, tables, command.state, read.wrapped);
+  if (!outcome.ok()) {
+    return outcome;
+  }
+  // Lines as they are made for standard input, which has always been read
+  // and written a line at a time, and where asked; whole blocks for the
+  // command-line form, which contest systems run to its end.
+  const Buffering buffering = command.action == Action::kGenerate && !command.line_buffered
+                                  ? Buffering::kBlocks
+                                  : Buffering::kLines;
+  Destination case_to{command.output, nullptr};
+  Destination groups_to{command.groups, nullptr};
+  if (outcome = open(case_to, streams, buffering); !outcome.ok()) {
+    return outcome;
+  }
+  if (outcome = open(groups_to, streams, Buffering::kBlocks); !outcome.ok()) {
+    return outcome;
+  }
+  if (outcome = write_case(read.params, tables, case_to.lines(streams, buffering)); !outcome.ok()) {
+    return write_failure(outcome, case_to.path);  // the files go with their destructors
+  }
+  if (groups_to.file) {
+    if (outcome = write_groups(read.params.k, tables, groups_to.file->lines()); !outcome.ok()) {
+      return write_failure(outcome, groups_to.path);
+    }
+  }
+  // A signal that came during the last lines ends the run before either
+  // file is put in place.
+  end_by_pending_signal();
+  if (outcome = put_in_place(groups_to); !outcome.ok()) {
+    return outcome;
+  }
+  return put_in_place(case_to);
+}
+
+}  // namespace
+
+ByteSource& SystemStreams::input() {
+  if (!input_) {
+    input_.emplace(standard_input());
+  }
+  return *input_;
+}
+
+LineSink& SystemStreams::output(Buffering buffering) {
+  if (!output_) {
+    output_.emplace(1, SinkCalls{}, buffering);
+  }
+  return *output_;
+}
+
+LineSink& SystemStreams::errors() {
+  if (!errors_) {
+    errors_.emplace(2);
+  }
+  return *errors_;
+}
+
+Outcome SystemStreams::create(const std::string& path, Buffering buffering,
+                              std::unique_ptr<PendingFile>& file) {
+  auto made = std::make_unique<SystemFile>(path);
+  Outcome opened = made->open(buffering);
+  if (opened.ok()) {
+    file = std::move(made);
+  }
+  return opened;
+}
+
+Outcome carry_out(const CommandLine& command, Streams& streams, Tables& tables) {
+  switch (command.action) {
+    case Action::kReadStandardInput:
+    case Action::kGenerate:
+      return make_case(command, streams, tables);
+    case Action::kHelp:
+    case Action::kVersion:
+      return write_failure(
+          write_text(command.action == Action::kHelp ? usage_text() : version_text(),
+                     streams.output(Buffering::kLines)),
+          {});
+    case Action::kRefuse:
+      break;
+  }
+  return Outcome::rejected(command.message);
+}
+
+int finish(const Outcome& outcome, Streams& streams) {
+  end_by_pending_signal();
+  if (!outcome.message.empty()) {
+    // The message is a line like any other: it waits for a slow or
+    // non-blocking standard error, and a stop signal finds it whole.
+    (void)streams.errors().write_line("graphgen: " + outcome.message + "\n");
+    end_by_pending_signal();
+  }
+  return static_cast<int>(outcome.status);
+}
+
+Outcome write_text(std::string_view text, LineSink& out) {
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::size_t size = end == std::string_view::npos ? text.size() : end + 1;
+    if (!out.write_line(text.substr(0, size))) {
+      return Outcome::io_error(out.error_message());
+    }
+    text.remove_prefix(size);
+  }
+  if (!out.flush()) {
+    return Outcome::io_error(out.error_message());
+  }
+  return Outcome::success();
+}
+
+}  // namespace graphgen

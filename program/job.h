@@ -1,0 +1,86 @@
+#ifndef GRAPHGEN_PROGRAM_JOB_H_
+#define GRAPHGEN_PROGRAM_JOB_H_
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "generator/ports.h"
+#include "generator/run.h"
+#include "program/command_line.h"
+#include "system/fd_stream.h"
+#include "system/output_file.h"
+
+namespace graphgen {
+
+/// A file being written, which appears whole under its name once committed
+/// and not at all otherwise: destroying it uncommitted removes what was
+/// written.
+class PendingFile {
+ public:
+  virtual ~PendingFile() = default;
+  /// Where the file's lines go.
+  virtual LineSink& lines() = 0;
+  /// Puts the whole file in place. On failure the message is the reason,
+  /// without the path, and nothing is left behind.
+  [[nodiscard]] virtual Outcome commit() = 0;
+};
+
+/// What a job reads from and writes to: the process's own streams and files
+/// (SystemStreams), or stand-ins in memory for the tests and the fuzzer.
+class Streams {
+ public:
+  virtual ~Streams() = default;
+  /// Standard input; asked for only when n m k are read from there.
+  virtual ByteSource& input() = 0;
+  /// Standard output, handing lines on as `buffering` says; asked for once.
+  virtual LineSink& output(Buffering buffering) = 0;
+  /// Standard error, for the one message line.
+  virtual LineSink& errors() = 0;
+  /// Starts the file at `path`, whose lines are handed on as `buffering`
+  /// says. On failure `file` stays empty and the message is the reason,
+  /// without the path.
+  [[nodiscard]] virtual Outcome create(const std::string& path, Buffering buffering,
+                                       std::unique_ptr<PendingFile>& file) = 0;
+};
+
+/// The process's own streams: descriptors 0, 1 and 2, and whole files.
+/// Each descriptor is looked at only when it is first asked for.
+class SystemStreams : public Streams {
+ public:
+  ByteSource& input() override;
+  LineSink& output(Buffering buffering) override;
+  LineSink& errors() override;
+  Outcome create(const std::string& path, Buffering buffering,
+                 std::unique_ptr<PendingFile>& file) override;
+
+ private:
+  std::optional<FdSource> input_;
+  std::optional<FdSink> output_;
+  std::optional<FdSink> errors_;
+};
+
+/// Carries out `command` through `streams`: for a case, reads n m k where
+/// they come from standard input, checks them and makes every draw that
+/// can refuse them, opens the files of -o and --groups, writes the case and
+/// its groups, takes a last look for a stop signal, and puts the files in
+/// place; otherwise prints the help or the version, or refuses. Nothing is
+/// written or created for a refused case, a file appears only once it and
+/// the other are whole, and each failure's message names the file it
+/// concerns. `tables` holds the case's tables afterwards.
+[[nodiscard]] Outcome carry_out(const CommandLine& command, Streams& streams, Tables& tables);
+
+/// Ends the run: writes `outcome`'s message, if any, to `streams.errors()`
+/// as the line "graphgen: MESSAGE", and returns the exit status. A stop
+/// signal that came while a line was going out, the message's included,
+/// ends the process by that signal here instead.
+int finish(const Outcome& outcome, Streams& streams);
+
+/// Writes `text`, whole lines each ending in a newline, one line per call,
+/// then a flush. On failure the message is the sink's reason.
+[[nodiscard]] Outcome write_text(std::string_view text, LineSink& out);
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_PROGRAM_JOB_H_

@@ -1,0 +1,103 @@
+// The job's last looks for a stop signal: before the files are put in place,
+// and after the message line. Each test ends its process by the signal, so
+// each runs in a child of its own.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "program/job.h"
+#include "program/test_streams.h"
+#include "system/stop_signals.h"
+
+namespace graphgen {
+namespace {
+
+/// What the handler does with a stop signal that lands while a line is
+/// partly out: it only notes it, for the writer to act on.
+void note_a_stop_signal() {
+  std::signal(SIGTERM, SIG_DFL);
+  stop_detail::output_begun = 1;
+  stop_detail::pending = SIGTERM;
+}
+
+/// A sink that takes every line, and a stop signal with its last one.
+class SignalAtLine : public LineSink {
+ public:
+  explicit SignalAtLine(std::size_t line) : line_(line) {}
+  bool write_line(std::string_view) override {
+    if (++lines_ == line_) {
+      note_a_stop_signal();
+    }
+    return true;
+  }
+  std::string error_message() const override { return {}; }
+
+ private:
+  std::size_t line_;
+  std::size_t lines_ = 0;
+};
+
+/// Files that say on standard error when they are put in place.
+class SayingFile : public PendingFile {
+ public:
+  explicit SayingFile(std::string path, std::size_t signal_at)
+      : path_(std::move(path)), sink_(signal_at) {}
+  LineSink& lines() override { return sink_; }
+  Outcome commit() override {
+    std::fprintf(stderr, "put %s in place\n", path_.c_str());
+    return Outcome::success();
+  }
+
+ private:
+  std::string path_;
+  SignalAtLine sink_;
+};
+
+/// The case file gets a stop signal with its last line (20 10 3 has 11).
+class SignalInTheCase : public MemoryStreams {
+ public:
+  Outcome create(const std::string& path, Buffering, std::unique_ptr<PendingFile>& file) override {
+    file = std::make_unique<SayingFile>(path, path == "case.in" ? 11 : 0);
+    return Outcome::success();
+  }
+};
+
+TEST(JobDeathTest, SignalDuringTheLastLinesEndsTheRunBeforeAnyFileIsInPlace) {
+  EXPECT_EXIT(
+      {
+        SignalInTheCase streams;
+        static Tables tables;
+        const Outcome outcome = carry_out(
+            read_command_line({"-o", "case.in", "--groups=g", "20", "10", "3"}), streams, tables);
+        std::fprintf(stderr, "the run went on: %d\n", static_cast<int>(outcome.status));
+        std::exit(0);
+      },
+      testing::KilledBySignal(SIGTERM), "^$");
+}
+
+/// Standard error gets a stop signal with the message line.
+class SignalInTheMessage : public MemoryStreams {
+ public:
+  LineSink& errors() override { return errors_; }
+
+ private:
+  SignalAtLine errors_{1};
+};
+
+TEST(JobDeathTest, SignalWhileTheMessageGoesOutEndsTheRunByIt) {
+  // Not with the status of the failure: the caller must see the stop.
+  EXPECT_EXIT(
+      {
+        SignalInTheMessage streams;
+        std::exit(finish(Outcome::rejected("refused"), streams));
+      },
+      testing::KilledBySignal(SIGTERM), "^$");
+}
+
+}  // namespace
+}  // namespace graphgen

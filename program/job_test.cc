@@ -1,0 +1,193 @@
+#include "program/job.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "generator/test_cases.h"
+#include "program/test_streams.h"
+
+namespace graphgen {
+namespace {
+
+/// The command line `words`, carried out through `streams`, which
+/// `prepare` is given first, to set their faults.
+template <typename Prepare>
+Outcome carry_out_words(std::vector<std::string_view> words, MemoryStreams& streams,
+                        Prepare prepare) {
+  static Tables tables;
+  prepare(streams);
+  return carry_out(read_command_line(words), streams, tables);
+}
+
+Outcome carry_out_words(std::vector<std::string_view> words, MemoryStreams& streams) {
+  return carry_out_words(std::move(words), streams, [](MemoryStreams&) {});
+}
+
+/// The groups of 20 10 3: positions 1..5, 6..11 and 12..20 (see the
+/// labelling of 20 10 3), each line sorted.
+constexpr std::string_view kTwentyTenThreeGroups =
+    "3 4 10 15 19\n2 8 11 16 17 20\n1 5 6 7 9 12 13 14 18\n";
+
+// ---- Reading n m k ----
+
+struct FromInput {
+  std::string_view input;
+  std::string_view output;  // empty for a refused input
+};
+
+class StandardInputTest : public testing::TestWithParam<FromInput> {};
+
+TEST_P(StandardInputTest, ReadsTheNumbersThereAndWritesLineByLine) {
+  MemoryStreams streams(GetParam().input);
+  const Outcome outcome = carry_out_words({}, streams);
+  EXPECT_TRUE(streams.input_read);
+  EXPECT_EQ(streams.output_text(), GetParam().output);
+  if (GetParam().output.empty()) {
+    EXPECT_EQ(outcome.status, ExitStatus::kRejected);
+    EXPECT_NE(outcome.message, "");
+  } else {
+    EXPECT_TRUE(outcome.ok()) << outcome.message;
+    EXPECT_EQ(streams.output_buffering, Buffering::kLines);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notations, StandardInputTest,
+    testing::Values(FromInput{"20 10 3", kTwentyTenThree},
+                    FromInput{"0x14 0xA 3\n", kTwentyTenThree}, FromInput{"010 0 1", "8 0\n"},
+                    // Refused while reading, and refused by a draw: nothing out.
+                    FromInput{"", ""}, FromInput{"20 10", ""}, FromInput{"x", ""},
+                    FromInput{"12 10 3", ""}));
+
+TEST(Job, NumbersAsArgumentsLeaveStandardInputAloneAndWriteInBlocks) {
+  MemoryStreams streams("10 5 1");
+  const Outcome outcome = carry_out_words({"20", "10", "3"}, streams);
+  EXPECT_TRUE(outcome.ok()) << outcome.message;
+  EXPECT_FALSE(streams.input_read);
+  EXPECT_EQ(streams.output_text(), kTwentyTenThree);
+  EXPECT_EQ(streams.output_buffering, Buffering::kBlocks);
+
+  MemoryStreams line_buffered;
+  EXPECT_TRUE(carry_out_words({"--line-buffered", "20", "10", "3"}, line_buffered).ok());
+  EXPECT_EQ(line_buffered.output_buffering, Buffering::kLines);
+}
+
+TEST(Job, HelpAndVersionGoToStandardOutput) {
+  MemoryStreams help;
+  EXPECT_TRUE(carry_out_words({"--help"}, help).ok());
+  EXPECT_EQ(help.output_text(), usage_text());
+  MemoryStreams version;
+  EXPECT_TRUE(carry_out_words({"--version"}, version).ok());
+  EXPECT_EQ(version.output_text(), version_text());
+}
+
+// ---- The files of -o and --groups ----
+
+TEST(Job, BothFilesAppearWholeAndStandardOutputStaysEmpty) {
+  MemoryStreams streams;
+  const Outcome outcome =
+      carry_out_words({"-o", "case.in", "--groups=g", "20", "10", "3"}, streams);
+  EXPECT_TRUE(outcome.ok()) << outcome.message;
+  EXPECT_EQ(streams.files["case.in"], kTwentyTenThree);
+  EXPECT_EQ(streams.files["g"], kTwentyTenThreeGroups);
+  EXPECT_EQ(streams.output_text(), "");
+  EXPECT_EQ(streams.pending, 0u);
+}
+
+TEST(Job, RefusedCaseCreatesNoFile) {
+  // Refused by the command line, while reading standard input, and by the
+  // draws of the vertex cut points.
+  for (const std::vector<std::string_view>& words :
+       {std::vector<std::string_view>{"-o", "case.in", "--groups=g", "20", "10", "250"},
+        {"-o", "case.in", "--groups=g"},
+        {"-o", "case.in", "--groups=g", "12", "10", "3"}}) {
+    MemoryStreams streams("20 10");
+    const Outcome outcome = carry_out_words(words, streams);
+    EXPECT_EQ(outcome.status, ExitStatus::kRejected) << words.size();
+    EXPECT_EQ(streams.creates, 0u) << outcome.message;
+    EXPECT_TRUE(streams.files.empty());
+    EXPECT_EQ(streams.output_text(), "");
+  }
+}
+
+struct FileFault {
+  const char* name;
+  std::string_view path;  // the file that fails
+  MemoryStreams::Faults faults;
+  std::string_view message;
+};
+
+void PrintTo(const FileFault& f, std::ostream* os) {
+  *os << f.name;
+}
+
+class FileFaultTest : public testing::TestWithParam<FileFault> {};
+
+TEST_P(FileFaultTest, FailureNamesItsFileAndLeavesNothingHalfMade) {
+  const FileFault& fault = GetParam();
+  MemoryStreams streams;
+  const Outcome outcome =
+      carry_out_words({"-o", "case.in", "--groups=g", "20", "10", "3"}, streams,
+                      [&](MemoryStreams& s) { s.fail(std::string(fault.path), fault.faults); });
+  EXPECT_EQ(outcome.status, ExitStatus::kIoError);
+  EXPECT_EQ(outcome.message, fault.message);
+  EXPECT_EQ(streams.pending, 0u);
+  EXPECT_EQ(streams.output_text(), "");
+  // A file is put in place only once both are whole; the groups go first.
+  if (fault.path == "case.in" && fault.faults.commit_fails) {
+    EXPECT_EQ(streams.files.count("case.in"), 0u);
+  } else {
+    EXPECT_TRUE(streams.files.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FileFaultTest,
+    testing::Values(
+        FileFault{"case_create",
+                  "case.in",
+                  {.create_fails = true},
+                  "cannot write case.in: create refused"},
+        FileFault{"groups_create", "g", {.create_fails = true}, "cannot write g: create refused"},
+        FileFault{"case_write",
+                  "case.in",
+                  {.lines_before_failure = 3},
+                  "write error on case.in: line limit reached"},
+        FileFault{"groups_write",
+                  "g",
+                  {.lines_before_failure = 2},
+                  "write error on g: line limit reached"},
+        FileFault{"groups_commit", "g", {.commit_fails = true}, "cannot write g: commit refused"},
+        FileFault{"case_commit",
+                  "case.in",
+                  {.commit_fails = true},
+                  "cannot write case.in: commit refused"}),
+    [](const testing::TestParamInfo<FileFault>& info) { return info.param.name; });
+
+TEST(Job, WriteErrorOnStandardOutputNamesNoFile) {
+  MemoryStreams streams({}, 4);
+  const Outcome outcome = carry_out_words({"--groups=g", "20", "10", "3"}, streams);
+  EXPECT_EQ(outcome.status, ExitStatus::kIoError);
+  EXPECT_EQ(outcome.message, "write error: line limit reached");
+  EXPECT_TRUE(streams.files.empty());
+  EXPECT_EQ(streams.pending, 0u);
+}
+
+// ---- The message line ----
+
+TEST(Job, FinishWritesTheMessageAsOneLineAndReturnsTheStatus) {
+  MemoryStreams streams;
+  EXPECT_EQ(finish(Outcome::rejected("k must be between 0 and 200, read 250"), streams), 2);
+  EXPECT_EQ(streams.error_text(), "graphgen: k must be between 0 and 200, read 250\n");
+  MemoryStreams quiet;
+  EXPECT_EQ(finish(Outcome::io_error(""), quiet), 1);
+  EXPECT_EQ(quiet.error_text(), "");
+  EXPECT_EQ(finish(Outcome::success(), quiet), 0);
+  EXPECT_EQ(quiet.error_text(), "");
+}
+
+}  // namespace
+}  // namespace graphgen

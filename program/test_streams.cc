@@ -1,0 +1,71 @@
+#include "program/test_streams.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace graphgen {
+
+namespace {
+
+class MemoryFile : public PendingFile {
+ public:
+  MemoryFile(MemoryStreams& streams, std::string path, MemoryStreams::Faults faults)
+      : streams_(streams),
+        path_(std::move(path)),
+        faults_(faults),
+        sink_(faults.lines_before_failure) {
+    ++streams_.pending;
+  }
+  ~MemoryFile() override {
+    if (!done_) {
+      --streams_.pending;
+    }
+  }
+  MemoryFile(const MemoryFile&) = delete;
+  MemoryFile& operator=(const MemoryFile&) = delete;
+
+  LineSink& lines() override { return sink_; }
+  Outcome commit() override {
+    done_ = true;
+    --streams_.pending;
+    if (faults_.commit_fails) {
+      return Outcome::io_error("commit refused");
+    }
+    streams_.files[path_] = sink_.text();
+    return Outcome::success();
+  }
+
+ private:
+  MemoryStreams& streams_;
+  std::string path_;
+  MemoryStreams::Faults faults_;
+  StringSink sink_;
+  bool done_ = false;
+};
+
+}  // namespace
+
+ByteSource& MemoryStreams::input() {
+  input_read = true;
+  return input_;
+}
+
+LineSink& MemoryStreams::output(Buffering buffering) {
+  output_buffering = buffering;
+  return output_;
+}
+
+Outcome MemoryStreams::create(const std::string& path, Buffering,
+                              std::unique_ptr<PendingFile>& file) {
+  ++creates;
+  const auto found = faults_.find(path);
+  Faults faults = found == faults_.end() ? Faults{} : found->second;
+  faults.lines_before_failure = std::min(faults.lines_before_failure, max_lines_);
+  if (faults.create_fails) {
+    return Outcome::io_error("create refused");
+  }
+  file = std::make_unique<MemoryFile>(*this, path, faults);
+  return Outcome::success();
+}
+
+}  // namespace graphgen

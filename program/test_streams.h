@@ -1,0 +1,70 @@
+#ifndef GRAPHGEN_PROGRAM_TEST_STREAMS_H_
+#define GRAPHGEN_PROGRAM_TEST_STREAMS_H_
+
+// Streams and files in memory for the job's tests and the fuzzer; not part
+// of the program.
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "generator/input_format.h"
+#include "generator/test_support.h"
+#include "program/job.h"
+
+namespace graphgen {
+
+/// Standard input from a string, standard output and error into strings,
+/// and files in a map that holds only what was committed. A file or an
+/// output can be made to fail at a chosen moment.
+class MemoryStreams : public Streams {
+ public:
+  /// What a file in the making does wrong, if anything.
+  struct Faults {
+    bool create_fails = false;
+    std::size_t lines_before_failure = StringSink::kUnlimited;
+    bool commit_fails = false;
+  };
+
+  /// Standard output, and every file, takes at most `max_lines` lines.
+  explicit MemoryStreams(std::string_view input = {},
+                         std::size_t max_lines = StringSink::kUnlimited)
+      : input_(input), output_(max_lines), max_lines_(max_lines) {}
+
+  ByteSource& input() override;
+  LineSink& output(Buffering buffering) override;
+  LineSink& errors() override { return errors_; }
+  Outcome create(const std::string& path, Buffering buffering,
+                 std::unique_ptr<PendingFile>& file) override;
+
+  /// Makes the file at `path` fail as `faults` says.
+  void fail(const std::string& path, Faults faults) { faults_[path] = faults; }
+
+  /// The files put in place so far, by path.
+  std::map<std::string, std::string> files;
+  /// How many files were asked for, and how many are begun and not yet
+  /// committed or dropped.
+  std::size_t creates = 0;
+  std::size_t pending = 0;
+  /// Whether standard input was asked for, and how standard output wrote.
+  bool input_read = false;
+  std::optional<Buffering> output_buffering;
+
+  const std::string& output_text() const { return output_.text(); }
+  std::size_t output_lines() const { return output_.lines(); }
+  const std::string& error_text() const { return errors_.text(); }
+
+ private:
+  StringSource input_;
+  StringSink output_;
+  StringSink errors_;
+  std::size_t max_lines_;
+  std::map<std::string, Faults> faults_;
+};
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_PROGRAM_TEST_STREAMS_H_

@@ -1,0 +1,257 @@
+#include "system/fd_stream.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "system/fd_stream_platform.h"
+#include "system/stop_signals.h"
+
+namespace graphgen {
+
+namespace {
+
+bool would_block(int error) {
+  // EAGAIN and EWOULDBLOCK are the same value on most systems, not all.
+#if EAGAIN == EWOULDBLOCK
+  return error == EAGAIN;
+#else
+  return error == EAGAIN || error == EWOULDBLOCK;
+#endif
+}
+
+}  // namespace
+
+FdSource::FdSource(int fd, ReadCall read)
+    : fd_(fd), read_(read), in_blocks_(platform::is_regular_file(fd)) {}
+
+FdSource standard_input() {
+  platform::read_bytes_as_they_are(0);
+  return FdSource(0);
+}
+
+int FdSource::next() {
+  if (begin_ == end_ && !refill()) {
+    return last_;
+  }
+  return last_ = block_[begin_++];
+}
+
+bool FdSource::refill() {
+  // A regular file is read ahead and given back; anything else could hold
+  // bytes that the next reader must get, or that have not been sent yet.
+  const std::size_t size = in_blocks_ ? block_.size() : 1;
+  for (;;) {
+    const long got = read_(fd_, block_.data(), size);
+    if (got > 0) {
+      begin_ = 0;
+      end_ = static_cast<std::size_t>(got);
+      return true;
+    }
+    if (got == 0) {
+      last_ = kEnd;
+      return false;
+    }
+    int error = errno;
+    if (would_block(error)) {
+      error = platform::wait_until_ready(fd_, false);
+    }
+    if (error != 0 && error != EINTR) {
+      errno_ = error;
+      last_ = kError;
+      return false;
+    }
+  }
+}
+
+std::string FdSource::error_message() const {
+  return platform::describe_error(errno_);
+}
+
+void FdSource::finish() {
+  if (begin_ < end_) {
+    // Runs that share one input file each take their own numbers.
+    platform::seek_back(fd_, end_ - begin_);
+    begin_ = end_;
+  }
+  if (last_ < 0 || last_ == '\n' || !platform::is_terminal(fd_)) {
+    return;
+  }
+  // A typed line reaches the reader whole, so what is left of it has arrived;
+  // a look that does not wait keeps this from ever waiting for another line.
+  for (unsigned char byte = 0;
+       platform::byte_ready(fd_) && read_(fd_, &byte, 1) == 1 && byte != '\n';) {
+  }
+}
+
+namespace {
+
+constexpr std::size_t kLargeBlock = std::size_t{1} << 16;
+
+/// How many bytes of the line that `written` stands in are out: those after
+/// the last line end before it.
+std::size_t line_part(std::string_view lines, std::size_t written) {
+  const std::size_t last_end = lines.substr(0, written).rfind('\n');
+  return last_end == std::string_view::npos ? written : written - last_end - 1;
+}
+
+/// Where the line that `written` stands in ends: `written` itself between
+/// two lines.
+std::size_t line_end_from(std::string_view lines, std::size_t written) {
+  if (line_part(lines, written) == 0) {
+    return written;
+  }
+  const std::size_t end = lines.find('\n', written);
+  return end == std::string_view::npos ? lines.size() : end + 1;
+}
+
+/// Copies `line` to `to`: an edge line, at most 13 bytes, in two copies of
+/// fixed size that overlap, instead of a call for each line.
+void copy_line(std::string_view line, char* to) {
+  const std::size_t size = line.size();
+  if (size >= 8 && size <= 16) {
+    std::memcpy(to, line.data(), 8);
+    std::memcpy(to + size - 8, line.data() + size - 8, 8);
+  } else if (size >= 4 && size < 8) {
+    std::memcpy(to, line.data(), 4);
+    std::memcpy(to + size - 4, line.data() + size - 4, 4);
+  } else {
+    std::memcpy(to, line.data(), size);
+  }
+}
+
+}  // namespace
+
+FdSink::FdSink(int fd, SinkCalls calls, Buffering buffering)
+    : fd_(fd), calls_(calls), kind_(platform::examine_output(fd)) {
+  if (kind_.whole_or_nothing) {
+    atomic_size_ = platform::atomic_pipe_write();
+  }
+  if (buffering == Buffering::kBlocks) {
+    block_.resize(kind_.whole_or_nothing ? atomic_size_ : kLargeBlock);
+  }
+}
+
+bool FdSink::write_line(std::string_view text) {
+  const std::string_view line = platform::with_native_line_end(text, native_line_);
+  if (block_.empty()) {
+    return write_out(line);
+  }
+  if (line.size() > block_.size() - used_) {
+    if (!flush()) {
+      return false;
+    }
+    if (line.size() > block_.size()) {
+      return write_out(line);
+    }
+  }
+  copy_line(line, block_.data() + used_);
+  used_ += line.size();
+  return true;
+}
+
+bool FdSink::flush() {
+  const std::string_view lines(block_.data(), used_);
+  used_ = 0;
+  return lines.empty() || write_out(lines);
+}
+
+bool FdSink::write_out(std::string_view lines) {
+  mark_output_begun();
+  // Where a write can block, the last look at a pending stop signal before
+  // it is the one a NothingOutScope makes, after which the handler itself
+  // ends the run: no signal can land unseen in between and leave the write
+  // waiting. A terminal or a socket is waited on first, so that its write
+  // does not block before its first byte.
+  if (kind_.wait_before_write && !wait_until_writable(0)) {
+    return false;
+  }
+  // Only a write of at most PIPE_BUF into a pipe goes out whole or not at
+  // all; a longer line, such as a line of --groups, can be cut there too.
+  const bool whole_or_nothing = kind_.whole_or_nothing && lines.size() <= atomic_size_;
+  if (pending_stop_signal() != 0 && !whole_or_nothing) {
+    return stopped();
+  }
+  long put = 0;
+  {
+    const NothingOutScope nothing_out(whole_or_nothing);
+    put = calls_.write(fd_, lines.data(), lines.size());
+  }
+  // Almost always everything goes out in one call.
+  return put == static_cast<long>(lines.size()) || finish_write(lines, put);
+}
+
+bool FdSink::finish_write(std::string_view lines, long put) {
+  std::size_t written = 0;
+  // Once a stop signal is in, only the line in hand is finished.
+  std::size_t target = lines.size();
+  for (;;) {
+    if (put > 0) {
+      written += static_cast<std::size_t>(put);
+    } else {
+      const int error = put < 0 ? errno : EIO;
+      if (error != EINTR && !would_block(error)) {
+        return fail(error, line_part(lines, written));
+      }
+      if (would_block(error) && !wait_until_writable(line_part(lines, written))) {
+        return false;
+      }
+    }
+    if (pending_stop_signal() != 0) {
+      target = line_end_from(lines, written);
+    }
+    if (written == target) {
+      return written == lines.size() || stopped();
+    }
+    const NothingOutScope nothing_out(target - written <= atomic_size_ &&
+                                      line_part(lines, written) == 0);
+    put = calls_.write(fd_, lines.data() + written, target - written);
+  }
+}
+
+bool FdSink::wait_until_writable(std::size_t written_of_line) {
+  for (;;) {
+    int error = 0;
+    {
+      const NothingOutScope nothing_out(written_of_line == 0);
+      error = calls_.wait(fd_, true);
+    }
+    if (error == 0) {
+      return true;
+    }
+    if (error != EINTR) {
+      return fail(error, written_of_line);
+    }
+    if (written_of_line == 0 && pending_stop_signal() != 0) {
+      return stopped();
+    }
+  }
+}
+
+bool FdSink::stopped() {
+  message_ = "stopped by a signal";
+  return false;
+}
+
+bool FdSink::fail(int error, std::size_t written_of_line) {
+  if (platform::reader_gone(error)) {
+    message_.clear();
+    return false;
+  }
+  message_ = platform::describe_error(error);
+  if (written_of_line > 0 && kind_.regular_file) {
+    // Cut the file back to the end of the last whole line, unless bytes
+    // that are not ours follow: a file opened without truncation can go on.
+    message_ += cut_back(written_of_line);
+  }
+  return false;
+}
+
+std::string FdSink::cut_back(std::size_t written) {
+  const std::int64_t end = calls_.position(fd_);
+  if (end < 0) {
+    return "; the last line is incomplete: " + platform::describe_error(errno);
+  }
+  return platform::cut_back(fd_, written, end);
+}
+
+}  // namespace graphgen

@@ -1,0 +1,42 @@
+#include "system/stop_signals.h"
+
+#include "system/stop_signals_platform.h"
+
+namespace graphgen {
+
+namespace stop_detail {
+
+void note(int signal) {
+  if (pending != 0 || output_begun == 0 || may_end_now != 0) {
+    end_by_signal(signal);
+  }
+  pending = signal;
+}
+
+void remove_files_on_stop() {
+  for (std::atomic<const char*>& path : to_remove) {
+    if (const char* file = path.exchange(nullptr); file != nullptr) {
+      remove_at_stop(file);
+    }
+  }
+}
+
+}  // namespace stop_detail
+
+int remove_on_stop(const char* path) {
+  for (int place = 0; place < stop_detail::kFilesToRemove; ++place) {
+    const char* empty = nullptr;
+    if (stop_detail::to_remove[place].compare_exchange_strong(empty, path)) {
+      return place;
+    }
+  }
+  return -1;
+}
+
+void forget_on_stop(int place) {
+  if (place >= 0 && place < stop_detail::kFilesToRemove) {
+    stop_detail::to_remove[place] = nullptr;
+  }
+}
+
+}  // namespace graphgen
