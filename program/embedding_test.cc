@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "generator/test_cases.h"
+#include "program/job.h"
+#include "program/test_streams.h"
 
 namespace graphgen {
 namespace {
@@ -16,15 +20,21 @@ TEST(Embedding, AppendsTheBytesOfTheProgram) {
   EXPECT_EQ(out, "2\n" + std::string(kTwentyTenThree) + std::string(kTenFiveOne));
 }
 
+/// What graphgen says of `words`, without "graphgen: ".
+std::string program_refusal(const std::vector<std::string_view>& words) {
+  MemoryStreams streams;
+  static Tables tables;
+  return carry_out(read_command_line(words), streams, tables).message;
+}
+
 TEST(Embedding, RefusesAsTheProgramDoesAndLeavesTheStringAlone) {
+  // Refused by a draw, by the seed's range, and by a limit.
   std::string out = "kept\n";
-  EXPECT_EQ(append_case(out, 12, 10, 3),
-            "n is too small for 3 groups with seed 2003, read 12; another seed may fit them, and "
-            "n >= 14 always does");
+  EXPECT_EQ(append_case(out, 12, 10, 3), program_refusal({"12", "10", "3"}));
   EXPECT_EQ(append_case(out, 20, 10, 3, 2147483648),
-            "seed must be between 0 and 2147483647, read 2147483648: a larger seed would give "
-            "the same case as the one 2147483648 below it");
-  EXPECT_EQ(append_case(out, 20, 10, 250).rfind("k must be between 0 and 200, read 250", 0), 0u);
+            program_refusal({"20", "10", "3", "2147483648"}));
+  EXPECT_EQ(append_case(out, 20, 10, 250), program_refusal({"20", "10", "250"}));
+  EXPECT_NE(append_case(out, 20, 10, 250), "");
   EXPECT_EQ(out, "kept\n");
 }
 

@@ -180,8 +180,8 @@ TEST(Job, WriteErrorOnStandardOutputNamesNoFile) {
 
 TEST(Job, FinishWritesTheMessageAsOneLineAndReturnsTheStatus) {
   MemoryStreams streams;
-  EXPECT_EQ(finish(Outcome::rejected("k must be between 0 and 200, read 250"), streams), 2);
-  EXPECT_EQ(streams.error_text(), "graphgen: k must be between 0 and 200, read 250\n");
+  EXPECT_EQ(finish(Outcome::rejected("n is refused"), streams), 2);
+  EXPECT_EQ(streams.error_text(), "graphgen: n is refused\n");
   MemoryStreams quiet;
   EXPECT_EQ(finish(Outcome::io_error(""), quiet), 1);
   EXPECT_EQ(quiet.error_text(), "");

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +25,7 @@ struct Invocation {
   std::vector<std::string> args;
   int status;
   std::string_view out;
-  std::string_view err;
+  std::vector<std::string_view> names = {};  // what the message names, when one is due
 };
 
 void PrintTo(const Invocation& c, std::ostream* os) {
@@ -39,76 +41,41 @@ TEST_P(InvocationTest, GivesTheStatusAndBytesExpected) {
   const Finished f = run_with_args(c.args);
   expect_exit(f, c.status);
   EXPECT_EQ(f.out, c.out);
-  EXPECT_EQ(f.err, c.err);
+  if (c.status == 0) {
+    EXPECT_EQ(f.err, "");
+  } else {
+    expect_message(f, c.names);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InvocationTest,
     testing::Values(
         // The documented cases, as on standard input; seed 2003 is the default.
-        Invocation{{"20", "10", "3"}, 0, kTwentyTenThree, ""},
-        Invocation{{"0x14", "0xA", "+3"}, 0, kTwentyTenThree, ""},
-        Invocation{{"20", "10", "3", "2003"}, 0, kTwentyTenThree, ""},
-        Invocation{{"20", "10", "3", "0x7D3"}, 0, kTwentyTenThree, ""},
-        Invocation{{"10", "5", "1"}, 0, kTenFiveOne, ""},
+        Invocation{{"20", "10", "3"}, 0, kTwentyTenThree},
+        Invocation{{"0x14", "0xA", "+3"}, 0, kTwentyTenThree},
+        Invocation{{"20", "10", "3", "2003"}, 0, kTwentyTenThree},
+        Invocation{{"20", "10", "3", "0x7D3"}, 0, kTwentyTenThree},
+        Invocation{{"10", "5", "1"}, 0, kTenFiveOne},
         // k = 2, m = 3, n = 7 leaves one choice for every cut point, whatever
         // the seed; the labels still follow the stream.
-        Invocation{{"7", "3", "2"}, 0, "7 3\n1 4\n1 4\n5 3\n", ""},
-        Invocation{{"20", "0", "0", "12345"}, 0, "20 0\n", ""},
-        Invocation{{"--version"}, 0, "graphgen " GRAPHGEN_VERSION "\n", ""},
+        Invocation{{"7", "3", "2"}, 0, "7 3\n1 4\n1 4\n5 3\n"},
+        Invocation{{"20", "0", "0", "12345"}, 0, "20 0\n"},
+        Invocation{{"--version"}, 0, "graphgen " GRAPHGEN_VERSION "\n"},
         // Refusals: status 2, one line, nothing on standard output.
-        Invocation{{"20", "10", "08"},
-                   2,
-                   "",
-                   "graphgen: k must not start with 0, read \"08\": a leading 0 reads as octal, "
-                   "which has no digit 8; write 8 for decimal\n"},
-        Invocation{{"020", "10", "3"},
-                   2,
-                   "",
-                   "graphgen: n must not start with 0, read \"020\": a leading 0 reads as octal, "
-                   "so this is 16; write 16, or 20 for decimal\n"},
-        Invocation{{"20", "10", "3", "-1"},
-                   2,
-                   "",
-                   "graphgen: seed must be between 0 and 2147483647, read -1\n"},
-        Invocation{{"99999999999", "10", "3"},
-                   2,
-                   "",
-                   "graphgen: n must be between -2147483648 and 2147483647, read 99999999999\n"},
-        Invocation{{"20", "10", "250"},
-                   2,
-                   "",
-                   "graphgen: k must be between 0 and 200, read 250; read as n=20 m=10 k=250; the "
-                   "order is N M K [SEED]\n"},
-        Invocation{{"3", "10", "20"},
-                   2,
-                   "",
-                   "graphgen: m must be between k+1 = 21 and 32768 when k is 20, read 10; read as "
-                   "n=3 m=10 k=20; the order is N M K [SEED]\n"},
-        Invocation{{"20,10,3"},
-                   2,
-                   "",
-                   "graphgen: expected N M K or N M K SEED, read 1 argument; separate the numbers "
-                   "with spaces, not commas\n"},
+        Invocation{{"20", "10", "08"}, 2, "", {"k must", "\"08\"", "write 8"}},
+        Invocation{{"020", "10", "3"}, 2, "", {"n must", "\"020\"", "write 16"}},
+        Invocation{{"20", "10", "3", "-1"}, 2, "", {"seed must", "read -1"}},
+        Invocation{{"99999999999", "10", "3"}, 2, "", {"n must", "read 99999999999"}},
+        Invocation{{"20", "10", "250"}, 2, "", {"k must", "read 250", "n=20 m=10 k=250"}},
+        Invocation{{"3", "10", "20"}, 2, "", {"m must", "read 10", "n=3 m=10 k=20"}},
+        Invocation{{"20,10,3"}, 2, "", {"1 argument", "commas"}},
 
         // The seed that decided is named: 12 10 3 5 fits.
-        Invocation{
-            {"12", "10", "3"},
-            2,
-            "",
-            "graphgen: n is too small for 3 groups with seed 2003, read 12; another seed may "
-            "fit them, and n >= 14 always does\n"},
-        Invocation{{"12", "10", "3", "7"},
-                   2,
-                   "",
-                   "graphgen: n is too small for 3 groups with seed 7, read 12; another seed may "
-                   "fit them, and n >= 14 always does\n"},
-        Invocation{{"20", "10"},
-                   2,
-                   "",
-                   "graphgen: expected N M K or N M K SEED, read 2 arguments; try 'graphgen "
-                   "--help'\n"},
-        Invocation{{"-x"}, 2, "", "graphgen: unknown option '-x'; try 'graphgen --help'\n"}));
+        Invocation{{"12", "10", "3"}, 2, "", {"3 groups", "seed 2003", "read 12"}},
+        Invocation{{"12", "10", "3", "7"}, 2, "", {"3 groups", "seed 7", "read 12"}},
+        Invocation{{"20", "10"}, 2, "", {"2 arguments", "--help"}},
+        Invocation{{"-x"}, 2, "", {"'-x'", "--help"}}));
 
 TEST(CommandLine, HelpStandsAlone) {
   // The usage, every option, the limits and the exit statuses, without
@@ -137,7 +104,7 @@ TEST(CommandLine, HelpThatCannotBeWrittenIsAWriteError) {
   close(full);
   const Finished f = finish(child);
   expect_exit(f, 1);
-  EXPECT_EQ(f.err, "graphgen: write error: No space left on device\n");
+  expect_message(f, {"write error", std::strerror(ENOSPC)});
 }
 
 TEST(CommandLine, HelpUnderAFileSizeLimitIsCutToWholeLines) {
@@ -153,7 +120,7 @@ TEST(CommandLine, HelpUnderAFileSizeLimitIsCutToWholeLines) {
   close(out);
   const Finished f = finish(child);
   expect_exit(f, 1);
-  EXPECT_EQ(f.err, "graphgen: write error: File too large\n");
+  expect_message(f, {"write error", std::strerror(EFBIG)});
   const std::size_t last_newline = help.rfind('\n', kLimit - 1);
   EXPECT_EQ(file_content(file.path()), help.substr(0, last_newline + 1));
 }

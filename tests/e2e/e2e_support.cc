@@ -1,5 +1,7 @@
 #include "tests/e2e/e2e_support.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -314,6 +316,15 @@ std::size_t count_edge_lines(std::string_view lines, int n) {
 void expect_exit(const Finished& f, int code) {
   ASSERT_TRUE(WIFEXITED(f.status)) << "status " << f.status;
   EXPECT_EQ(WEXITSTATUS(f.status), code);
+}
+
+void expect_message(const Finished& f, const std::vector<std::string_view>& names) {
+  EXPECT_EQ(f.err.rfind("graphgen: ", 0), 0u) << f.err;
+  EXPECT_EQ(std::count(f.err.begin(), f.err.end(), '\n'), 1) << f.err;
+  EXPECT_TRUE(!f.err.empty() && f.err.back() == '\n') << f.err;
+  for (const std::string_view name : names) {
+    EXPECT_NE(f.err.find(name), std::string::npos) << "no \"" << name << "\" in " << f.err;
+  }
 }
 
 void expect_killed_by(const Finished& f, int signal) {

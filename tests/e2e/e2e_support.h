@@ -127,6 +127,11 @@ void wait_until_file_holds(const std::string& path, long bytes);
 std::size_t count_edge_lines(std::string_view lines, int n);
 
 void expect_exit(const Finished& f, int code);
+
+/// That standard error holds one message line, "graphgen: " and a newline
+/// around it, naming each of `names`. The exact wording of each message is
+/// pinned by the unit tests of the code that words it, not here.
+void expect_message(const Finished& f, const std::vector<std::string_view>& names);
 void expect_killed_by(const Finished& f, int signal);
 
 }  // namespace graphgen::e2e

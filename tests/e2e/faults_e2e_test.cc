@@ -98,7 +98,7 @@ TEST_P(CutLine, FileSizeLimitIsAWriteErrorAndTheFileEndsWithAWholeLine) {
   const std::string& path = file.path();
   const Finished f = run_into(path, O_WRONLY | O_TRUNC, kLimit);
   expect_exit(f, 1);
-  EXPECT_EQ(f.err, "graphgen: write error: File too large\n");
+  expect_message(f, {"write error", std::strerror(EFBIG)});
   const std::string written = file_content(path);
   EXPECT_EQ(written.size(), 2997u);
   EXPECT_TRUE(written == whole_lines_within(expected, kLimit)) << "not the case's first lines";
@@ -111,9 +111,7 @@ TEST_P(CutLine, FileThatGoesOnIsNotCutAndTheMessageSaysSo) {
   const std::string& path = file.path();
   const Finished f = run_into(path, O_RDWR, kLimit);
   expect_exit(f, 1);
-  EXPECT_EQ(f.err,
-            "graphgen: write error: File too large; the last line is incomplete, as the file "
-            "goes on after it\n");
+  expect_message(f, {"write error", std::strerror(EFBIG), "the last line is incomplete"});
   const std::string written = file_content(path);
   ASSERT_EQ(written.size(), 5000u);
   EXPECT_TRUE(written.substr(0, kLimit) == expected.substr(0, kLimit));
@@ -128,7 +126,7 @@ TEST_P(CutLine, LimitOnALineEndInAFileThatGoesOnCutsNothing) {
   const std::string& path = file.path();
   const Finished f = run_into(path, O_RDWR, 2997);
   expect_exit(f, 1);
-  EXPECT_EQ(f.err, "graphgen: write error: File too large\n");
+  expect_message(f, {"write error", std::strerror(EFBIG)});
   const std::string written = file_content(path);
   ASSERT_EQ(written.size(), 5000u);
   EXPECT_TRUE(written.substr(0, 2997) == expected.substr(0, 2997));
@@ -148,7 +146,7 @@ TEST_P(CutLine, FullDiskIsCutBackToTheLastWholeLine) {
   const std::string path = std::string(dir) + "/out";
   const Finished f = run_into(path, O_WRONLY | O_CREAT | O_TRUNC, -1);
   expect_exit(f, 1);
-  EXPECT_EQ(f.err, "graphgen: write error: No space left on device\n");
+  expect_message(f, {"write error", std::strerror(ENOSPC)});
   const std::string written = file_content(path);
   EXPECT_EQ(written.size(), 65533u);
   EXPECT_TRUE(written == whole_lines_within(expected, 65536)) << "not the case's first lines";
@@ -190,9 +188,8 @@ TEST_P(CutLine, FailedCutBackIsSaid) {
   } append_only{path};
   const Finished f = run_into(path, O_WRONLY | O_APPEND, kLimit);
   expect_exit(f, 1);
-  EXPECT_EQ(f.err,
-            "graphgen: write error: File too large; cutting the file back to its last whole line "
-            "failed: Operation not permitted\n");
+  expect_message(
+      f, {"write error", std::strerror(EFBIG), "cutting the file back", std::strerror(EPERM)});
   EXPECT_EQ(file_content(path).size(), static_cast<std::size_t>(kLimit));
 }
 
@@ -427,9 +424,8 @@ TEST(Message, NonBlockingStandardErrorGetsItWhole) {
   const Finished f = finish(child);
   expect_exit(f, 2);
   ASSERT_EQ(text.find_first_not_of('x'), 4096u);
-  EXPECT_EQ(text.substr(4096),
-            "graphgen: k must be between 0 and 200, read 250; read as n=20 m=10 k=250; the order "
-            "is N M K [SEED]\n");
+  // The whole line, once there is room for it.
+  expect_message({f.status, "", text.substr(4096)}, {"k must", "read 250"});
 }
 
 TEST(Message, StopSignalWhileItWaitsEndsTheRunByThatSignal) {

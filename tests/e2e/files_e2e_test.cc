@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
@@ -179,7 +181,7 @@ TEST_P(FilesTest, WriteErrorLeavesTheOlderFileAndNoTemporaryOne) {
       run_case({"-o", dir / "case.in", "--groups=" + (dir / "g")}, "30000 100000 1", 3000);
   expect_exit(f, 1);
   // The message names the file, as it does for the groups.
-  EXPECT_EQ(f.err, "graphgen: write error on " + (dir / "case.in") + ": File too large\n");
+  expect_message(f, {"write error", dir / "case.in", std::strerror(EFBIG)});
   EXPECT_EQ(dir.entries(), Names{"case.in"});
   EXPECT_EQ(file_content(dir / "case.in"), "old\n");
 }
@@ -248,7 +250,7 @@ TEST(Files, UnwritableFolderIsAWriteError) {
   const Finished f = run_with_args({"-o", "/nonexistent/case.in", "20", "10", "3"});
   expect_exit(f, 1);
   EXPECT_EQ(f.out, "");
-  EXPECT_EQ(f.err, "graphgen: cannot write /nonexistent/case.in: No such file or directory\n");
+  expect_message(f, {"/nonexistent/case.in", std::strerror(ENOENT)});
 }
 
 TEST(Files, DashIsStandardOutput) {

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -91,7 +92,7 @@ TEST(EndToEnd, RunsSharingOneInputFileEachTakeTheirOwnLine) {
 
 struct Rejected {
   std::string_view input;
-  std::string_view message;
+  std::vector<std::string_view> names;  // what the message names
 };
 
 void PrintTo(const Rejected& r, std::ostream* os) {
@@ -104,58 +105,40 @@ TEST_P(RejectedTest, ExitsTwoWithOneLineAndNoOutput) {
   const Finished f = run_with_pipes(GetParam().input);
   expect_exit(f, 2);
   EXPECT_EQ(f.out, "");
-  EXPECT_EQ(f.err, "graphgen: " + std::string(GetParam().message) + "\n");
+  expect_message(f, GetParam().names);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryReason, RejectedTest,
     testing::Values(
         // Numbers that cannot be read.
-        Rejected{"", "n must be an integer, read end of input"},
-        Rejected{"20 10\n", "k must be an integer, read end of input, after \"20 10\\n\""},
-        Rejected{"20 ten 3\n", "m must be an integer, read 't', after \"20 \""},
-        Rejected{"20 1o 3\n", "k must be an integer, read 'o', after \"20 1\""},
-        Rejected{"20 10 -\n",
-                 "k must be an integer, read a sign followed by byte 0x0a, after \"20 10 -\""},
-        Rejected{"0x 10 3\n",
-                 "n must be an integer, read '0x' followed by byte 0x20, after \"0x\""},
-        Rejected{"20 10\x1a 3\n", "k must be an integer, read end of input, after \"20 10\""},
+        Rejected{"", {"n must", "read end of input"}},
+        Rejected{"20 10\n", {"k must", "read end of input"}},
+        Rejected{"20 ten 3\n", {"m must", "read 't'"}},
+        Rejected{"20 1o 3\n", {"k must", "read 'o'"}},
+        Rejected{"20 10 -\n", {"k must", "read a sign"}},
+        Rejected{"0x 10 3\n", {"n must", "read '0x'"}},
+        Rejected{"20 10\x1a 3\n", {"k must", "read end of input"}},
         Rejected{"\xef\xbb\xbf"
                  "20 10 3\n",
-                 "n must be an integer, read a UTF-8 byte-order mark (bytes 0xef 0xbb 0xbf) at "
-                 "the start of the input"},
+                 {"n must", "byte-order mark"}},
         // 99999999999 - 23 * 2^32 = 1215752191.
-        Rejected{"99999999999 10 3\n",
-                 "n must be between 1 and 30000, read 99999999999, which wraps to 1215752191 in "
-                 "32 bits"},
+        Rejected{"99999999999 10 3\n", {"n must", "read 99999999999", "1215752191"}},
         // 4294967297 = 2^32 + 1: the message shows m's own literal.
-        Rejected{"20 4294967297 3\n",
-                 "m must be between k+1 = 4 and 32768 when k is 3, read 4294967297, which wraps "
-                 "to 1 in 32 bits"},
-        Rejected{"5 4294967297 0\n",
-                 "m must be 0 when k is 0, as there is no group to hold an edge, read "
-                 "4294967297, which wraps to 1 in 32 bits"},
+        Rejected{"20 4294967297 3\n", {"m must", "read 4294967297"}},
+        Rejected{"5 4294967297 0\n", {"m must", "read 4294967297"}},
         // Values outside the limits, parameter by parameter.
-        Rejected{"20 10 250\n", "k must be between 0 and 200, read 250"},
-        Rejected{"20 10 -1\n", "k must be between 0 and 200, read -1"},
-        Rejected{"0 10 0\n", "n must be between 1 and 30000, read 0"},
+        Rejected{"20 10 250\n", {"k must", "read 250"}},
+        Rejected{"20 10 -1\n", {"k must", "read -1"}}, Rejected{"0 10 0\n", {"n must", "read 0"}},
         // "08" reads as 0 and leaves the 8 unread: k is 0, and m must be too.
-        Rejected{"20 10 08\n",
-                 "m must be 0 when k is 0, as there is no group to hold an edge, read 10"},
-        Rejected{"30001 10 1\n", "n must be between 1 and 30000, read 30001"},
-        Rejected{"20 -1 1\n", "m must be at least 0 when k is 1, read -1"},
-        Rejected{"1 1 1\n",
-                 "n must be between 2 and 30000 when k is 1 and m is at least 1, read 1"},
-        Rejected{"20 3 3\n", "m must be between k+1 = 4 and 32768 when k is 3, read 3"},
-        Rejected{"20 32769 2\n", "m must be between k+1 = 3 and 32768 when k is 2, read 32769"},
-        Rejected{"4 10 2\n",
-                 "n must be at least 5 when k is 2, read 4; n >= 7k-7 = 7 always works"},
-        Rejected{"6 10 3\n",
-                 "n must be at least 7 when k is 3, read 6; n >= 7k-7 = 14 always works"},
+        Rejected{"20 10 08\n", {"m must", "read 10"}},
+        Rejected{"30001 10 1\n", {"n must", "read 30001"}},
+        Rejected{"20 -1 1\n", {"m must", "read -1"}}, Rejected{"1 1 1\n", {"n must", "read 1"}},
+        Rejected{"20 3 3\n", {"m must", "read 3"}},
+        Rejected{"20 32769 2\n", {"m must", "read 32769"}},
+        Rejected{"4 10 2\n", {"n must", "read 4"}}, Rejected{"6 10 3\n", {"n must", "read 6"}},
         // Below the bound, the draws left no room for the third group.
-        Rejected{"12 10 3\n",
-                 "n is too small for 3 groups with seed 2003, read 12; another seed may fit "
-                 "them, and n >= 14 always does"}));
+        Rejected{"12 10 3\n", {"n is too small", "seed 2003", "read 12"}}));
 
 TEST(EndToEnd, BelowTheBoundAcceptedBesideRejected) {
   // 13 10 3 finds room where 12 10 3 (above) does not.
@@ -173,7 +156,7 @@ TEST(EndToEnd, UnreadableInputIsAReadError) {
   const Finished f = finish(child);
   expect_exit(f, 1);
   EXPECT_EQ(f.out, "");
-  EXPECT_EQ(f.err, "graphgen: read error: Is a directory\n");
+  expect_message(f, {"read error", std::strerror(EISDIR)});
 }
 
 TEST(EndToEnd, FullDiskIsAWriteError) {
@@ -184,7 +167,7 @@ TEST(EndToEnd, FullDiskIsAWriteError) {
   write_all(child.stdin_write, "20 10 3\n");
   const Finished f = finish(child);
   expect_exit(f, 1);
-  EXPECT_EQ(f.err, "graphgen: write error: No space left on device\n");
+  expect_message(f, {"write error", std::strerror(ENOSPC)});
 }
 
 /// Starts a run far too long to finish, reads its first line, then closes
@@ -216,7 +199,7 @@ TEST(EndToEnd, ClosedPipeWithSigpipeIgnoredIsAWriteError) {
   Child child = start_and_close_after_first_line(true);
   const Finished f = finish(child);
   expect_exit(f, 1);
-  EXPECT_EQ(f.err, "graphgen: write error: Broken pipe\n");
+  expect_message(f, {"write error", std::strerror(EPIPE)});
 }
 
 TEST(EndToEnd, KilledRunLeavesWholeLines) {
