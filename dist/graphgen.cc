@@ -3159,15 +3159,22 @@ std::string usage_text() {
       "\n";
   // "  -o, --output=FILE  write ...": the names in a column 19 wide, then
   // two spaces at least.
-  constexpr std::size_t kNameColumn = 13;
+  constexpr std::size_t kNameColumn = 19;
   for (const Option& option : kOptions) {
-    std::string names = option.long_name;
+    const std::size_t start = text.size();
+    text += "  ";
+    text += *option.short_name != '\0' ? option.short_name : "  ";
+    text += *option.short_name != '\0' ? ", " : "  ";
+    text += option.long_name;
     if (*option.value != '\0') {
-      names += "=" + std::string(option.value);
+      text += '=';
+      text += option.value;
     }
-    text += *option.short_name != '\0' ? "  " + std::string(option.short_name) + ", " : "      ";
-    text += names + std::string(names.size() < kNameColumn ? kNameColumn - names.size() : 0, ' ');
-    text += "  " + std::string(option.help) + "\n";
+    const std::size_t width = text.size() - start;
+    text.append(width < kNameColumn ? kNameColumn - width : 0, ' ');
+    text += "  ";
+    text += option.help;
+    text += '\n';
   }
   return text +
          "\n"

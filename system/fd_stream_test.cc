@@ -272,7 +272,7 @@ TEST(FdSinkDeathTest, SignalAsAPipeWriteIsRetriedEndsTheRunWithNothingMoreOut) {
 
 /// A pipe write that takes the first of two whole lines; a signal lands as
 /// the second is tried, with nothing of it out.
-long first_line_then_signal_at_the_retry(int, const char* data, std::size_t size) {
+long first_line_then_signal_at_the_retry(int, const char*, std::size_t size) {
   if (++calls == 1) {
     return 4;  // "1 2\n"
   }
