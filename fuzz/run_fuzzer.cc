@@ -44,6 +44,12 @@ Result run_once(const graphgen::CommandLine& command, std::string_view input,
   graphgen::Outcome outcome = graphgen::carry_out(command, streams, tables);
   // Whatever happened, no file is left half made.
   check(streams.pending == 0);
+  // The run ends as the program's does: its status, and one message line.
+  check(graphgen::finish(outcome, streams) == static_cast<int>(outcome.status));
+  const std::string& error = streams.error_text();
+  check(error.empty() == outcome.message.empty());
+  check(error.empty() || (error.rfind("graphgen: ", 0) == 0 && error.back() == '\n' &&
+                          error.find('\n') == error.size() - 1));
   // Numbers given as arguments leave standard input alone.
   check(command.action != graphgen::Action::kGenerate || !streams.input_read);
   return {std::move(outcome), streams.output_text(), streams.output_lines(), streams.files.size()};

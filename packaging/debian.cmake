@@ -74,7 +74,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 # The hardening Debian builds its packages with: fortified C library calls
 # and a read-only global offset table.
-target_compile_definitions(graphgen_core PRIVATE _FORTIFY_SOURCE=2)
+foreach(layer graphgen_case graphgen_system graphgen_program)
+  target_compile_definitions(${layer} PRIVATE _FORTIFY_SOURCE=2)
+endforeach()
 target_compile_definitions(graphgen PRIVATE _FORTIFY_SOURCE=2)
 target_link_options(graphgen PRIVATE LINKER:-z,relro,-z,now)
 include(CPack)
