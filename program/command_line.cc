@@ -99,7 +99,8 @@ CommandLine read_numbers(const std::vector<std::string_view>& arguments) {
   }
   if (values[3] < 0 || values[3] > kMaxSeed) {
     std::string refusal = range_refusal(kArgumentNames[3], "0 and 2147483647", arguments[3]);
-    if (values[3] > kMaxSeed) {
+    // Only a seed that fits the stream's 32 bits has a twin 2^31 below it.
+    if (values[3] > kMaxSeed && values[3] <= INT64_C(0xFFFFFFFF)) {
       refusal += ": a larger seed would give the same case as the one 2147483648 below it";
     }
     return refuse(std::move(refusal));
@@ -241,13 +242,18 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
     return misused("--groups needs a file: standard output holds the case");
   }
   if (!groups.empty() && groups == output) {
-    return misused("-o and --groups name the same file, " + escaped(groups, kShownBytes));
+    return refuse(same_file_refusal(groups));
   }
   CommandLine command = read_numbers(arguments);
   command.line_buffered = line_buffered;
   command.output = std::move(output);
   command.groups = std::move(groups);
   return command;
+}
+
+std::string same_file_refusal(const std::string& groups) {
+  return "-o and --groups name the same file, " + escaped(groups, kShownBytes) +
+         "; try 'graphgen --help'";
 }
 
 std::vector<std::string> option_names() {

@@ -40,6 +40,10 @@ struct CommandLine {
 /// are numbers.
 [[nodiscard]] CommandLine read_command_line(const std::vector<std::string_view>& arguments);
 
+/// The refusal of an -o and a --groups that lead to one file, named `groups`
+/// on the command line.
+std::string same_file_refusal(const std::string& groups);
+
 /// The long name of every option, "--output" and the like, as --help
 /// lists them.
 std::vector<std::string> option_names();

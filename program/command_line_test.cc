@@ -199,9 +199,12 @@ INSTANTIATE_TEST_SUITE_P(
         refused({"20", "10", "3", "2147485651"},
                 "seed must be between 0 and 2147483647, read 2147485651: a larger seed would "
                 "give the same case as the one 2147483648 below it"),
+        refused({"20", "10", "3", "4294967295"},
+                "seed must be between 0 and 2147483647, read 4294967295: a larger seed would "
+                "give the same case as the one 2147483648 below it"),
+        // Past 32 bits a seed has no such twin, and the message says none.
         refused({"20", "10", "3", "0x100000000"},
-                "seed must be between 0 and 2147483647, read 0x100000000: a larger seed would "
-                "give the same case as the one 2147483648 below it")));
+                "seed must be between 0 and 2147483647, read 0x100000000")));
 
 }  // namespace
 }  // namespace graphgen

@@ -22,7 +22,10 @@ class SystemFile : public PendingFile {
     return opened;
   }
   LineSink& lines() override { return *sink_; }
-  Outcome commit() override { return file_.commit(); }
+  bool same_file(const PendingFile& other) const override {
+    return file_.same_file(static_cast<const SystemFile&>(other).file_);
+  }
+  WholeFile& file() { return file_; }
 
  private:
   WholeFile file_;
@@ -37,6 +40,16 @@ void end_by_pending_signal() {
   }
 }
 
+/// `path` as a message shows it: on one line, its bytes outside printable
+/// ASCII escaped, and a long one cut to its end, which names the file.
+std::string shown(const std::string& path) {
+  constexpr std::size_t kShownBytes = 96;
+  if (path.size() <= kShownBytes) {
+    return escaped(path, kShownBytes);
+  }
+  return "..." + escaped(std::string_view(path).substr(path.size() - kShownBytes), kShownBytes);
+}
+
 /// A failed write, in words: which file, if not standard output, and why.
 /// A quiet failure (the reader of a pipe has gone) stays quiet.
 Outcome write_failure(const Outcome& failed, const std::string& path) {
@@ -44,11 +57,11 @@ Outcome write_failure(const Outcome& failed, const std::string& path) {
     return failed;
   }
   return Outcome::io_error(path.empty() ? "write error: " + failed.message
-                                        : "write error on " + path + ": " + failed.message);
+                                        : "write error on " + shown(path) + ": " + failed.message);
 }
 
 Outcome file_failure(const Outcome& failed, const std::string& path) {
-  return Outcome::io_error("cannot write " + path + ": " + failed.message);
+  return Outcome::io_error("cannot write " + shown(path) + ": " + failed.message);
 }
 
 /// n m k, from the command line or from standard input.
@@ -82,13 +95,23 @@ Outcome open(Destination& to, Streams& streams, Buffering buffering) {
   return opened.ok() ? opened : file_failure(opened, to.path);
 }
 
-/// Puts the finished file of `to` in place, if it has one.
-Outcome put_in_place(Destination& to) {
-  if (!to.file) {
+/// Puts the finished files of `destinations` in place together, those that
+/// have one.
+Outcome put_in_place(Streams& streams, const std::vector<Destination*>& destinations) {
+  std::vector<PendingFile*> files;
+  std::vector<const std::string*> paths;
+  for (Destination* to : destinations) {
+    if (to->file) {
+      files.push_back(to->file.get());
+      paths.push_back(&to->path);
+    }
+  }
+  if (files.empty()) {
     return Outcome::success();
   }
-  Outcome committed = to.file->commit();
-  return committed.ok() ? committed : file_failure(committed, to.path);
+  std::size_t failed = 0;
+  Outcome committed = streams.commit(files, failed);
+  return committed.ok() ? committed : file_failure(committed, *paths[failed]);
 }
 
 /// Reads, checks and writes the case, and its groups where asked. Nothing is
@@ -116,6 +139,11 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
   if (outcome = open(groups_to, streams, Buffering::kBlocks); !outcome.ok()) {
     return outcome;
   }
+  // The same file under two names (./x and x, a link, a second hard link)
+  // would lose the groups under the case.
+  if (case_to.file && groups_to.file && case_to.file->same_file(*groups_to.file)) {
+    return Outcome::rejected(same_file_refusal(groups_to.path));
+  }
   if (outcome = write_case(read.params, tables, case_to.lines(streams, buffering)); !outcome.ok()) {
     return write_failure(outcome, case_to.path);  // the files go with their destructors
   }
@@ -125,12 +153,9 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
     }
   }
   // A signal that came during the last lines ends the run before either
-  // file is put in place.
+  // file is put in place; so does one that comes until the last is.
   end_by_pending_signal();
-  if (outcome = put_in_place(groups_to); !outcome.ok()) {
-    return outcome;
-  }
-  return put_in_place(case_to);
+  return put_in_place(streams, {&groups_to, &case_to});
 }
 
 }  // namespace
@@ -164,6 +189,14 @@ Outcome SystemStreams::create(const std::string& path, Buffering buffering,
     file = std::move(made);
   }
   return opened;
+}
+
+Outcome SystemStreams::commit(const std::vector<PendingFile*>& files, std::size_t& failed) {
+  std::vector<WholeFile*> whole;
+  for (PendingFile* file : files) {
+    whole.push_back(&static_cast<SystemFile*>(file)->file());
+  }
+  return commit_together(whole, failed);
 }
 
 Outcome carry_out(const CommandLine& command, Streams& streams, Tables& tables) {

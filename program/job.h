@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "generator/ports.h"
 #include "generator/run.h"
@@ -22,9 +23,8 @@ class PendingFile {
   virtual ~PendingFile() = default;
   /// Where the file's lines go.
   virtual LineSink& lines() = 0;
-  /// Puts the whole file in place. On failure the message is the reason,
-  /// without the path, and nothing is left behind.
-  [[nodiscard]] virtual Outcome commit() = 0;
+  /// Whether this and `other` lead to the same file, under whatever names.
+  virtual bool same_file(const PendingFile& other) const = 0;
 };
 
 /// What a job reads from and writes to: the process's own streams and files
@@ -43,6 +43,13 @@ class Streams {
   /// without the path.
   [[nodiscard]] virtual Outcome create(const std::string& path, Buffering buffering,
                                        std::unique_ptr<PendingFile>& file) = 0;
+  /// Puts `files`, which create() made, in place together: all of them or
+  /// none, with what stood there left as it was. A stop signal that came
+  /// before ends the run by it with none in place; one that comes once they
+  /// are in place is ignored. On failure `failed` is the index of the file
+  /// whose step failed, and the message the reason, without the path.
+  [[nodiscard]] virtual Outcome commit(const std::vector<PendingFile*>& files,
+                                       std::size_t& failed) = 0;
 };
 
 /// The process's own streams: descriptors 0, 1 and 2, and whole files.
@@ -54,6 +61,7 @@ class SystemStreams : public Streams {
   LineSink& errors() override;
   Outcome create(const std::string& path, Buffering buffering,
                  std::unique_ptr<PendingFile>& file) override;
+  Outcome commit(const std::vector<PendingFile*>& files, std::size_t& failed) override;
 
  private:
   std::optional<FdSource> input_;

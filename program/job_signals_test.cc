@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "program/job.h"
 #include "program/test_streams.h"
@@ -42,27 +43,26 @@ class SignalAtLine : public LineSink {
   std::size_t lines_ = 0;
 };
 
-/// Files that say on standard error when they are put in place.
-class SayingFile : public PendingFile {
+class SignalledFile : public PendingFile {
  public:
-  explicit SayingFile(std::string path, std::size_t signal_at)
-      : path_(std::move(path)), sink_(signal_at) {}
+  explicit SignalledFile(std::size_t signal_at) : sink_(signal_at) {}
   LineSink& lines() override { return sink_; }
-  Outcome commit() override {
-    std::fprintf(stderr, "put %s in place\n", path_.c_str());
-    return Outcome::success();
-  }
+  bool same_file(const PendingFile&) const override { return false; }
 
  private:
-  std::string path_;
   SignalAtLine sink_;
 };
 
-/// The case file gets a stop signal with its last line (20 10 3 has 11).
+/// The case file gets a stop signal with its last line (20 10 3 has 11),
+/// and standard error hears when the files are put in place.
 class SignalInTheCase : public MemoryStreams {
  public:
   Outcome create(const std::string& path, Buffering, std::unique_ptr<PendingFile>& file) override {
-    file = std::make_unique<SayingFile>(path, path == "case.in" ? 11 : 0);
+    file = std::make_unique<SignalledFile>(path == "case.in" ? 11 : 0);
+    return Outcome::success();
+  }
+  Outcome commit(const std::vector<PendingFile*>& files, std::size_t&) override {
+    std::fprintf(stderr, "put %zu files in place\n", files.size());
     return Outcome::success();
   }
 };

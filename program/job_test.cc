@@ -167,6 +167,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "cannot write case.in: commit refused"}),
     [](const testing::TestParamInfo<FileFault>& info) { return info.param.name; });
 
+TEST(Job, FileNamesInMessagesAreOneLineAndShort) {
+  // A newline or an ESC in a name must not break the message line or reach
+  // the terminal; a long name is cut to its end.
+  for (const std::string& path :
+       {std::string("a\nb\x1b[2J.in"), std::string(300, 'd') + "/end.in"}) {
+    MemoryStreams streams;
+    const Outcome outcome =
+        carry_out_words({"-o", path, "20", "10", "3"}, streams,
+                        [&](MemoryStreams& s) { s.fail(path, {.create_fails = true}); });
+    EXPECT_EQ(outcome.message.find_first_of("\n\x1b"), std::string::npos) << outcome.message;
+    EXPECT_LT(outcome.message.size(), 160u) << outcome.message;
+    EXPECT_NE(outcome.message.find(path.size() > 100 ? "end.in" : "a\\nb\\x1b"), std::string::npos)
+        << outcome.message;
+  }
+}
+
 TEST(Job, WriteErrorOnStandardOutputNamesNoFile) {
   MemoryStreams streams({}, 4);
   const Outcome outcome = carry_out_words({"--groups=g", "20", "10", "3"}, streams);

@@ -25,14 +25,14 @@ class MemoryFile : public PendingFile {
   MemoryFile& operator=(const MemoryFile&) = delete;
 
   LineSink& lines() override { return sink_; }
-  Outcome commit() override {
+  bool same_file(const PendingFile& other) const override {
+    return path_ == static_cast<const MemoryFile&>(other).path_;
+  }
+  bool commit_fails() const { return faults_.commit_fails; }
+  void commit() {
     done_ = true;
     --streams_.pending;
-    if (faults_.commit_fails) {
-      return Outcome::io_error("commit refused");
-    }
     streams_.files[path_] = sink_.text();
-    return Outcome::success();
   }
 
  private:
@@ -44,6 +44,18 @@ class MemoryFile : public PendingFile {
 };
 
 }  // namespace
+
+Outcome MemoryStreams::commit(const std::vector<PendingFile*>& files, std::size_t& failed) {
+  for (failed = 0; failed < files.size(); ++failed) {
+    if (static_cast<MemoryFile*>(files[failed])->commit_fails()) {
+      return Outcome::io_error("commit refused");
+    }
+  }
+  for (PendingFile* file : files) {
+    static_cast<MemoryFile*>(file)->commit();
+  }
+  return Outcome::success();
+}
 
 ByteSource& MemoryStreams::input() {
   input_read = true;

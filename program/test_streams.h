@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "generator/input_format.h"
 #include "generator/test_support.h"
@@ -39,6 +40,8 @@ class MemoryStreams : public Streams {
   LineSink& errors() override { return errors_; }
   Outcome create(const std::string& path, Buffering buffering,
                  std::unique_ptr<PendingFile>& file) override;
+  /// Puts every file in place, or none when one's commit fails.
+  Outcome commit(const std::vector<PendingFile*>& files, std::size_t& failed) override;
 
   /// Makes the file at `path` fail as `faults` says.
   void fail(const std::string& path, Faults faults) { faults_[path] = faults; }

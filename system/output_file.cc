@@ -2,46 +2,11 @@
 
 #include <utility>
 
-#include "system/output_file_platform.h"
 #include "system/stop_signals.h"
 
 namespace graphgen {
 
-namespace platform {
-
-std::string temporary_prefix(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-  return path.substr(0, base) + "." + path.substr(base) + ".graphgen-";
-}
-
-}  // namespace platform
-
 WholeFile::WholeFile(std::string path) : path_(std::move(path)) {}
-
-Outcome WholeFile::commit() {
-  const int fd = fd_;
-  fd_ = -1;
-  if (platform::close_file(fd) != 0 ||
-      (!temporary_.empty() && !platform::rename_over(temporary_, path_))) {
-    Outcome failed = Outcome::io_error(platform::file_error());
-    discard();
-    return failed;
-  }
-  forget();
-  return Outcome::success();
-}
-
-void WholeFile::discard() {
-  if (fd_ >= 0) {
-    platform::close_file(fd_);
-    fd_ = -1;
-  }
-  if (!temporary_.empty()) {
-    platform::remove_file(temporary_);
-    forget();
-  }
-}
 
 WholeFile::~WholeFile() {
   discard();
@@ -51,7 +16,41 @@ void WholeFile::forget() {
   // The name is no longer ours to remove: renamed, or removed already.
   forget_on_stop(place_);
   place_ = -1;
-  temporary_.clear();
+}
+
+Outcome commit_together(const std::vector<WholeFile*>& files, std::size_t& failed) {
+  hold_stop_signals();
+  // The one point of no return is the last put_in_place(): a stop signal
+  // before it leaves every file as it was.
+  if (const int signal = pending_stop_signal(); signal != 0) {
+    end_by_signal(signal);
+  }
+  Outcome outcome = Outcome::success();
+  for (failed = 0; failed < files.size(); ++failed) {
+    if (outcome = files[failed]->close_file(); !outcome.ok()) {
+      break;
+    }
+  }
+  if (outcome.ok()) {
+    for (failed = 0; failed < files.size(); ++failed) {
+      if (outcome = files[failed]->put_in_place(); !outcome.ok()) {
+        break;
+      }
+    }
+  }
+  if (!outcome.ok()) {
+    for (WholeFile* file : files) {
+      file->undo();
+      file->discard();
+    }
+    release_stop_signals(false);
+    return outcome;
+  }
+  for (WholeFile* file : files) {
+    file->settle();
+  }
+  release_stop_signals(true);
+  return outcome;
 }
 
 }  // namespace graphgen

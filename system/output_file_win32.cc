@@ -4,39 +4,65 @@
 #include <io.h>
 #include <windows.h>
 
+#include <string>
+
 #include "system/output_file.h"
-#include "system/output_file_platform.h"
 #include "system/stop_signals.h"
 
 namespace graphgen {
 
-namespace platform {
+namespace {
 
-int close_file(int fd) {
-  return _close(fd);
+/// `text`, UTF-8 as the command line gives it, in the UTF-16 of the wide
+/// file calls. Converted once, so that every call names the same file.
+std::wstring wide(const std::string& text) {
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring converted(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
+  if (size > 0) {
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), converted.data(),
+                        size);
+  }
+  return converted;
 }
 
-bool rename_over(const std::string& from, const std::string& to) {
-  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+/// The system's words for the last failed call, in UTF-8 and one line.
+Outcome last_failure() {
+  const DWORD error = GetLastError();
+  wchar_t* words = nullptr;
+  const DWORD size = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
+  std::string text;
+  if (size > 0 && words != nullptr) {
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, words, static_cast<int>(size), nullptr, 0,
+                                          nullptr, nullptr);
+    text.assign(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, words, static_cast<int>(size), text.data(), bytes, nullptr,
+                        nullptr);
+    LocalFree(words);
+  }
+  while (!text.empty() &&
+         (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.')) {
+    text.pop_back();
+  }
+  for (char& ch : text) {
+    ch = ch == '\r' || ch == '\n' ? ' ' : ch;
+  }
+  return Outcome::io_error(text.empty() ? "Windows error " + std::to_string(error) : text);
 }
 
-void remove_file(const std::string& path) {
-  DeleteFileA(path.c_str());
-}
-
-std::string file_error() {
-  return "Windows error " + std::to_string(GetLastError());
-}
-
-}  // namespace platform
+}  // namespace
 
 Outcome WholeFile::open() {
+  const std::wstring path = wide(path_);
   // A device, such as NUL or a console, is written to as it is.
   const HANDLE existing =
-      CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+      CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (existing != INVALID_HANDLE_VALUE) {
     if (GetFileType(existing) != FILE_TYPE_DISK) {
+      as_is_ = true;
       fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(existing), _O_BINARY);
       if (fd_ < 0) {
         CloseHandle(existing);
@@ -45,34 +71,126 @@ Outcome WholeFile::open() {
       return Outcome::success();
     }
     CloseHandle(existing);
+    existed_ = true;
   }
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return Outcome::io_error("it is a folder; -o and --groups take the name of a file");
+  }
+  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  target_.assign(size, L'\0');
+  if (size == 0 || GetFullPathNameW(path.c_str(), size, target_.data(), nullptr) == 0) {
+    return last_failure();
+  }
+  target_.resize(size - 1);
+  return create_temporary();
+}
+
+Outcome WholeFile::create_temporary() {
+  const std::size_t slash = target_.find_last_of(L"\\/");
+  const std::wstring prefix = target_.substr(0, slash + 1) + L"." + target_.substr(slash + 1) +
+                              L".graphgen-" + std::to_wstring(GetCurrentProcessId()) + L"-";
   // Shared for deletion, so that a stop signal can remove it while open.
   for (unsigned attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    const std::string name = platform::temporary_prefix(path_) +
-                             std::to_string(GetCurrentProcessId()) + "-" +
-                             std::to_string(GetTickCount64() + attempt);
-    const HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE,
+    const std::wstring name = prefix + std::to_wstring(GetTickCount64() + attempt);
+    hold_stop_signals();
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-      if (GetLastError() == ERROR_FILE_EXISTS) {
+      const bool taken = GetLastError() == ERROR_FILE_EXISTS;
+      const Outcome failed = last_failure();
+      release_stop_signals(false);
+      if (taken) {
         continue;
       }
-      return Outcome::io_error(platform::file_error());
+      return failed;
     }
+    temporary_ = name;
+    removable_.path = temporary_.c_str();
+    place_ = remove_on_stop(&removable_);
+    release_stop_signals(false);
     fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
     if (fd_ < 0) {
       CloseHandle(file);
-      DeleteFileA(name.c_str());
       return Outcome::io_error("no descriptor for the file");
     }
-    temporary_ = name;
   }
+  return fd_ < 0 ? Outcome::io_error("no free temporary name") : Outcome::success();
+}
+
+bool WholeFile::same_file(const WholeFile& other) const {
+  // Windows file names ignore case.
+  return !as_is_ && !other.as_is_ &&
+         CompareStringOrdinal(target_.c_str(), static_cast<int>(target_.size()),
+                              other.target_.c_str(), static_cast<int>(other.target_.size()),
+                              TRUE) == CSTR_EQUAL;
+}
+
+Outcome WholeFile::close_file() {
   if (fd_ < 0) {
-    return Outcome::io_error("no free temporary name");
+    return Outcome::success();
   }
-  place_ = remove_on_stop(temporary_.c_str());
+  const int fd = fd_;
+  fd_ = -1;
+  if (_close(fd) != 0) {
+    return Outcome::io_error("the file could not be closed");
+  }
   return Outcome::success();
+}
+
+Outcome WholeFile::put_in_place() {
+  if (as_is_ || temporary_.empty()) {
+    return Outcome::success();
+  }
+  if (existed_) {
+    // The old file is kept under a name of its own, from where undo() can
+    // bring it back.
+    const std::wstring backup = temporary_ + L".old";
+    if (ReplaceFileW(target_.c_str(), temporary_.c_str(), backup.c_str(),
+                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) == 0) {
+      return last_failure();
+    }
+    backup_ = backup;
+  } else if (MoveFileExW(temporary_.c_str(), target_.c_str(), 0) == 0) {
+    return last_failure();
+  }
+  temporary_.clear();
+  placed_ = true;
+  return Outcome::success();
+}
+
+void WholeFile::undo() {
+  if (!placed_) {
+    return;
+  }
+  placed_ = false;
+  if (!backup_.empty()) {
+    MoveFileExW(backup_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING);
+    backup_.clear();
+  } else if (!existed_) {
+    DeleteFileW(target_.c_str());
+  }
+}
+
+void WholeFile::settle() {
+  placed_ = false;
+  if (!backup_.empty()) {
+    DeleteFileW(backup_.c_str());
+    backup_.clear();
+  }
+}
+
+void WholeFile::discard() {
+  if (fd_ >= 0) {
+    _close(fd_);
+    fd_ = -1;
+  }
+  if (!temporary_.empty()) {
+    DeleteFileW(temporary_.c_str());
+    temporary_.clear();
+  }
+  forget();
 }
 
 }  // namespace graphgen

@@ -7,6 +7,13 @@ namespace graphgen {
 namespace stop_detail {
 
 void note(int signal) {
+  if (settled != 0) {
+    return;
+  }
+  if (held != 0) {
+    pending = signal;
+    return;
+  }
   if (pending != 0 || output_begun == 0 || may_end_now != 0) {
     end_by_signal(signal);
   }
@@ -14,19 +21,19 @@ void note(int signal) {
 }
 
 void remove_files_on_stop() {
-  for (std::atomic<const char*>& path : to_remove) {
-    if (const char* file = path.exchange(nullptr); file != nullptr) {
-      remove_at_stop(file);
+  for (std::atomic<const RemovableFile*>& place : to_remove) {
+    if (const RemovableFile* file = place.exchange(nullptr); file != nullptr) {
+      remove_at_stop(*file);
     }
   }
 }
 
 }  // namespace stop_detail
 
-int remove_on_stop(const char* path) {
+int remove_on_stop(const RemovableFile* file) {
   for (int place = 0; place < stop_detail::kFilesToRemove; ++place) {
-    const char* empty = nullptr;
-    if (stop_detail::to_remove[place].compare_exchange_strong(empty, path)) {
+    const RemovableFile* empty = nullptr;
+    if (stop_detail::to_remove[place].compare_exchange_strong(empty, file)) {
       return place;
     }
   }

@@ -6,6 +6,18 @@
 
 namespace graphgen {
 
+/// A temporary file that a stop removes: a name in a folder held open, on
+/// POSIX, where the name alone could be too long for a path; a full path on
+/// Windows.
+struct RemovableFile {
+#ifdef _WIN32
+  const wchar_t* path = nullptr;
+#else
+  int folder = -1;
+  const char* name = nullptr;
+#endif
+};
+
 namespace stop_detail {
 // Written by the signal handler, read by the writer between lines. Atomics
 // that need no lock are safe in a signal handler, and on Windows the console
@@ -13,12 +25,14 @@ namespace stop_detail {
 inline std::atomic<int> pending{0};       // the stop signal that arrived, or 0
 inline std::atomic<int> output_begun{0};  // a line has been started
 inline std::atomic<int> may_end_now{0};   // no byte of the current line is out
+inline std::atomic<int> held{0};          // the files are being put in place: wait
+inline std::atomic<int> settled{0};       // the run's end is decided: ignore them
 // Temporary files that a run ended by a signal removes first: the case's
 // and the groups'.
 inline constexpr int kFilesToRemove = 2;
-inline std::atomic<const char*> to_remove[kFilesToRemove] = {nullptr, nullptr};
+inline std::atomic<const RemovableFile*> to_remove[kFilesToRemove] = {nullptr, nullptr};
 static_assert(std::atomic<int>::is_always_lock_free);
-static_assert(std::atomic<const char*>::is_always_lock_free);
+static_assert(std::atomic<const RemovableFile*>::is_always_lock_free);
 }  // namespace stop_detail
 
 /// Makes every catchable signal whose default action ends the process (HUP,
@@ -49,12 +63,24 @@ inline int pending_stop_signal() {
   return stop_detail::pending.load(std::memory_order_relaxed);
 }
 
-/// Has end_by_signal() remove the file at `path` before it ends the run,
-/// until forget_on_stop() is called with what this returns. `path` must
-/// stay valid until then. At most two files at a time; returns -1 when both
-/// places are taken.
-int remove_on_stop(const char* path);
+/// Has end_by_signal() remove `file` before it ends the run, until
+/// forget_on_stop() is called with what this returns. `file` must stay
+/// valid until then. At most two files at a time; returns -1 when both
+/// places are taken. forget_on_stop(-1) does nothing.
+int remove_on_stop(const RemovableFile* file);
 void forget_on_stop(int place);
+
+/// Holds the stop signals back over a few calls that must not be cut, such
+/// as putting files in place: until release_stop_signals(), a stop signal
+/// that comes only waits, and a blocked call is not interrupted. One that
+/// came before is still pending_stop_signal().
+void hold_stop_signals();
+
+/// Lets the stop signals through again. With `settled`, the run's end is
+/// decided (its files are in place): a stop signal from here on, or one
+/// that came while they were held, is ignored, so that the status says what
+/// the files hold. Without it, one that came while held is noted as usual.
+void release_stop_signals(bool settled);
 
 /// Removes the files that remove_on_stop() was given, then ends the process
 /// by `signal` with its default action, as if it had never been caught, so

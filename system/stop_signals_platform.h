@@ -5,6 +5,8 @@
 // the one call each platform gives them (stop_signals_posix.cc,
 // stop_signals_win32.cc).
 
+#include "system/stop_signals.h"
+
 namespace graphgen::stop_detail {
 
 /// What every stop signal does when it lands: ends the run at once where no
@@ -14,8 +16,8 @@ void note(int signal);
 /// Removes every file remove_on_stop() was given: async-signal-safe.
 void remove_files_on_stop();
 
-/// Removes the file at `path`, from a signal handler.
-void remove_at_stop(const char* path);
+/// Removes `file`, from a signal handler.
+void remove_at_stop(const RemovableFile& file);
 
 }  // namespace graphgen::stop_detail
 

@@ -1,5 +1,6 @@
 #ifndef _WIN32
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -13,8 +14,8 @@ namespace graphgen {
 
 namespace stop_detail {
 
-void remove_at_stop(const char* path) {
-  unlink(path);
+void remove_at_stop(const RemovableFile& file) {
+  unlinkat(file.folder, file.name, 0);
 }
 
 }  // namespace stop_detail
@@ -89,6 +90,32 @@ void catch_stop_signals() {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+namespace {
+
+sigset_t mask_before_hold;
+
+}  // namespace
+
+void hold_stop_signals() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (const int signal : stop_signals()) {
+    sigaddset(&stops, signal);
+  }
+  stop_detail::held = 1;
+  sigprocmask(SIG_BLOCK, &stops, &mask_before_hold);
+}
+
+void release_stop_signals(bool settled) {
+  if (settled) {
+    stop_detail::settled = 1;
+  }
+  // A signal that came meanwhile is handled as the mask drops, while held
+  // still says to note it only.
+  sigprocmask(SIG_SETMASK, &mask_before_hold, nullptr);
+  stop_detail::held = 0;
 }
 
 void end_by_signal(int signal) {

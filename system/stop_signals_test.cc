@@ -1,5 +1,6 @@
 #include "system/stop_signals.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -116,6 +117,73 @@ TEST(StopSignalsDeathTest, ANotedSignalEndsTheRunAsANothingOutScopeOpens) {
         std::exit(0);
       },
       testing::KilledBySignal(SIGTERM), "^noted $");
+}
+
+/// Registers files of `folder` as WholeFile registers its temporaries, says
+/// which places they got, and stops.
+[[noreturn]] void register_then_stop(const std::string& folder) {
+  std::signal(SIGTERM, SIG_DFL);
+  catch_stop_signals();
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  static RemovableFile a, b, c;
+  a = {dir, "a"};
+  b = {dir, "b"};
+  c = {dir, "c"};
+  // Two places: a third file finds none, until one is freed; a freed place
+  // is cleared, and reused; forgetting no place changes nothing.
+  const int first = remove_on_stop(&a);
+  const int second = remove_on_stop(&b);
+  std::fprintf(stderr, "%d %d %d ", first, second, remove_on_stop(&c));
+  forget_on_stop(first);
+  forget_on_stop(-1);
+  std::fprintf(stderr, "%d", remove_on_stop(&c));
+  end_by_signal(SIGTERM);
+}
+
+TEST(StopSignalsDeathTest, AStopRemovesTheRegisteredFilesAndOnlyThem) {
+  char folder_name[] = "/tmp/graphgen_stop_XXXXXX";
+  ASSERT_NE(mkdtemp(folder_name), nullptr);
+  const std::string folder = folder_name;
+  for (const char* name : {"a", "b", "c"}) {
+    std::fclose(std::fopen((folder + "/" + name).c_str(), "w"));
+  }
+  EXPECT_EXIT(register_then_stop(folder), testing::KilledBySignal(SIGTERM), "^0 1 -1 0$");
+  // b and c went with the stop; a, forgotten, stays.
+  EXPECT_EQ(access((folder + "/a").c_str(), F_OK), 0);
+  EXPECT_NE(access((folder + "/b").c_str(), F_OK), 0);
+  EXPECT_NE(access((folder + "/c").c_str(), F_OK), 0);
+  unlink((folder + "/a").c_str());
+  rmdir(folder.c_str());
+}
+
+/// While held, a stop signal only waits; released unsettled it is noted,
+/// released settled it is ignored.
+TEST(StopSignalsDeathTest, HeldSignalsWaitAndASettledRunIgnoresThem) {
+  EXPECT_EXIT(
+      {
+        std::signal(SIGTERM, SIG_DFL);
+        catch_stop_signals();
+        hold_stop_signals();
+        std::raise(SIGTERM);
+        std::fputs("held ", stderr);
+        release_stop_signals(true);
+        std::raise(SIGTERM);
+        std::fputs("ignored", stderr);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "^held ignored$");
+  EXPECT_EXIT(
+      {
+        std::signal(SIGTERM, SIG_DFL);
+        catch_stop_signals();
+        hold_stop_signals();
+        std::raise(SIGTERM);
+        std::fputs("held ", stderr);
+        release_stop_signals(false);
+        std::fprintf(stderr, "noted %d", pending_stop_signal());
+        end_by_signal(pending_stop_signal());
+      },
+      testing::KilledBySignal(SIGTERM), "^held noted 15$");
 }
 
 }  // namespace

@@ -9,10 +9,10 @@ namespace graphgen {
 
 namespace stop_detail {
 
-void remove_at_stop(const char* path) {
+void remove_at_stop(const RemovableFile& file) {
   // The files are opened to be shared for deletion: they go when the
   // process has closed them, as it ends.
-  DeleteFileA(path);
+  DeleteFileW(file.path);
 }
 
 }  // namespace stop_detail
@@ -34,6 +34,19 @@ BOOL WINAPI note_console_stop(DWORD event) {
 
 void catch_stop_signals() {
   SetConsoleCtrlHandler(note_console_stop, TRUE);
+}
+
+void hold_stop_signals() {
+  // The console handler runs on a thread of its own: while held, note()
+  // only notes.
+  stop_detail::held = 1;
+}
+
+void release_stop_signals(bool settled) {
+  if (settled) {
+    stop_detail::settled = 1;
+  }
+  stop_detail::held = 0;
 }
 
 void end_by_signal(int) {

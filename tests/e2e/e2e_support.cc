@@ -74,6 +74,9 @@ void set_nonblocking(int fd) {
     const rlimit fsize{limit, limit};
     setrlimit(RLIMIT_FSIZE, &fsize);
   }
+  if (setup.in_child != nullptr) {
+    setup.in_child();
+  }
   std::vector<std::string> words = command();
   words.insert(words.end(), setup.args.begin(), setup.args.end());
   std::vector<char*> argv;

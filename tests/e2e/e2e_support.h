@@ -33,6 +33,7 @@ struct Setup {
   int stderr_fd = -1;                  // used as the child's stderr when >= 0
   bool nonblocking_stderr = false;     // O_NONBLOCK on the child's stderr
   std::vector<std::string> args = {};  // graphgen's arguments
+  void (*in_child)() = nullptr;        // run in the child just before graphgen starts
 };
 
 struct Child {

@@ -3,7 +3,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +67,27 @@ class TempDir {
 };
 
 using Names = std::vector<std::string>;
+
+/// The most bytes that `pid` has in a file it holds open under `folder`,
+/// whether the file has a name there or not.
+long written_into(pid_t pid, const std::string& folder) {
+  long most = 0;
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  if (DIR* dir = opendir(fds.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      const std::string fd = fds + "/" + entry->d_name;
+      char target[4096];
+      const ssize_t size = readlink(fd.c_str(), target, sizeof target - 1);
+      struct stat st {};
+      if (size > 0 && std::string(target, static_cast<std::size_t>(size)).rfind(folder, 0) == 0 &&
+          stat(fd.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        most = std::max(most, static_cast<long>(st.st_size));
+      }
+    }
+    closedir(dir);
+  }
+  return most;
+}
 
 class FilesTest : public testing::TestWithParam<Form> {
  protected:
@@ -195,13 +219,8 @@ TEST_P(FilesTest, StopSignalsLeaveTheOlderFileAndNoTemporaryOne) {
     put_older_case(dir / "case.in");
     Child child = spawn_in(GetParam(), "30000 2147483647 1",
                            {.args = {"-o", dir / "case.in", "--groups=" + (dir / "g")}});
-    // Until the temporary case file holds lines.
-    for (int tries = 0; tries < 20000; ++tries) {
-      const Names names = dir.entries();
-      struct stat st {};
-      if (names.size() == 3 && stat((dir / names[0]).c_str(), &st) == 0 && st.st_size > 100000) {
-        break;
-      }
+    // Until the temporary case file, named or not, holds lines.
+    for (int tries = 0; tries < 20000 && written_into(child.pid, dir / "") < 100000; ++tries) {
       usleep(1000);
     }
     for (const int signal : signals) {
@@ -251,6 +270,232 @@ TEST(Files, UnwritableFolderIsAWriteError) {
   expect_exit(f, 1);
   EXPECT_EQ(f.out, "");
   expect_message(f, {"/nonexistent/case.in", std::strerror(ENOENT)});
+}
+
+// ---- Where a name leads, as > would follow it ----
+
+TEST(Files, NameThatLeadsToNoNameIsWrittenThroughAndNotReplaced) {
+  // As /dev/stdout does when standard output is a deleted file, an unnamed
+  // temporary or a memfd: the link leads to the file, but no name does.
+  const TempDir dir;
+  ASSERT_EQ(symlink("/proc/self/fd/1", (dir / "out").c_str()), 0);
+  const int deleted = open((dir / "deleted").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(deleted, 0);
+  unlink((dir / "deleted").c_str());
+  Child child = spawn({.stdout_fd = deleted, .args = {"-o", dir / "out", "20", "10", "3"}});
+  expect_exit(finish(child), 0);
+  std::string written(kTwentyTenThree.size() + 1, '\0');
+  written.resize(static_cast<std::size_t>(
+      std::max<ssize_t>(pread(deleted, written.data(), written.size(), 0), 0)));
+  close(deleted);
+  EXPECT_EQ(written, kTwentyTenThree);
+  struct stat st {};
+  ASSERT_EQ(lstat((dir / "out").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(dir.entries(), Names{"out"});
+}
+
+TEST(Files, DanglingLinkMakesTheFileItNamesAndStays) {
+  const TempDir dir;
+  ASSERT_EQ(symlink("target.in", (dir / "dangling").c_str()), 0);
+  ASSERT_EQ(symlink("dangling", (dir / "chain").c_str()), 0);
+  expect_exit(run_with_args({"-o", dir / "chain", "20", "10", "3"}), 0);
+  EXPECT_EQ(file_content(dir / "target.in"), kTwentyTenThree);
+  struct stat st {};
+  for (const char* link : {"chain", "dangling"}) {
+    ASSERT_EQ(lstat((dir / link).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << link;
+  }
+  EXPECT_EQ(dir.entries(), (Names{"chain", "dangling", "target.in"}));
+}
+
+TEST(Files, LoopOfLinksIsAWriteErrorBeforeAnythingIsWritten) {
+  const TempDir dir;
+  ASSERT_EQ(symlink("self", (dir / "self").c_str()), 0);
+  const Finished f =
+      run_with_args({"-o", dir / "self", "--groups=" + (dir / "g"), "20", "10", "3"});
+  expect_exit(f, 1);
+  expect_message(f, {dir / "self", std::strerror(ELOOP)});
+  EXPECT_EQ(dir.entries(), Names{"self"});
+}
+
+TEST(Files, FolderIsAWriteErrorThatSaysSo) {
+  const TempDir dir;
+  const Finished f = run_with_args({"-o", dir / "", "20", "10", "3"});
+  expect_exit(f, 1);
+  expect_message(f, {"folder"});
+}
+
+TEST(Files, SameFileUnderAnotherNameIsRefused) {
+  const TempDir dir;
+  put_older_case(dir / "x");
+  ASSERT_EQ(symlink("x", (dir / "link").c_str()), 0);
+  ASSERT_EQ(link((dir / "x").c_str(), (dir / "hard").c_str()), 0);
+  for (const std::string& groups :
+       {dir / "./x", dir / "/x", dir / "link", dir / "hard", dir / "../" + (dir / "x").substr(5)}) {
+    SCOPED_TRACE(groups);
+    const Finished f = run_with_args({"-o", dir / "x", "--groups=" + groups, "20", "10", "3"});
+    expect_exit(f, 2);
+    expect_message(f, {"same file"});
+    EXPECT_EQ(file_content(dir / "x"), "old\n");
+    EXPECT_EQ(dir.entries(), (Names{"hard", "link", "x"}));
+  }
+}
+
+TEST(Files, AnyNameAFileCanHave) {
+  // The longest name a file can have, and a backslash, which is no folder
+  // separator here.
+  const TempDir dir;
+  const std::string longest(NAME_MAX, 'a');
+  for (const std::string& name : {longest, std::string("a\\b.in")}) {
+    expect_exit(run_with_args({"-o", dir / name, "--groups=" + (dir / "g"), "20", "10", "3"}), 0);
+    EXPECT_EQ(file_content(dir / name), kTwentyTenThree);
+  }
+  EXPECT_EQ(dir.entries(), (Names{"a\\b.in", longest, "g"}));
+}
+
+/// The folder a child starts in.
+std::string child_folder;
+
+TEST(Files, NameWithoutAFolderAndClosedStandardInput) {
+  // The file is made in the current folder; descriptor 0, free, is what
+  // the temporary gets, and must not be taken for standard input.
+  const TempDir dir;
+  child_folder = dir / "";
+  Child child = spawn({.args = {"-o", "case.in", "20", "10", "3"}, .in_child = [] {
+                         if (chdir(child_folder.c_str()) != 0) {
+                           _exit(97);
+                         }
+                         close(0);
+                       }});
+  expect_exit(finish(child), 0);
+  EXPECT_EQ(file_content(dir / "case.in"), kTwentyTenThree);
+  EXPECT_EQ(dir.entries(), Names{"case.in"});
+}
+
+TEST(Files, ReplacedFileKeepsItsMode) {
+  const TempDir dir;
+  put_older_case(dir / "case.in");
+  ASSERT_EQ(chmod((dir / "case.in").c_str(), 0604), 0);
+  expect_exit(run_with_args({"-o", dir / "case.in", "20", "10", "3"}), 0);
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "case.in").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+}
+
+TEST(Files, FolderDefaultAclGivesItsRightsAsItDoesToOtherFiles) {
+  const TempDir dir;
+  if (std::system(("setfacl -d -m u:nobody:rw,m::rw " + (dir / "") + " 2>/dev/null").c_str()) !=
+      0) {
+    GTEST_SKIP() << "no default ACLs here (setfacl, from Debian's acl)";
+  }
+  // Under a default ACL the umask does not apply: the group class of a new
+  // file is the ACL's mask, rw, though the umask would take it away.
+  const mode_t before = umask(077);
+  expect_exit(run_with_args({"-o", dir / "case.in", "20", "10", "3"}), 0);
+  umask(before);
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "case.in").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0060, 0060u);
+}
+
+// ---- Both files or neither ----
+
+TEST(Files, CaseThatCannotBePutInPlaceLeavesTheOldGroupsToo) {
+  const TempDir dir;
+  put_older_case(dir / "case.in");
+  put_older_case(dir / "g");
+  // An append-only file cannot be replaced, and no look beforehand says so.
+  if (geteuid() != 0 ||
+      std::system(("chattr +a " + (dir / "case.in") + " 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "chattr +a needs root and a file system that has it";
+  }
+  const Finished f =
+      run_with_args({"--groups=" + (dir / "g"), "-o", dir / "case.in", "20", "10", "3"});
+  std::system(("chattr -a " + (dir / "case.in")).c_str());
+  expect_exit(f, 1);
+  expect_message(f, {dir / "case.in", std::strerror(EPERM)});
+  EXPECT_EQ(file_content(dir / "g"), "old\n");
+  EXPECT_EQ(file_content(dir / "case.in"), "old\n");
+  EXPECT_EQ(dir.entries(), (Names{"case.in", "g"}));
+}
+
+// ---- What can be known before the case is made ----
+
+/// As a user other than the files' owner, as a second user on a shared
+/// machine is.
+void as_another_user() {
+  if (setgid(65534) != 0 || setuid(65534) != 0) {
+    _exit(99);
+  }
+}
+
+TEST(Files, AnotherUsersFileInAStickyFolderIsRefusedBeforeTheCaseIsMade) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "needs root, to act as two users";
+  }
+  const TempDir dir;
+  ASSERT_EQ(chmod((dir / "").c_str(), 01777), 0);
+  put_older_case(dir / "case.in");
+  ASSERT_EQ(chmod((dir / "case.in").c_str(), 0666), 0);
+  Child child =
+      spawn({.args = {"-o", dir / "case.in", "20", "10", "3"}, .in_child = as_another_user});
+  const Finished f = finish(child);
+  expect_exit(f, 1);
+  expect_message(f, {dir / "case.in", "another user", "sticky"});
+  EXPECT_EQ(file_content(dir / "case.in"), "old\n");
+  EXPECT_EQ(dir.entries(), Names{"case.in"});
+}
+
+/// In a mount namespace of its own, with `bind_source` mounted over
+/// `bind_target`, as a container gets a single file.
+std::string bind_source;
+std::string bind_target;
+void with_a_file_mounted() {
+  if (unshare(CLONE_NEWNS) != 0 ||
+      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount(bind_source.c_str(), bind_target.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    _exit(98);
+  }
+}
+
+TEST(Files, MountedFileIsRefusedBeforeTheCaseIsMade) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "needs root, for a mount namespace";
+  }
+  const TempDir dir;
+  put_older_case(dir / "case.in");
+  put_older_case(dir / "source");
+  bind_source = dir / "source";
+  bind_target = dir / "case.in";
+  Child child =
+      spawn({.args = {"-o", dir / "case.in", "20", "10", "3"}, .in_child = with_a_file_mounted});
+  const Finished f = finish(child);
+  if (WIFEXITED(f.status) && WEXITSTATUS(f.status) == 98) {
+    GTEST_SKIP() << "no mount namespace here";
+  }
+  expect_exit(f, 1);
+  expect_message(f, {dir / "case.in", "mount point", ">"});
+  EXPECT_EQ(dir.entries(), (Names{"case.in", "source"}));
+}
+
+// ---- A SIGKILL leaves nothing behind ----
+
+TEST(Files, KillAtAnyMomentLeavesNoTemporary) {
+  // What a contest system sends at its time limit, and the OOM killer: it
+  // cannot be caught, so the file is written where it has no name.
+  const TempDir dir;
+  put_older_case(dir / "case.in");
+  unsigned seed = 12345;
+  for (int run = 0; run < 40; ++run) {
+    Child child =
+        spawn({.args = {"-o", dir / "case.in", "--groups=" + (dir / "g"), "30000", "300000", "1"}});
+    usleep(static_cast<useconds_t>(rand_r(&seed) % 20000));
+    kill(child.pid, SIGKILL);
+    finish(child);
+    const Names names = dir.entries();
+    EXPECT_TRUE(names == Names{"case.in"} || names == (Names{"case.in", "g"})) << names.size();
+  }
 }
 
 TEST(Files, DashIsStandardOutput) {

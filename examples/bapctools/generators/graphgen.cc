@@ -1505,6 +1505,18 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
 
 namespace graphgen {
 
+/// A temporary file that a stop removes: a name in a folder held open, on
+/// POSIX, where the name alone could be too long for a path; a full path on
+/// Windows.
+struct RemovableFile {
+#ifdef _WIN32
+  const wchar_t* path = nullptr;
+#else
+  int folder = -1;
+  const char* name = nullptr;
+#endif
+};
+
 namespace stop_detail {
 // Written by the signal handler, read by the writer between lines. Atomics
 // that need no lock are safe in a signal handler, and on Windows the console
@@ -1512,12 +1524,14 @@ namespace stop_detail {
 inline std::atomic<int> pending{0};       // the stop signal that arrived, or 0
 inline std::atomic<int> output_begun{0};  // a line has been started
 inline std::atomic<int> may_end_now{0};   // no byte of the current line is out
+inline std::atomic<int> held{0};          // the files are being put in place: wait
+inline std::atomic<int> settled{0};       // the run's end is decided: ignore them
 // Temporary files that a run ended by a signal removes first: the case's
 // and the groups'.
 inline constexpr int kFilesToRemove = 2;
-inline std::atomic<const char*> to_remove[kFilesToRemove] = {nullptr, nullptr};
+inline std::atomic<const RemovableFile*> to_remove[kFilesToRemove] = {nullptr, nullptr};
 static_assert(std::atomic<int>::is_always_lock_free);
-static_assert(std::atomic<const char*>::is_always_lock_free);
+static_assert(std::atomic<const RemovableFile*>::is_always_lock_free);
 }  // namespace stop_detail
 
 /// Makes every catchable signal whose default action ends the process (HUP,
@@ -1548,12 +1562,24 @@ inline int pending_stop_signal() {
   return stop_detail::pending.load(std::memory_order_relaxed);
 }
 
-/// Has end_by_signal() remove the file at `path` before it ends the run,
-/// until forget_on_stop() is called with what this returns. `path` must
-/// stay valid until then. At most two files at a time; returns -1 when both
-/// places are taken.
-int remove_on_stop(const char* path);
+/// Has end_by_signal() remove `file` before it ends the run, until
+/// forget_on_stop() is called with what this returns. `file` must stay
+/// valid until then. At most two files at a time; returns -1 when both
+/// places are taken. forget_on_stop(-1) does nothing.
+int remove_on_stop(const RemovableFile* file);
 void forget_on_stop(int place);
+
+/// Holds the stop signals back over a few calls that must not be cut, such
+/// as putting files in place: until release_stop_signals(), a stop signal
+/// that comes only waits, and a blocked call is not interrupted. One that
+/// came before is still pending_stop_signal().
+void hold_stop_signals();
+
+/// Lets the stop signals through again. With `settled`, the run's end is
+/// decided (its files are in place): a stop signal from here on, or one
+/// that came while they were held, is ignored, so that the status says what
+/// the files hold. Without it, one that came while held is noted as usual.
+void release_stop_signals(bool settled);
 
 /// Removes the files that remove_on_stop() was given, then ends the process
 /// by `signal` with its default action, as if it had never been caught, so
@@ -1606,6 +1632,7 @@ class NothingOutScope {
 // the one call each platform gives them (stop_signals_posix.cc,
 // stop_signals_win32.cc).
 
+
 namespace graphgen::stop_detail {
 
 /// What every stop signal does when it lands: ends the run at once where no
@@ -1615,8 +1642,8 @@ void note(int signal);
 /// Removes every file remove_on_stop() was given: async-signal-safe.
 void remove_files_on_stop();
 
-/// Removes the file at `path`, from a signal handler.
-void remove_at_stop(const char* path);
+/// Removes `file`, from a signal handler.
+void remove_at_stop(const RemovableFile& file);
 
 }  // namespace graphgen::stop_detail
 
@@ -1628,6 +1655,13 @@ namespace graphgen {
 namespace stop_detail {
 
 void note(int signal) {
+  if (settled != 0) {
+    return;
+  }
+  if (held != 0) {
+    pending = signal;
+    return;
+  }
   if (pending != 0 || output_begun == 0 || may_end_now != 0) {
     end_by_signal(signal);
   }
@@ -1635,19 +1669,19 @@ void note(int signal) {
 }
 
 void remove_files_on_stop() {
-  for (std::atomic<const char*>& path : to_remove) {
-    if (const char* file = path.exchange(nullptr); file != nullptr) {
-      remove_at_stop(file);
+  for (std::atomic<const RemovableFile*>& place : to_remove) {
+    if (const RemovableFile* file = place.exchange(nullptr); file != nullptr) {
+      remove_at_stop(*file);
     }
   }
 }
 
 }  // namespace stop_detail
 
-int remove_on_stop(const char* path) {
+int remove_on_stop(const RemovableFile* file) {
   for (int place = 0; place < stop_detail::kFilesToRemove; ++place) {
-    const char* empty = nullptr;
-    if (stop_detail::to_remove[place].compare_exchange_strong(empty, path)) {
+    const RemovableFile* empty = nullptr;
+    if (stop_detail::to_remove[place].compare_exchange_strong(empty, file)) {
       return place;
     }
   }
@@ -1665,6 +1699,7 @@ void forget_on_stop(int place) {
 // ---- system/stop_signals_posix.cc ----
 #ifndef _WIN32
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -1676,8 +1711,8 @@ namespace graphgen {
 
 namespace stop_detail {
 
-void remove_at_stop(const char* path) {
-  unlink(path);
+void remove_at_stop(const RemovableFile& file) {
+  unlinkat(file.folder, file.name, 0);
 }
 
 }  // namespace stop_detail
@@ -1754,6 +1789,32 @@ void catch_stop_signals() {
   sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
+namespace {
+
+sigset_t mask_before_hold;
+
+}  // namespace
+
+void hold_stop_signals() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (const int signal : stop_signals()) {
+    sigaddset(&stops, signal);
+  }
+  stop_detail::held = 1;
+  sigprocmask(SIG_BLOCK, &stops, &mask_before_hold);
+}
+
+void release_stop_signals(bool settled) {
+  if (settled) {
+    stop_detail::settled = 1;
+  }
+  // A signal that came meanwhile is handled as the mask drops, while held
+  // still says to note it only.
+  sigprocmask(SIG_SETMASK, &mask_before_hold, nullptr);
+  stop_detail::held = 0;
+}
+
 void end_by_signal(int signal) {
   // Everything here is async-signal-safe: the handler calls it too.
   stop_detail::remove_files_on_stop();
@@ -1784,10 +1845,10 @@ namespace graphgen {
 
 namespace stop_detail {
 
-void remove_at_stop(const char* path) {
+void remove_at_stop(const RemovableFile& file) {
   // The files are opened to be shared for deletion: they go when the
   // process has closed them, as it ends.
-  DeleteFileA(path);
+  DeleteFileW(file.path);
 }
 
 }  // namespace stop_detail
@@ -1809,6 +1870,19 @@ BOOL WINAPI note_console_stop(DWORD event) {
 
 void catch_stop_signals() {
   SetConsoleCtrlHandler(note_console_stop, TRUE);
+}
+
+void hold_stop_signals() {
+  // The console handler runs on a thread of its own: while held, note()
+  // only notes.
+  stop_detail::held = 1;
+}
+
+void release_stop_signals(bool settled) {
+  if (settled) {
+    stop_detail::settled = 1;
+  }
+  stop_detail::held = 0;
 }
 
 void end_by_signal(int) {
@@ -2545,48 +2619,91 @@ std::string cut_back(int fd, std::size_t written, std::int64_t end) {
 #ifndef GRAPHGEN_SYSTEM_OUTPUT_FILE_H_
 #define GRAPHGEN_SYSTEM_OUTPUT_FILE_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 
 namespace graphgen {
 
-/// A file that appears whole under its name, or not at all: it is written
-/// under a temporary name in the same folder, and renamed over the name
-/// only once everything is in, so that an older file of that name stays as
-/// it was until then. A stop signal removes the temporary file (see
-/// remove_on_stop()); so does destroying it uncommitted. A path that names
-/// something other than a regular file, such as /dev/null or a FIFO, is
-/// written to as it is, and a symbolic link is followed: the link stays, and
-/// the file it names is replaced.
+/// A file that appears whole under its name, or not at all, as `>` would
+/// open it: a symbolic link is followed (a dangling one to the name it
+/// points at, which is then made), and the file it leads to is replaced. The
+/// file is written where no reader sees it (an unnamed temporary where the
+/// system has them, else a hidden name beside it, which a stop signal
+/// removes) and put in place by commit_together() only once everything is
+/// in, so that an older file stays as it was until then. What is not a
+/// regular file, such as /dev/null or a FIFO, and what a name does not lead
+/// to (a deleted file behind /dev/stdout), is written through as it is:
+/// nothing replaces it.
 class WholeFile {
  public:
-  /// Names the file; nothing is created before open().
+  /// Names the file; nothing is looked at before open().
   explicit WholeFile(std::string path);
+  /// Removes what was written, unless it was put in place.
   ~WholeFile();
   WholeFile(const WholeFile&) = delete;
   WholeFile& operator=(const WholeFile&) = delete;
 
-  /// Creates the temporary file beside the path, or opens what is not a
-  /// regular file as it is. On failure the message is the system's reason,
-  /// without the path.
+  /// Finds where the path leads, checks what can be known before anything
+  /// is written (a folder, a loop of links, a file that could not be
+  /// replaced), and creates the temporary file, or opens what is written
+  /// through as it is. On failure the message is the reason, without the
+  /// path.
   [[nodiscard]] Outcome open();
   /// The descriptor to write to, once open() succeeded; -1 before.
   int fd() const { return fd_; }
-  /// Closes the file and renames it over the path. On failure the message is
-  /// the system's reason, without the path, and the temporary file is gone.
-  [[nodiscard]] Outcome commit();
+  /// Whether this and `other`, both open, lead to the same file, under
+  /// whatever names.
+  bool same_file(const WholeFile& other) const;
 
  private:
-  /// Closes and removes the temporary file, if any.
+  friend Outcome commit_together(const std::vector<WholeFile*>& files, std::size_t& failed);
+
+  /// Creates the temporary file beside the target, once open() found it.
+  [[nodiscard]] Outcome create_temporary();
+
+  // The steps of a commit, each platform's own. The temporary is closed
+  // (and given a name where it had none), then put in place so that undo()
+  // can still bring back what was there, and settle() drops that.
+  [[nodiscard]] Outcome close_file();
+  [[nodiscard]] Outcome put_in_place();
+  void undo();
+  void settle();
+  /// Closes and removes whatever is not in place.
   void discard();
-  /// Stops looking after the temporary name.
   void forget();
 
-  std::string path_;
-  std::string temporary_;  // empty once renamed or removed
+  std::string path_;  // as given
   int fd_ = -1;
-  int place_ = -1;  // where remove_on_stop() keeps the temporary name
+  bool as_is_ = false;    // written through as it is: nothing to put in place
+  bool existed_ = false;  // a file stood where this one goes
+  bool placed_ = false;   // put in place, and not yet settled
+#ifdef _WIN32
+  std::wstring target_;     // the full path of the file
+  std::wstring temporary_;  // the temporary beside it, while it has one
+  std::wstring backup_;     // what stood at target_, while undo() may need it
+#else
+  int folder_ = -1;        // the target's folder, held open
+  std::string name_;       // the target's name in it
+  std::string temporary_;  // the temporary's name in the folder, once it has one
+  std::string backup_;     // the name that holds what stood at name_, while undo() may need it
+  bool unnamed_ = false;   // written into an unnamed temporary
+  std::uint64_t folder_device_ = 0, folder_inode_ = 0;
+  std::uint64_t file_device_ = 0, file_inode_ = 0;  // of the file that stood there
+#endif
+  RemovableFile removable_;
+  int place_ = -1;  // where remove_on_stop() keeps the temporary
 };
+
+/// Puts `files` in place together: all of them, or none, with what stood
+/// there before left as it was. The stop signals are held over it: one that
+/// came before ends the run by it with nothing put in place (and does not
+/// return); once the files are in place, a later one is ignored, so that the
+/// exit status says what the files hold. On failure `failed` is the index
+/// of the file whose step failed, and the message its reason.
+[[nodiscard]] Outcome commit_together(const std::vector<WholeFile*>& files, std::size_t& failed);
 
 }  // namespace graphgen
 
@@ -2595,77 +2712,10 @@ class WholeFile {
 
 #include <utility>
 
-// ---- system/output_file_platform.h ----
-#ifndef GRAPHGEN_SYSTEM_OUTPUT_FILE_PLATFORM_H_
-#define GRAPHGEN_SYSTEM_OUTPUT_FILE_PLATFORM_H_
-
-// The calls that put a whole file in place or take it away, one version for
-// POSIX (output_file_posix.cc) and one for Windows (output_file_win32.cc),
-// which also holds WholeFile::open(). output_file.cc keeps what both share.
-
-#include <string>
-
-namespace graphgen::platform {
-
-/// The temporary name beside `path`, hidden where a leading dot hides:
-/// "tests/.01.in.graphgen-", to which the caller adds a suffix that makes
-/// it new.
-std::string temporary_prefix(const std::string& path);
-
-/// Closes a descriptor of a whole file: 0, or -1 with file_error() set.
-int close_file(int fd);
-
-/// Renames `from` over `to`, replacing a file there; false on failure.
-bool rename_over(const std::string& from, const std::string& to);
-
-/// Removes the file at `path`, if it can.
-void remove_file(const std::string& path);
-
-/// The reason the last call above failed, as one line of text.
-std::string file_error();
-
-}  // namespace graphgen::platform
-
-#endif  // GRAPHGEN_SYSTEM_OUTPUT_FILE_PLATFORM_H_
-// ---- end of system/output_file_platform.h ----
 
 namespace graphgen {
 
-namespace platform {
-
-std::string temporary_prefix(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-  return path.substr(0, base) + "." + path.substr(base) + ".graphgen-";
-}
-
-}  // namespace platform
-
 WholeFile::WholeFile(std::string path) : path_(std::move(path)) {}
-
-Outcome WholeFile::commit() {
-  const int fd = fd_;
-  fd_ = -1;
-  if (platform::close_file(fd) != 0 ||
-      (!temporary_.empty() && !platform::rename_over(temporary_, path_))) {
-    Outcome failed = Outcome::io_error(platform::file_error());
-    discard();
-    return failed;
-  }
-  forget();
-  return Outcome::success();
-}
-
-void WholeFile::discard() {
-  if (fd_ >= 0) {
-    platform::close_file(fd_);
-    fd_ = -1;
-  }
-  if (!temporary_.empty()) {
-    platform::remove_file(temporary_);
-    forget();
-  }
-}
 
 WholeFile::~WholeFile() {
   discard();
@@ -2675,7 +2725,41 @@ void WholeFile::forget() {
   // The name is no longer ours to remove: renamed, or removed already.
   forget_on_stop(place_);
   place_ = -1;
-  temporary_.clear();
+}
+
+Outcome commit_together(const std::vector<WholeFile*>& files, std::size_t& failed) {
+  hold_stop_signals();
+  // The one point of no return is the last put_in_place(): a stop signal
+  // before it leaves every file as it was.
+  if (const int signal = pending_stop_signal(); signal != 0) {
+    end_by_signal(signal);
+  }
+  Outcome outcome = Outcome::success();
+  for (failed = 0; failed < files.size(); ++failed) {
+    if (outcome = files[failed]->close_file(); !outcome.ok()) {
+      break;
+    }
+  }
+  if (outcome.ok()) {
+    for (failed = 0; failed < files.size(); ++failed) {
+      if (outcome = files[failed]->put_in_place(); !outcome.ok()) {
+        break;
+      }
+    }
+  }
+  if (!outcome.ok()) {
+    for (WholeFile* file : files) {
+      file->undo();
+      file->discard();
+    }
+    release_stop_signals(false);
+    return outcome;
+  }
+  for (WholeFile* file : files) {
+    file->settle();
+  }
+  release_stop_signals(true);
+  return outcome;
 }
 
 }  // namespace graphgen
@@ -2684,70 +2768,305 @@ void WholeFile::forget() {
 #ifndef _WIN32
 
 #include <fcntl.h>
+#include <limits.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <string>
 
 
 namespace graphgen {
 
-namespace platform {
+namespace {
 
-int close_file(int fd) {
-  return close(fd);
+Outcome failure(int error) {
+  return Outcome::io_error(std::strerror(error));
 }
 
-bool rename_over(const std::string& from, const std::string& to) {
-  return rename(from.c_str(), to.c_str()) == 0;
+Outcome last_failure() {
+  return failure(errno);
 }
 
-void remove_file(const std::string& path) {
-  unlink(path.c_str());
+/// Where a path leads when a file is opened there: its links followed by
+/// name, to the file they end on or to the name they end at.
+struct LinkEnd {
+  std::string path;  // with every link followed
+  bool exists = false;
+  struct stat status {};  // what lstat() says of it, when it exists
+};
+
+/// Follows the links of `path` by name, as open() would, up to the limit of
+/// links it takes.
+Outcome follow_links(const std::string& path, LinkEnd& to) {
+  std::string at = path;
+  for (int links = 0; links <= 40; ++links) {
+    if (lstat(at.c_str(), &to.status) != 0) {
+      if (errno != ENOENT) {
+        return last_failure();
+      }
+      to.path = at;
+      to.exists = false;
+      return Outcome::success();
+    }
+    if (!S_ISLNK(to.status.st_mode)) {
+      to.path = at;
+      to.exists = true;
+      return Outcome::success();
+    }
+    std::string target(PATH_MAX, '\0');
+    const ssize_t size = readlink(at.c_str(), target.data(), target.size());
+    if (size < 0) {
+      return last_failure();
+    }
+    target.resize(static_cast<std::size_t>(size));
+    const std::size_t slash = at.rfind('/');
+    at = target.front() == '/' || slash == std::string::npos ? target
+                                                             : at.substr(0, slash + 1) + target;
+  }
+  return failure(ELOOP);
 }
 
-std::string file_error() {
-  return std::strerror(errno);
+/// A name for the temporary that no other file has: hidden, after the name
+/// where that fits a file name, else short.
+std::string temporary_name(const std::string& name, unsigned attempt) {
+  static unsigned counter = 0;
+  const std::string suffix = std::to_string(getpid()) + "-" + std::to_string(++counter + attempt);
+  std::string temporary = "." + name + ".graphgen-" + suffix;
+  return temporary.size() <= NAME_MAX ? temporary : ".graphgen-" + suffix;
 }
 
-}  // namespace platform
+/// Whether `name` in `folder` has a file system mounted on it, as a single
+/// file bind-mounted into a container is.
+bool is_mount_point(int folder, const std::string& name) {
+#ifdef STATX_MNT_ID
+  struct statx file {};
+  struct statx parent {};
+  return statx(folder, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &file) == 0 &&
+         statx(folder, "", AT_EMPTY_PATH, STATX_MNT_ID, &parent) == 0 &&
+         (file.stx_mask & parent.stx_mask & STATX_MNT_ID) != 0 &&
+         file.stx_mnt_id != parent.stx_mnt_id;
+#else
+  (void)folder;
+  (void)name;
+  return false;
+#endif
+}
+
+}  // namespace
 
 Outcome WholeFile::open() {
-  struct stat st {};
-  if (stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    // A device, a FIFO or a socket is written to as it is: it cannot
-    // appear whole, and it must never be replaced by a file.
-    fd_ = ::open(path_.c_str(), O_WRONLY);
-    return fd_ < 0 ? Outcome::io_error(platform::file_error()) : Outcome::success();
+  struct stat status {};
+  const bool leads_somewhere = stat(path_.c_str(), &status) == 0;
+  if (leads_somewhere) {
+    if (S_ISDIR(status.st_mode)) {
+      return Outcome::io_error("it is a folder; -o and --groups take the name of a file");
+    }
+    if (!S_ISREG(status.st_mode)) {
+      // A device, a FIFO or a socket is written to as it is: it cannot
+      // appear whole, and it must never be replaced by a file.
+      as_is_ = true;
+      fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+      return fd_ < 0 ? last_failure() : Outcome::success();
+    }
+  } else if (errno != ENOENT) {
+    return last_failure();
   }
-  // A symbolic link stays, and the file it names is replaced.
-  if (lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* target = realpath(path_.c_str(), nullptr)) {
-      path_ = target;
-      std::free(target);
+  LinkEnd to;
+  if (Outcome followed = follow_links(path_, to); !followed.ok()) {
+    return followed;
+  }
+  existed_ = to.exists;
+  if (leads_somewhere != existed_ ||
+      (existed_ && (!S_ISREG(to.status.st_mode) || to.status.st_dev != status.st_dev ||
+                    to.status.st_ino != status.st_ino))) {
+    // No name leads to the file, as with /dev/stdout for a file that was
+    // deleted: it is written through the link, as > would.
+    as_is_ = true;
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    return fd_ < 0 ? last_failure() : Outcome::success();
+  }
+  const std::size_t slash = to.path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : to.path.substr(0, slash + 1);
+  name_ = slash == std::string::npos ? to.path : to.path.substr(slash + 1);
+  if (name_.empty() || name_ == "." || name_ == "..") {
+    return Outcome::io_error("it is a folder; -o and --groups take the name of a file");
+  }
+#ifdef O_PATH
+  folder_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+#else
+  folder_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#endif
+  struct stat folder_status {};
+  if (folder_ < 0 || fstat(folder_, &folder_status) != 0) {
+    return last_failure();
+  }
+  folder_device_ = folder_status.st_dev;
+  folder_inode_ = folder_status.st_ino;
+  if (existed_) {
+    file_device_ = to.status.st_dev;
+    file_inode_ = to.status.st_ino;
+    // What would fail only at the rename, after the whole case was made.
+    if (to.status.st_dev != folder_status.st_dev || is_mount_point(folder_, name_)) {
+      return Outcome::io_error(
+          "it is a mount point, which -o cannot replace; write with > instead");
+    }
+    const uid_t user = geteuid();
+    if ((folder_status.st_mode & S_ISVTX) != 0 && user != 0 && to.status.st_uid != user &&
+        folder_status.st_uid != user) {
+      return Outcome::io_error(
+          "it belongs to another user in a sticky folder, where only they can replace it");
     }
   }
-  std::string name = platform::temporary_prefix(path_) + "XXXXXX";
-  fd_ = mkstemp(name.data());
+  return create_temporary();
+}
+
+Outcome WholeFile::create_temporary() {
+  // The kernel applies the umask, or the folder's default ACL, as it does
+  // for >; a file being replaced keeps its own mode.
+  const mode_t mode = 0666;
+#ifdef O_TMPFILE
+  // Unnamed until it is put in place, so that nothing is left behind even
+  // by a SIGKILL.
+  fd_ = openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  unnamed_ = fd_ >= 0;
+#endif
   if (fd_ < 0) {
-    return Outcome::io_error(platform::file_error());
+    // Registered while the stop signals are held, so that no moment lets
+    // the name exist unseen by the handler.
+    hold_stop_signals();
+    for (unsigned attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+      temporary_ = temporary_name(name_, attempt);
+      fd_ = openat(folder_, temporary_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+      if (fd_ < 0 && errno != EEXIST) {
+        break;
+      }
+    }
+    const int error = errno;
+    if (fd_ >= 0) {
+      removable_.folder = folder_;
+      removable_.name = temporary_.c_str();
+      place_ = remove_on_stop(&removable_);
+    } else {
+      temporary_.clear();
+    }
+    release_stop_signals(false);
+    if (fd_ < 0) {
+      if (error == EACCES || error == EROFS) {
+        return Outcome::io_error(std::string(std::strerror(error)) +
+                                 ": -o and --groups write a temporary file beside the file");
+      }
+      return failure(error);
+    }
   }
-  temporary_ = std::move(name);
-  // The mode a new file would get from the shell, or the one the file being
-  // replaced has: mkstemp() makes it readable by its owner alone.
-  mode_t mode = 0;
-  if (stat(path_.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
+  if (existed_) {
+    struct stat status {};
+    if (fstatat(folder_, name_.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+      fchmod(fd_, status.st_mode & 07777);
+    }
   }
-  fchmod(fd_, mode);
-  place_ = remove_on_stop(temporary_.c_str());
   return Outcome::success();
+}
+
+bool WholeFile::same_file(const WholeFile& other) const {
+  if (as_is_ || other.as_is_) {
+    return false;
+  }
+  if (existed_ && other.existed_) {
+    return file_device_ == other.file_device_ && file_inode_ == other.file_inode_;
+  }
+  return folder_device_ == other.folder_device_ && folder_inode_ == other.folder_inode_ &&
+         name_ == other.name_;
+}
+
+Outcome WholeFile::close_file() {
+  if (fd_ < 0) {
+    return Outcome::success();
+  }
+  if (unnamed_) {
+    // The file gets its name: the target's own, where nothing stands there,
+    // else a temporary one beside it.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    const std::string name = existed_ ? temporary_name(name_, 0) : name_;
+    if (linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      return last_failure();
+    }
+    (existed_ ? temporary_ : name_) = name;
+    placed_ = !existed_;
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  return ::close(fd) == 0 ? Outcome::success() : last_failure();
+}
+
+Outcome WholeFile::put_in_place() {
+  if (as_is_ || temporary_.empty()) {
+    return Outcome::success();
+  }
+  if (existed_) {
+#ifdef RENAME_EXCHANGE
+    // The old file takes the temporary's name, from where undo() can bring
+    // it back.
+    if (renameat2(folder_, temporary_.c_str(), folder_, name_.c_str(), RENAME_EXCHANGE) == 0) {
+      backup_ = temporary_;
+      temporary_.clear();
+      placed_ = true;
+      return Outcome::success();
+    }
+#endif
+    // Elsewhere a second name for the old file keeps it.
+    const std::string backup = temporary_name(name_, 1);
+    if (linkat(folder_, name_.c_str(), folder_, backup.c_str(), 0) == 0) {
+      backup_ = backup;
+    }
+  }
+  if (renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0) {
+    const Outcome failed = last_failure();
+    settle();
+    return failed;
+  }
+  temporary_.clear();
+  placed_ = true;
+  return Outcome::success();
+}
+
+void WholeFile::undo() {
+  if (!placed_) {
+    return;
+  }
+  placed_ = false;
+  if (!backup_.empty()) {
+    renameat(folder_, backup_.c_str(), folder_, name_.c_str());
+    backup_.clear();
+  } else if (!existed_) {
+    unlinkat(folder_, name_.c_str(), 0);
+  }
+}
+
+void WholeFile::settle() {
+  placed_ = false;
+  if (!backup_.empty()) {
+    unlinkat(folder_, backup_.c_str(), 0);
+    backup_.clear();
+  }
+}
+
+void WholeFile::discard() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!temporary_.empty()) {
+    unlinkat(folder_, temporary_.c_str(), 0);
+    temporary_.clear();
+  }
+  forget();
+  if (folder_ >= 0) {
+    ::close(folder_);
+    folder_ = -1;
+  }
 }
 
 }  // namespace graphgen
@@ -2761,36 +3080,63 @@ Outcome WholeFile::open() {
 #include <io.h>
 #include <windows.h>
 
+#include <string>
+
 
 namespace graphgen {
 
-namespace platform {
+namespace {
 
-int close_file(int fd) {
-  return _close(fd);
+/// `text`, UTF-8 as the command line gives it, in the UTF-16 of the wide
+/// file calls. Converted once, so that every call names the same file.
+std::wstring wide(const std::string& text) {
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring converted(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
+  if (size > 0) {
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), converted.data(),
+                        size);
+  }
+  return converted;
 }
 
-bool rename_over(const std::string& from, const std::string& to) {
-  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+/// The system's words for the last failed call, in UTF-8 and one line.
+Outcome last_failure() {
+  const DWORD error = GetLastError();
+  wchar_t* words = nullptr;
+  const DWORD size = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
+  std::string text;
+  if (size > 0 && words != nullptr) {
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, words, static_cast<int>(size), nullptr, 0,
+                                          nullptr, nullptr);
+    text.assign(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, words, static_cast<int>(size), text.data(), bytes, nullptr,
+                        nullptr);
+    LocalFree(words);
+  }
+  while (!text.empty() &&
+         (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.')) {
+    text.pop_back();
+  }
+  for (char& ch : text) {
+    ch = ch == '\r' || ch == '\n' ? ' ' : ch;
+  }
+  return Outcome::io_error(text.empty() ? "Windows error " + std::to_string(error) : text);
 }
 
-void remove_file(const std::string& path) {
-  DeleteFileA(path.c_str());
-}
-
-std::string file_error() {
-  return "Windows error " + std::to_string(GetLastError());
-}
-
-}  // namespace platform
+}  // namespace
 
 Outcome WholeFile::open() {
+  const std::wstring path = wide(path_);
   // A device, such as NUL or a console, is written to as it is.
   const HANDLE existing =
-      CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+      CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (existing != INVALID_HANDLE_VALUE) {
     if (GetFileType(existing) != FILE_TYPE_DISK) {
+      as_is_ = true;
       fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(existing), _O_BINARY);
       if (fd_ < 0) {
         CloseHandle(existing);
@@ -2799,34 +3145,126 @@ Outcome WholeFile::open() {
       return Outcome::success();
     }
     CloseHandle(existing);
+    existed_ = true;
   }
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return Outcome::io_error("it is a folder; -o and --groups take the name of a file");
+  }
+  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  target_.assign(size, L'\0');
+  if (size == 0 || GetFullPathNameW(path.c_str(), size, target_.data(), nullptr) == 0) {
+    return last_failure();
+  }
+  target_.resize(size - 1);
+  return create_temporary();
+}
+
+Outcome WholeFile::create_temporary() {
+  const std::size_t slash = target_.find_last_of(L"\\/");
+  const std::wstring prefix = target_.substr(0, slash + 1) + L"." + target_.substr(slash + 1) +
+                              L".graphgen-" + std::to_wstring(GetCurrentProcessId()) + L"-";
   // Shared for deletion, so that a stop signal can remove it while open.
   for (unsigned attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    const std::string name = platform::temporary_prefix(path_) +
-                             std::to_string(GetCurrentProcessId()) + "-" +
-                             std::to_string(GetTickCount64() + attempt);
-    const HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE,
+    const std::wstring name = prefix + std::to_wstring(GetTickCount64() + attempt);
+    hold_stop_signals();
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-      if (GetLastError() == ERROR_FILE_EXISTS) {
+      const bool taken = GetLastError() == ERROR_FILE_EXISTS;
+      const Outcome failed = last_failure();
+      release_stop_signals(false);
+      if (taken) {
         continue;
       }
-      return Outcome::io_error(platform::file_error());
+      return failed;
     }
+    temporary_ = name;
+    removable_.path = temporary_.c_str();
+    place_ = remove_on_stop(&removable_);
+    release_stop_signals(false);
     fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
     if (fd_ < 0) {
       CloseHandle(file);
-      DeleteFileA(name.c_str());
       return Outcome::io_error("no descriptor for the file");
     }
-    temporary_ = name;
   }
+  return fd_ < 0 ? Outcome::io_error("no free temporary name") : Outcome::success();
+}
+
+bool WholeFile::same_file(const WholeFile& other) const {
+  // Windows file names ignore case.
+  return !as_is_ && !other.as_is_ &&
+         CompareStringOrdinal(target_.c_str(), static_cast<int>(target_.size()),
+                              other.target_.c_str(), static_cast<int>(other.target_.size()),
+                              TRUE) == CSTR_EQUAL;
+}
+
+Outcome WholeFile::close_file() {
   if (fd_ < 0) {
-    return Outcome::io_error("no free temporary name");
+    return Outcome::success();
   }
-  place_ = remove_on_stop(temporary_.c_str());
+  const int fd = fd_;
+  fd_ = -1;
+  if (_close(fd) != 0) {
+    return Outcome::io_error("the file could not be closed");
+  }
   return Outcome::success();
+}
+
+Outcome WholeFile::put_in_place() {
+  if (as_is_ || temporary_.empty()) {
+    return Outcome::success();
+  }
+  if (existed_) {
+    // The old file is kept under a name of its own, from where undo() can
+    // bring it back.
+    const std::wstring backup = temporary_ + L".old";
+    if (ReplaceFileW(target_.c_str(), temporary_.c_str(), backup.c_str(),
+                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) == 0) {
+      return last_failure();
+    }
+    backup_ = backup;
+  } else if (MoveFileExW(temporary_.c_str(), target_.c_str(), 0) == 0) {
+    return last_failure();
+  }
+  temporary_.clear();
+  placed_ = true;
+  return Outcome::success();
+}
+
+void WholeFile::undo() {
+  if (!placed_) {
+    return;
+  }
+  placed_ = false;
+  if (!backup_.empty()) {
+    MoveFileExW(backup_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING);
+    backup_.clear();
+  } else if (!existed_) {
+    DeleteFileW(target_.c_str());
+  }
+}
+
+void WholeFile::settle() {
+  placed_ = false;
+  if (!backup_.empty()) {
+    DeleteFileW(backup_.c_str());
+    backup_.clear();
+  }
+}
+
+void WholeFile::discard() {
+  if (fd_ >= 0) {
+    _close(fd_);
+    fd_ = -1;
+  }
+  if (!temporary_.empty()) {
+    DeleteFileW(temporary_.c_str());
+    temporary_.clear();
+  }
+  forget();
 }
 
 }  // namespace graphgen
@@ -2875,6 +3313,10 @@ struct CommandLine {
 /// command. Reads nothing else: standard input is left alone whenever there
 /// are numbers.
 [[nodiscard]] CommandLine read_command_line(const std::vector<std::string_view>& arguments);
+
+/// The refusal of an -o and a --groups that lead to one file, named `groups`
+/// on the command line.
+std::string same_file_refusal(const std::string& groups);
 
 /// The long name of every option, "--output" and the like, as --help
 /// lists them.
@@ -2989,7 +3431,8 @@ CommandLine read_numbers(const std::vector<std::string_view>& arguments) {
   }
   if (values[3] < 0 || values[3] > kMaxSeed) {
     std::string refusal = range_refusal(kArgumentNames[3], "0 and 2147483647", arguments[3]);
-    if (values[3] > kMaxSeed) {
+    // Only a seed that fits the stream's 32 bits has a twin 2^31 below it.
+    if (values[3] > kMaxSeed && values[3] <= INT64_C(0xFFFFFFFF)) {
       refusal += ": a larger seed would give the same case as the one 2147483648 below it";
     }
     return refuse(std::move(refusal));
@@ -3131,13 +3574,18 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
     return misused("--groups needs a file: standard output holds the case");
   }
   if (!groups.empty() && groups == output) {
-    return misused("-o and --groups name the same file, " + escaped(groups, kShownBytes));
+    return refuse(same_file_refusal(groups));
   }
   CommandLine command = read_numbers(arguments);
   command.line_buffered = line_buffered;
   command.output = std::move(output);
   command.groups = std::move(groups);
   return command;
+}
+
+std::string same_file_refusal(const std::string& groups) {
+  return "-o and --groups name the same file, " + escaped(groups, kShownBytes) +
+         "; try 'graphgen --help'";
 }
 
 std::vector<std::string> option_names() {
@@ -3282,6 +3730,7 @@ std::string append_case(std::string& out, std::int32_t n, std::int32_t m, std::i
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 
 namespace graphgen {
@@ -3294,9 +3743,8 @@ class PendingFile {
   virtual ~PendingFile() = default;
   /// Where the file's lines go.
   virtual LineSink& lines() = 0;
-  /// Puts the whole file in place. On failure the message is the reason,
-  /// without the path, and nothing is left behind.
-  [[nodiscard]] virtual Outcome commit() = 0;
+  /// Whether this and `other` lead to the same file, under whatever names.
+  virtual bool same_file(const PendingFile& other) const = 0;
 };
 
 /// What a job reads from and writes to: the process's own streams and files
@@ -3315,6 +3763,13 @@ class Streams {
   /// without the path.
   [[nodiscard]] virtual Outcome create(const std::string& path, Buffering buffering,
                                        std::unique_ptr<PendingFile>& file) = 0;
+  /// Puts `files`, which create() made, in place together: all of them or
+  /// none, with what stood there left as it was. A stop signal that came
+  /// before ends the run by it with none in place; one that comes once they
+  /// are in place is ignored. On failure `failed` is the index of the file
+  /// whose step failed, and the message the reason, without the path.
+  [[nodiscard]] virtual Outcome commit(const std::vector<PendingFile*>& files,
+                                       std::size_t& failed) = 0;
 };
 
 /// The process's own streams: descriptors 0, 1 and 2, and whole files.
@@ -3326,6 +3781,7 @@ class SystemStreams : public Streams {
   LineSink& errors() override;
   Outcome create(const std::string& path, Buffering buffering,
                  std::unique_ptr<PendingFile>& file) override;
+  Outcome commit(const std::vector<PendingFile*>& files, std::size_t& failed) override;
 
  private:
   std::optional<FdSource> input_;
@@ -3377,7 +3833,10 @@ class SystemFile : public PendingFile {
     return opened;
   }
   LineSink& lines() override { return *sink_; }
-  Outcome commit() override { return file_.commit(); }
+  bool same_file(const PendingFile& other) const override {
+    return file_.same_file(static_cast<const SystemFile&>(other).file_);
+  }
+  WholeFile& file() { return file_; }
 
  private:
   WholeFile file_;
@@ -3392,6 +3851,16 @@ void end_by_pending_signal() {
   }
 }
 
+/// `path` as a message shows it: on one line, its bytes outside printable
+/// ASCII escaped, and a long one cut to its end, which names the file.
+std::string shown(const std::string& path) {
+  constexpr std::size_t kShownBytes = 96;
+  if (path.size() <= kShownBytes) {
+    return escaped(path, kShownBytes);
+  }
+  return "..." + escaped(std::string_view(path).substr(path.size() - kShownBytes), kShownBytes);
+}
+
 /// A failed write, in words: which file, if not standard output, and why.
 /// A quiet failure (the reader of a pipe has gone) stays quiet.
 Outcome write_failure(const Outcome& failed, const std::string& path) {
@@ -3399,11 +3868,11 @@ Outcome write_failure(const Outcome& failed, const std::string& path) {
     return failed;
   }
   return Outcome::io_error(path.empty() ? "write error: " + failed.message
-                                        : "write error on " + path + ": " + failed.message);
+                                        : "write error on " + shown(path) + ": " + failed.message);
 }
 
 Outcome file_failure(const Outcome& failed, const std::string& path) {
-  return Outcome::io_error("cannot write " + path + ": " + failed.message);
+  return Outcome::io_error("cannot write " + shown(path) + ": " + failed.message);
 }
 
 /// n m k, from the command line or from standard input.
@@ -3437,13 +3906,23 @@ Outcome open(Destination& to, Streams& streams, Buffering buffering) {
   return opened.ok() ? opened : file_failure(opened, to.path);
 }
 
-/// Puts the finished file of `to` in place, if it has one.
-Outcome put_in_place(Destination& to) {
-  if (!to.file) {
+/// Puts the finished files of `destinations` in place together, those that
+/// have one.
+Outcome put_in_place(Streams& streams, const std::vector<Destination*>& destinations) {
+  std::vector<PendingFile*> files;
+  std::vector<const std::string*> paths;
+  for (Destination* to : destinations) {
+    if (to->file) {
+      files.push_back(to->file.get());
+      paths.push_back(&to->path);
+    }
+  }
+  if (files.empty()) {
     return Outcome::success();
   }
-  Outcome committed = to.file->commit();
-  return committed.ok() ? committed : file_failure(committed, to.path);
+  std::size_t failed = 0;
+  Outcome committed = streams.commit(files, failed);
+  return committed.ok() ? committed : file_failure(committed, *paths[failed]);
 }
 
 /// Reads, checks and writes the case, and its groups where asked. Nothing is
@@ -3471,6 +3950,11 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
   if (outcome = open(groups_to, streams, Buffering::kBlocks); !outcome.ok()) {
     return outcome;
   }
+  // The same file under two names (./x and x, a link, a second hard link)
+  // would lose the groups under the case.
+  if (case_to.file && groups_to.file && case_to.file->same_file(*groups_to.file)) {
+    return Outcome::rejected(same_file_refusal(groups_to.path));
+  }
   if (outcome = write_case(read.params, tables, case_to.lines(streams, buffering)); !outcome.ok()) {
     return write_failure(outcome, case_to.path);  // the files go with their destructors
   }
@@ -3480,12 +3964,9 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
     }
   }
   // A signal that came during the last lines ends the run before either
-  // file is put in place.
+  // file is put in place; so does one that comes until the last is.
   end_by_pending_signal();
-  if (outcome = put_in_place(groups_to); !outcome.ok()) {
-    return outcome;
-  }
-  return put_in_place(case_to);
+  return put_in_place(streams, {&groups_to, &case_to});
 }
 
 }  // namespace
@@ -3519,6 +4000,14 @@ Outcome SystemStreams::create(const std::string& path, Buffering buffering,
     file = std::move(made);
   }
   return opened;
+}
+
+Outcome SystemStreams::commit(const std::vector<PendingFile*>& files, std::size_t& failed) {
+  std::vector<WholeFile*> whole;
+  for (PendingFile* file : files) {
+    whole.push_back(&static_cast<SystemFile*>(file)->file());
+  }
+  return commit_together(whole, failed);
 }
 
 Outcome carry_out(const CommandLine& command, Streams& streams, Tables& tables) {
