@@ -31,9 +31,10 @@ namespace {
 /// A new folder under /tmp, removed with all it holds when the test is done.
 class TempDir {
  public:
-  TempDir() {
-    char name[] = "/tmp/graphgen_files_XXXXXX";
-    EXPECT_NE(mkdtemp(name), nullptr);
+  /// Under `base`, a folder of a file system of the kind to be tried.
+  explicit TempDir(const std::string& base = "/tmp") {
+    std::string name = base + "/graphgen_files_XXXXXX";
+    EXPECT_NE(mkdtemp(name.data()), nullptr);
     path_ = name;
   }
   ~TempDir() {
@@ -483,19 +484,82 @@ TEST(Files, MountedFileIsRefusedBeforeTheCaseIsMade) {
 
 TEST(Files, KillAtAnyMomentLeavesNoTemporary) {
   // What a contest system sends at its time limit, and the OOM killer: it
-  // cannot be caught, so the file is written where it has no name.
-  const TempDir dir;
-  put_older_case(dir / "case.in");
-  unsigned seed = 12345;
-  for (int run = 0; run < 40; ++run) {
-    Child child =
-        spawn({.args = {"-o", dir / "case.in", "--groups=" + (dir / "g"), "30000", "300000", "1"}});
-    usleep(static_cast<useconds_t>(rand_r(&seed) % 20000));
-    kill(child.pid, SIGKILL);
-    finish(child);
-    const Names names = dir.entries();
-    EXPECT_TRUE(names == Names{"case.in"} || names == (Names{"case.in", "g"})) << names.size();
+  // cannot be caught, so the file is written where it has no name. On ext4
+  // (/tmp here) and on tmpfs (/dev/shm).
+  for (const char* base : {"/tmp", "/dev/shm"}) {
+    SCOPED_TRACE(base);
+    const TempDir dir(base);
+    put_older_case(dir / "case.in");
+    unsigned seed = 12345;
+    for (int run = 0; run < 30; ++run) {
+      Child child = spawn(
+          {.args = {"-o", dir / "case.in", "--groups=" + (dir / "g"), "30000", "300000", "1"}});
+      usleep(static_cast<useconds_t>(rand_r(&seed) % 20000));
+      kill(child.pid, SIGKILL);
+      finish(child);
+      const Names names = dir.entries();
+      EXPECT_TRUE(names == Names{"case.in"} || names == (Names{"case.in", "g"})) << names.size();
+    }
   }
+}
+
+TEST(Files, DeviceStandardOutputForADeletedFileIsNotReplaced) {
+  // /dev/stdout itself, in a mount namespace of the test's own with a /dev
+  // of its own, so that the machine's is never at stake.
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "needs root, for a mount namespace";
+  }
+  const TempDir dir;
+  const int deleted = open((dir / "deleted").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(deleted, 0);
+  unlink((dir / "deleted").c_str());
+  Child child =
+      spawn({.stdout_fd = deleted, .args = {"-o", "/dev/stdout", "20", "10", "3"}, .in_child = [] {
+               if (unshare(CLONE_NEWNS) != 0 ||
+                   mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                   mount("tmpfs", "/dev", "tmpfs", 0, nullptr) != 0 ||
+                   symlink("/proc/self/fd/1", "/dev/stdout") != 0 ||
+                   symlink("/proc/self/fd/2", "/dev/stderr") != 0) {
+                 _exit(98);
+               }
+             }});
+  const Finished f = finish(child);
+  if (WIFEXITED(f.status) && WEXITSTATUS(f.status) == 98) {
+    GTEST_SKIP() << "no mount namespace here";
+  }
+  expect_exit(f, 0);
+  std::string written(kTwentyTenThree.size() + 1, '\0');
+  written.resize(static_cast<std::size_t>(
+      std::max<ssize_t>(pread(deleted, written.data(), written.size(), 0), 0)));
+  close(deleted);
+  EXPECT_EQ(written, kTwentyTenThree);
+}
+
+TEST(Files, FolderThatCannotTakeTheTemporaryIsRefusedSayingWhy) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "needs root, to act as another user";
+  }
+  const TempDir dir;
+  ASSERT_EQ(chmod((dir / "").c_str(), 0755), 0);
+  Child child =
+      spawn({.args = {"-o", dir / "case.in", "20", "10", "3"}, .in_child = as_another_user});
+  const Finished f = finish(child);
+  expect_exit(f, 1);
+  expect_message(f, {dir / "case.in", std::strerror(EACCES), "temporary file beside"});
+  EXPECT_EQ(dir.entries(), Names{});
+}
+
+TEST(Files, GroupsThatCannotBeWrittenAreAWriteError) {
+  const int full = open("/dev/full", O_WRONLY);
+  if (full < 0) {
+    GTEST_SKIP() << "no /dev/full on this machine";
+  }
+  close(full);
+  const TempDir dir;
+  const Finished f = run_with_args({"-o", dir / "case.in", "--groups=/dev/full", "20", "10", "3"});
+  expect_exit(f, 1);
+  expect_message(f, {"/dev/full", std::strerror(ENOSPC)});
+  EXPECT_EQ(dir.entries(), Names{});
 }
 
 TEST(Files, DashIsStandardOutput) {
