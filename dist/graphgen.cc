@@ -108,6 +108,8 @@
 // and how a step ended. The system layer implements the two ports on file
 // descriptors; tests and the fuzzer implement them in memory.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -146,6 +148,30 @@ class LineSink {
   /// After a failed write_line(): the reason, as one line of text. Empty when
   /// the run should end quietly, as when the reader of a pipe has gone.
   virtual std::string error_message() const = 0;
+
+  /// The most bytes the lines still to come will take: a sink that gathers
+  /// lines may size its buffer to them instead of to its largest block.
+  virtual void expect(std::uint64_t /*most_bytes*/) {}
+
+  // Lines written in place, for a sink that gathers them into blocks: a
+  // writer that makes many lines fills room() with whole lines, ending in
+  // line_end(), and hands them over with filled(), with no call per line.
+  // A sink that hands each line on by itself offers no room: its lines go
+  // through write_line(), one call each.
+
+  /// Whether room() is offered.
+  virtual bool offers_room() const { return false; }
+  /// Room for whole lines: at least `bytes` bytes, and 8 more that may be
+  /// overwritten but are never handed on; `bytes` is set to how many there
+  /// are. nullptr when the lines gathered before could not be written, as
+  /// write_line() fails.
+  virtual char* room(std::size_t& /*bytes*/) { return nullptr; }
+  /// Takes the first `bytes` bytes of room() as written, whole lines all.
+  /// Returns false as write_line() does.
+  [[nodiscard]] virtual bool filled(std::size_t /*bytes*/) { return false; }
+  /// The line end for lines written into room(): "\n", or "\r\n" where the
+  /// sink's system wants that.
+  virtual std::string_view line_end() const { return "\n"; }
 };
 
 /// Process exit statuses; scripts rely on these values.
@@ -735,6 +761,7 @@ int StringSource::next() {
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -754,6 +781,42 @@ class Line {
   // The line is formatted backwards and ends at the end of the buffer.
   std::array<char, 24> bytes_;
   std::size_t start_ = 0;
+};
+
+/// The labels of a case as its edge lines show them, ready to store: for
+/// each position, its label and a space, as a line's first number, and its
+/// label and the line end, as its second, each in 8 bytes whose last holds
+/// how many of them count. An edge line is then two loads and two stores,
+/// whatever the labels' lengths.
+class LabelText {
+ public:
+  /// The most bytes an edge line takes: two five-digit labels, a space and
+  /// CR LF.
+  static constexpr std::size_t kMostLineBytes = 13;
+
+  /// Formats the labels `x[1..n]`, each in 1..99999, with `line_end` ("\n"
+  /// or "\r\n") after the second number. Touches the entries 1..n only.
+  void prepare(std::int32_t n, const std::int16_t* x, std::string_view line_end);
+
+  /// Writes the edge line of positions `a` and `b` at `at`, storing up to 8
+  /// bytes past its end, and returns where it ends.
+  char* put_line(char* at, std::int32_t a, std::int32_t b) const {
+    const Entry& first = first_[static_cast<std::size_t>(a)];
+    const Entry& second = second_[static_cast<std::size_t>(b)];
+    std::memcpy(at, first.bytes.data(), first.bytes.size());
+    at += static_cast<unsigned char>(first.bytes[7]);
+    std::memcpy(at, second.bytes.data(), second.bytes.size());
+    return at + static_cast<unsigned char>(second.bytes[7]);
+  }
+
+ private:
+  struct Entry {
+    std::array<char, 8> bytes;  // the text, then unused bytes; bytes[7] is its length
+  };
+  // One more than the largest n, for position 0, which is never used.
+  static constexpr std::size_t kEntries = 30001;
+  std::array<Entry, kEntries> first_;
+  std::array<Entry, kEntries> second_;
 };
 
 }  // namespace graphgen
@@ -862,6 +925,31 @@ Line::Line(std::int32_t first, std::int32_t second) {
     out = put_decimal_before(out, first);
   }
   start_ = static_cast<std::size_t>(out - bytes_.data());
+}
+
+void LabelText::prepare(std::int32_t n, const std::int16_t* x, std::string_view line_end) {
+  // Once for every vertex of every run: kept to a few stores, since a small
+  // case is mostly start-up.
+  const char end_first = line_end.front();
+  const char end_second = line_end.size() > 1 ? line_end[1] : '\0';
+  const auto end_size = static_cast<char>(line_end.size());
+  for (std::int32_t position = 1; position <= n; ++position) {
+    Entry& first = first_[static_cast<std::size_t>(position)];
+    Entry& second = second_[static_cast<std::size_t>(position)];
+    char* const end = first.bytes.data() + 5;
+    const char* start =
+        put_label_before(end, static_cast<std::uint32_t>(x[static_cast<std::size_t>(position)]));
+    const auto size = static_cast<std::size_t>(end - start);
+    if (start != first.bytes.data()) {
+      std::memmove(first.bytes.data(), start, size);
+    }
+    std::memcpy(second.bytes.data(), first.bytes.data(), 8);
+    first.bytes[size] = ' ';
+    first.bytes[7] = static_cast<char>(size + 1);
+    second.bytes[size] = end_first;
+    second.bytes[size + 1] = end_second;
+    second.bytes[7] = static_cast<char>(static_cast<char>(size) + end_size);
+  }
 }
 
 }  // namespace graphgen
@@ -1051,14 +1139,59 @@ inline std::int16_t rand() {  // bt ignore
   return static_cast<std::int16_t>((seed >> 16) & 0x7FFFu);
 }
 
+/// The state `steps` steps after `state`, and what the stream adds over them:
+/// a step is state * A + C, so `steps` of them are state * A^steps + C_steps.
+struct Jump {
+  std::uint32_t multiplier;
+  std::uint32_t increment;
+};
+
+constexpr Jump jump(unsigned steps) {
+  Jump total{1u, 0u};
+  for (unsigned step = 0; step < steps; ++step) {
+    total.multiplier *= random_detail::kMultiplier;
+    total.increment = total.increment * random_detail::kMultiplier + random_detail::kIncrement;
+  }
+  return total;
+}
+
+/// The value that the step which left the stream at `state` gives.
+constexpr std::int16_t value_of(std::uint32_t state) {
+  return static_cast<std::int16_t>((state >> 16) & 0x7FFFu);
+}
+
+/// random(num) for a value `r` of the stream: the scaling alone, for callers
+/// that draw with rand_two().
+inline std::int16_t scaled(std::int16_t r, std::int16_t num) {
+  // |r * num| <= 32767 * 32768, so the product fits 32 signed bits; C++
+  // division truncates toward zero, which is the scaling the stream defines.
+  return static_cast<std::int16_t>(std::int32_t{r} * std::int32_t{num} / 32768);
+}
+
 /// Advances the stream exactly one step, whatever `num` is, and scales the
 /// value to 0..num-1 for num >= 1. For num = 0 the result is 0, for a negative
 /// num it lies in num+1..0.
 inline std::int16_t random(std::int16_t num) {
-  // |r * num| <= 32767 * 32768, so the product fits 32 signed bits; C++
-  // division truncates toward zero, which is the scaling the stream defines.
-  const std::int32_t product = std::int32_t{rand()} * std::int32_t{num};  // bt ignore
-  return static_cast<std::int16_t>(product / 32768);
+  return scaled(rand(), num);  // bt ignore
+}
+
+/// The stream's state, for a loop that makes many draws: it takes the state
+/// with stream_state(), draws with rand_two() on its own copy, which the
+/// compiler can keep in a register, and puts it back with seed_stream().
+inline std::uint32_t stream_state() {
+  return random_detail::seed;
+}
+
+/// Two steps of the stream from `state`, as two calls of the stream's rand
+/// make them: `first` and `second` are their values, in that order, and
+/// `state` ends two steps on. The second step is computed from `state`
+/// itself, so that it does not wait for the first.
+inline void rand_two(std::uint32_t& state, std::int16_t& first, std::int16_t& second) {
+  constexpr Jump kOne = jump(1);
+  constexpr Jump kTwo = jump(2);
+  first = value_of(state * kOne.multiplier + kOne.increment);
+  state = state * kTwo.multiplier + kTwo.increment;
+  second = value_of(state);
 }
 
 /// The low 16 bits of `value` read as a signed 16-bit integer: how callers that
@@ -1269,6 +1402,7 @@ class LineSink;
 #endif  // GRAPHGEN_GENERATOR_EDGE_EMISSION_H_
 // ---- end of generator/edge_emission.h ----
 
+#include <algorithm>
 #include <cstddef>
 
 
@@ -1276,20 +1410,145 @@ namespace graphgen {
 
 namespace {
 
-/// Writes the edges of one group: positions first+1..first+n1, quota m1.
-bool emit_group(std::int32_t first, std::int32_t n1, std::int32_t m1, const Tables& tables,
-                LineSink& out) {
-  const std::int16_t bound = low16(n1);
-  std::int32_t k1 = 0;  // edge lines written so far for this group
-  while (k1 < m1) {
-    // Each position is formed in 32 bits, the draw widened before the sums.
-    const std::int32_t a = first + std::int32_t{random(bound)} + 1;
-    const std::int32_t b = first + std::int32_t{random(bound)} + 1;
-    if (a == b) {
-      continue;
+/// One group's edges: positions first+1..first+n1, quota m1 (see
+/// emit_edges()). The stream is drawn on a copy of its state, put back
+/// whatever happens.
+class GroupEmitter {
+ public:
+  GroupEmitter(std::int32_t first, std::int32_t n1, const LabelText& text)
+      : first_(first), bound_(low16(n1)), text_(text), state_(stream_state()) {}
+  ~GroupEmitter() { seed_stream(state_); }
+  GroupEmitter(const GroupEmitter&) = delete;
+  GroupEmitter& operator=(const GroupEmitter&) = delete;
+
+  /// Writes `lines` edge lines at `at` and returns where they end.
+  char* put_lines(char* at, std::int32_t lines) {
+    return bound_ > 0 ? put_lines_fast(at, lines) : put_lines_as_drawn(at, lines);
+  }
+
+  /// Writes one edge line at `at` and returns where it ends: put_lines(at,
+  /// 1), with the fewest steps, for a line that is written by itself.
+  char* put_line(char* at) {
+    if (bound_ <= 0) {
+      return put_lines_as_drawn(at, 1);
     }
-    ++k1;
-    if (!out.write_line(Line(tables.x[at(a)], tables.x[at(b)]).view())) {
+    constexpr Jump kOne = jump(1);
+    constexpr Jump kTwo = jump(2);
+    const auto bound = static_cast<std::uint32_t>(bound_);
+    const std::int32_t base = first_ + 1;
+    for (;;) {
+      const std::uint32_t one = state_ * kOne.multiplier + kOne.increment;
+      state_ = state_ * kTwo.multiplier + kTwo.increment;
+      const std::int32_t a = base + static_cast<std::int32_t>(
+                                        (static_cast<std::uint32_t>(value_of(one)) * bound) >> 15);
+      const std::int32_t b =
+          base +
+          static_cast<std::int32_t>((static_cast<std::uint32_t>(value_of(state_)) * bound) >> 15);
+      if (a != b) {
+        return text_.put_line(at, a, b);
+      }
+    }
+  }
+
+ private:
+  /// For a bound above 0, as every group within the limits has: two pairs
+  /// of draws a round, all four steps of the stream computed from the state
+  /// before them, and each scaled with a shift, which equals the signed
+  /// division for a product that cannot be negative.
+  char* put_lines_fast(char* at, std::int32_t lines) {
+    constexpr Jump kOne = jump(1);
+    constexpr Jump kTwo = jump(2);
+    constexpr Jump kThree = jump(3);
+    constexpr Jump kFour = jump(4);
+    const auto bound = static_cast<std::uint32_t>(bound_);
+    const std::int32_t base = first_ + 1;
+    const auto position = [bound, base](std::uint32_t state) {
+      return base +
+             static_cast<std::int32_t>((static_cast<std::uint32_t>(value_of(state)) * bound) >> 15);
+    };
+    std::uint32_t state = state_;
+    for (std::int32_t k1 = 0; k1 < lines;) {
+      const std::uint32_t second = state * kTwo.multiplier + kTwo.increment;
+      const std::uint32_t fourth = state * kFour.multiplier + kFour.increment;
+      const std::int32_t a1 = position(state * kOne.multiplier + kOne.increment);
+      const std::int32_t b1 = position(second);
+      const std::int32_t a2 = position(state * kThree.multiplier + kThree.increment);
+      const std::int32_t b2 = position(fourth);
+      if (a1 != b1) {
+        at = text_.put_line(at, a1, b1);
+        if (++k1 == lines) {
+          // The second pair was never drawn.
+          state = second;
+          break;
+        }
+      }
+      if (a2 != b2) {
+        at = text_.put_line(at, a2, b2);
+        ++k1;
+      }
+      state = fourth;
+    }
+    state_ = state;
+    return at;
+  }
+
+  /// For any bound: one pair at a time, scaled as random() scales.
+  char* put_lines_as_drawn(char* at, std::int32_t lines) {
+    for (std::int32_t k1 = 0; k1 < lines;) {
+      std::int16_t first_value = 0;
+      std::int16_t second_value = 0;
+      rand_two(state_, first_value, second_value);
+      // Each position is formed in 32 bits, the draw widened before the sums.
+      const std::int32_t a = first_ + std::int32_t{scaled(first_value, bound_)} + 1;
+      const std::int32_t b = first_ + std::int32_t{scaled(second_value, bound_)} + 1;
+      if (a != b) {
+        at = text_.put_line(at, a, b);
+        ++k1;
+      }
+    }
+    return at;
+  }
+
+  std::int32_t first_;
+  std::int16_t bound_;
+  const LabelText& text_;
+  std::uint32_t state_;
+};
+
+/// Into a sink that gathers lines: whole lines written in its room, many at
+/// a time.
+bool emit_in_place(std::int32_t first, std::int32_t n1, std::int32_t m1, const LabelText& text,
+                   LineSink& out) {
+  GroupEmitter emitter(first, n1, text);
+  for (std::int32_t k1 = 0; k1 < m1;) {  // k1: the edge lines written so far
+    std::size_t bytes = LabelText::kMostLineBytes;
+    char* const start = out.room(bytes);
+    if (start == nullptr) {
+      return false;
+    }
+    const auto fit = static_cast<std::int32_t>(
+        std::min<std::size_t>(bytes / LabelText::kMostLineBytes, 1 << 20));
+    const std::int32_t lines = std::min(m1 - k1, fit);
+    char* const end = emitter.put_lines(start, lines);
+    k1 += lines;
+    if (!out.filled(static_cast<std::size_t>(end - start))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// Into a sink that takes each line by itself: one call a line, which is a
+/// system call's worth of time, so that what the line costs besides must be
+/// as little as in place.
+bool emit_line_by_line(std::int32_t first, std::int32_t n1, std::int32_t m1, const LabelText& text,
+                       LineSink& out) {
+  GroupEmitter emitter(first, n1, text);
+  for (std::int32_t k1 = 0; k1 < m1; ++k1) {
+    std::array<char, LabelText::kMostLineBytes + 8> line;
+    const char* const end = emitter.put_line(line.data());
+    if (!out.write_line(
+            std::string_view(line.data(), static_cast<std::size_t>(end - line.data())))) {
       return false;
     }
   }
@@ -1299,10 +1558,19 @@ bool emit_group(std::int32_t first, std::int32_t n1, std::int32_t m1, const Tabl
 }  // namespace
 
 bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out) {
+  if (k < 1) {
+    return true;
+  }
+  const bool in_place = out.offers_room();
+  // About 480 KB, of which a case touches 16 bytes a vertex.
+  static LabelText text;
+  text.prepare(tables.c[at(k)], tables.x.data(), in_place ? out.line_end() : "\n");
   for (std::int32_t i = 1; i <= k; ++i) {
     const std::int32_t n1 = tables.c[at(i)] - tables.c[at(i - 1)];  // group's vertex count
     const std::int32_t m1 = tables.d[at(i)] - tables.d[at(i - 1)];  // group's edge quota
-    if (!emit_group(tables.c[at(i - 1)], n1, m1, tables, out)) {
+    const std::int32_t first = tables.c[at(i - 1)];
+    if (!(in_place ? emit_in_place(first, n1, m1, text, out)
+                   : emit_line_by_line(first, n1, m1, text, out))) {
       return false;
     }
   }
@@ -1342,6 +1610,10 @@ namespace graphgen {
 namespace graphgen {
 
 Outcome write_groups(std::int32_t k, const Tables& tables, LineSink& out) {
+  // Every label 1..n once, with a space or a line end after it.
+  if (k >= 1) {
+    out.expect(7 * static_cast<std::uint64_t>(std::max(tables.c[at(k)], 0)) + 2);
+  }
   std::vector<std::int16_t> labels;
   std::string line;
   for (std::int32_t i = 1; i <= k; ++i) {
@@ -1371,6 +1643,8 @@ Outcome write_groups(std::int32_t k, const Tables& tables, LineSink& out) {
 
 // ---- generator/run.cc ----
 
+#include <algorithm>
+
 
 namespace graphgen {
 
@@ -1394,6 +1668,10 @@ Outcome prepare(const CaseParameters& params, Tables& tables, std::uint32_t stat
 }
 
 Outcome write_case(const CaseParameters& params, const Tables& tables, LineSink& out) {
+  // The header line, and m edge lines of two labels, a space and a line end.
+  constexpr std::uint64_t kMostHeaderBytes = 25;
+  out.expect(kMostHeaderBytes + std::uint64_t{LabelText::kMostLineBytes} *
+                                    static_cast<std::uint64_t>(std::max(params.m, 0)));
   if (!out.write_line(Line(params.n, params.m).view()) || !emit_edges(params.k, tables, out) ||
       !out.flush()) {
     return Outcome::io_error(out.error_message());
@@ -1903,6 +2181,7 @@ void end_by_signal(int) {
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -1979,6 +2258,17 @@ std::string_view with_native_line_end(std::string_view line, std::string& buffer
 #else
 inline std::string_view with_native_line_end(std::string_view line, std::string&) {
   return line;
+}
+#endif
+
+/// The system's text line end: "\n" on POSIX, "\r\n" on Windows.
+#ifdef _WIN32
+inline std::string_view native_line_end() {
+  return "\r\n";
+}
+#else
+inline std::string_view native_line_end() {
+  return "\n";
 }
 #endif
 
@@ -2072,6 +2362,13 @@ class FdSink : public LineSink {
   bool write_line(std::string_view line) override;
   bool flush() override;
   std::string error_message() const override { return message_; }
+  /// In block mode, a block no larger than the lines to come need, made at
+  /// the first line.
+  void expect(std::uint64_t most_bytes) override;
+  bool offers_room() const override { return block_size_ > 0; }
+  char* room(std::size_t& bytes) override;
+  bool filled(std::size_t bytes) override;
+  std::string_view line_end() const override { return platform::native_line_end(); }
 
  private:
   /// Hands `lines`, one or more whole lines, to the system before it returns.
@@ -2099,8 +2396,12 @@ class FdSink : public LineSink {
   // The most bytes one write takes whole or not at all: PIPE_BUF on a pipe,
   // 0 where no write is.
   std::size_t atomic_size_ = 0;
-  std::vector<char> block_;  // block mode: the lines gathered; empty in line mode
-  std::size_t used_ = 0;     // how much of block_ they fill
+  /// Makes the block, at its first use.
+  void make_block();
+
+  std::size_t block_size_ = 0;     // block mode: how many bytes a block holds; 0 in line mode
+  std::unique_ptr<char[]> block_;  // the lines gathered, and 8 bytes of slack; made when first used
+  std::size_t used_ = 0;           // how much of block_ they fill
 };
 
 }  // namespace graphgen
@@ -2108,6 +2409,7 @@ class FdSink : public LineSink {
 #endif  // GRAPHGEN_SYSTEM_FD_STREAM_H_
 // ---- end of system/fd_stream.h ----
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -2233,30 +2535,63 @@ FdSink::FdSink(int fd, SinkCalls calls, Buffering buffering)
     atomic_size_ = platform::atomic_pipe_write();
   }
   if (buffering == Buffering::kBlocks) {
-    block_.resize(kind_.whole_or_nothing ? atomic_size_ : kLargeBlock);
+    block_size_ = kind_.whole_or_nothing ? atomic_size_ : kLargeBlock;
+  }
+}
+
+void FdSink::expect(std::uint64_t most_bytes) {
+  // A small case needs only its own bytes, and no 64 KiB to be made.
+  constexpr std::size_t kSmallestBlock = 256;
+  if (block_ == nullptr && block_size_ > 0 && most_bytes < block_size_) {
+    block_size_ = std::max(kSmallestBlock, convert<std::size_t>(most_bytes));
+    if (kind_.whole_or_nothing) {
+      block_size_ = std::min(block_size_, atomic_size_);
+    }
+  }
+}
+
+void FdSink::make_block() {
+  if (block_ == nullptr) {
+    // Not zeroed: only what the lines fill is ever written out.
+    block_.reset(new char[block_size_ + 8]);
   }
 }
 
 bool FdSink::write_line(std::string_view text) {
   const std::string_view line = platform::with_native_line_end(text, native_line_);
-  if (block_.empty()) {
+  if (block_size_ == 0) {
     return write_out(line);
   }
-  if (line.size() > block_.size() - used_) {
+  make_block();
+  if (line.size() > block_size_ - used_) {
     if (!flush()) {
       return false;
     }
-    if (line.size() > block_.size()) {
+    if (line.size() > block_size_) {
       return write_out(line);
     }
   }
-  copy_line(line, block_.data() + used_);
+  copy_line(line, block_.get() + used_);
   used_ += line.size();
   return true;
 }
 
+char* FdSink::room(std::size_t& bytes) {
+  make_block();
+  if (bytes > block_size_ - used_ && !flush()) {
+    return nullptr;
+  }
+  bytes = block_size_ - used_;
+  return block_.get() + used_;
+}
+
+bool FdSink::filled(std::size_t bytes) {
+  used_ += bytes;
+  return true;
+}
+
 bool FdSink::flush() {
-  const std::string_view lines(block_.data(), used_);
+  const std::string_view lines(block_.get(), used_);
   used_ = 0;
   return lines.empty() || write_out(lines);
 }
@@ -2280,7 +2615,12 @@ bool FdSink::write_out(std::string_view lines) {
   long put = 0;
   {
     const NothingOutScope nothing_out(whole_or_nothing);
-    put = calls_.write(fd_, lines.data(), lines.size());
+    // The system's write called directly, not through the pointer: after
+    // each system call the branch predictors may be cold, and a call per
+    // line is the whole cost of the per-line forms beside the write itself.
+    put = calls_.write == platform::write_some
+              ? platform::write_some(fd_, lines.data(), lines.size())
+              : calls_.write(fd_, lines.data(), lines.size());
   }
   // Almost always everything goes out in one call.
   return put == static_cast<long>(lines.size()) || finish_write(lines, put);
@@ -2767,13 +3107,16 @@ Outcome commit_together(const std::vector<WholeFile*>& files, std::size_t& faile
 // ---- system/output_file_posix.cc ----
 #ifndef _WIN32
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -2783,6 +3126,11 @@ namespace graphgen {
 namespace {
 
 Outcome failure(int error) {
+  if (error == EBUSY) {
+    // What a rename over a mount point says; it is found beforehand where
+    // the system tells mount points apart.
+    return Outcome::io_error("it is a mount point, which -o cannot replace; write with > instead");
+  }
   return Outcome::io_error(std::strerror(error));
 }
 
@@ -2855,6 +3203,35 @@ bool is_mount_point(int folder, const std::string& name) {
 #endif
 }
 
+/// Removes what a run that was killed while it put `name` in place left
+/// beside it: ".NAME.graphgen-PID-N" of a process that is gone. A SIGKILL
+/// can land in the few calls that put the files in place, where the new
+/// file and the old one each need a name.
+void remove_left_behind(int folder, const std::string& name) {
+  const std::string prefix = "." + name + ".graphgen-";
+  const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* const entries = listed < 0 ? nullptr : fdopendir(listed);
+  if (entries == nullptr) {
+    if (listed >= 0) {
+      ::close(listed);
+    }
+    return;
+  }
+  while (const dirent* entry = readdir(entries)) {
+    const std::string found = entry->d_name;
+    if (found.compare(0, prefix.size(), prefix) != 0) {
+      continue;
+    }
+    char* after = nullptr;
+    const long pid = std::strtol(found.c_str() + prefix.size(), &after, 10);
+    if (pid > 0 && after != nullptr && *after == '-' && kill(static_cast<pid_t>(pid), 0) != 0 &&
+        errno == ESRCH) {
+      unlinkat(folder, found.c_str(), 0);
+    }
+  }
+  closedir(entries);
+}
+
 }  // namespace
 
 Outcome WholeFile::open() {
@@ -2905,13 +3282,13 @@ Outcome WholeFile::open() {
   }
   folder_device_ = folder_status.st_dev;
   folder_inode_ = folder_status.st_ino;
+  remove_left_behind(folder_, name_);
   if (existed_) {
     file_device_ = to.status.st_dev;
     file_inode_ = to.status.st_ino;
     // What would fail only at the rename, after the whole case was made.
     if (to.status.st_dev != folder_status.st_dev || is_mount_point(folder_, name_)) {
-      return Outcome::io_error(
-          "it is a mount point, which -o cannot replace; write with > instead");
+      return failure(EBUSY);
     }
     const uid_t user = geteuid();
     if ((folder_status.st_mode & S_ISVTX) != 0 && user != 0 && to.status.st_uid != user &&
@@ -3854,11 +4231,12 @@ void end_by_pending_signal() {
 /// `path` as a message shows it: on one line, its bytes outside printable
 /// ASCII escaped, and a long one cut to its end, which names the file.
 std::string shown(const std::string& path) {
-  constexpr std::size_t kShownBytes = 96;
-  if (path.size() <= kShownBytes) {
-    return escaped(path, kShownBytes);
+  constexpr std::size_t kShownPathBytes = 96;
+  if (path.size() <= kShownPathBytes) {
+    return escaped(path, kShownPathBytes);
   }
-  return "..." + escaped(std::string_view(path).substr(path.size() - kShownBytes), kShownBytes);
+  return "..." +
+         escaped(std::string_view(path).substr(path.size() - kShownPathBytes), kShownPathBytes);
 }
 
 /// A failed write, in words: which file, if not standard output, and why.

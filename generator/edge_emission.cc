@@ -1,5 +1,6 @@
 #include "generator/edge_emission.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "generator/output_format.h"
@@ -9,20 +10,145 @@ namespace graphgen {
 
 namespace {
 
-/// Writes the edges of one group: positions first+1..first+n1, quota m1.
-bool emit_group(std::int32_t first, std::int32_t n1, std::int32_t m1, const Tables& tables,
-                LineSink& out) {
-  const std::int16_t bound = low16(n1);
-  std::int32_t k1 = 0;  // edge lines written so far for this group
-  while (k1 < m1) {
-    // Each position is formed in 32 bits, the draw widened before the sums.
-    const std::int32_t a = first + std::int32_t{random(bound)} + 1;
-    const std::int32_t b = first + std::int32_t{random(bound)} + 1;
-    if (a == b) {
-      continue;
+/// One group's edges: positions first+1..first+n1, quota m1 (see
+/// emit_edges()). The stream is drawn on a copy of its state, put back
+/// whatever happens.
+class GroupEmitter {
+ public:
+  GroupEmitter(std::int32_t first, std::int32_t n1, const LabelText& text)
+      : first_(first), bound_(low16(n1)), text_(text), state_(stream_state()) {}
+  ~GroupEmitter() { seed_stream(state_); }
+  GroupEmitter(const GroupEmitter&) = delete;
+  GroupEmitter& operator=(const GroupEmitter&) = delete;
+
+  /// Writes `lines` edge lines at `at` and returns where they end.
+  char* put_lines(char* at, std::int32_t lines) {
+    return bound_ > 0 ? put_lines_fast(at, lines) : put_lines_as_drawn(at, lines);
+  }
+
+  /// Writes one edge line at `at` and returns where it ends: put_lines(at,
+  /// 1), with the fewest steps, for a line that is written by itself.
+  char* put_line(char* at) {
+    if (bound_ <= 0) {
+      return put_lines_as_drawn(at, 1);
     }
-    ++k1;
-    if (!out.write_line(Line(tables.x[at(a)], tables.x[at(b)]).view())) {
+    constexpr Jump kOne = jump(1);
+    constexpr Jump kTwo = jump(2);
+    const auto bound = static_cast<std::uint32_t>(bound_);
+    const std::int32_t base = first_ + 1;
+    for (;;) {
+      const std::uint32_t one = state_ * kOne.multiplier + kOne.increment;
+      state_ = state_ * kTwo.multiplier + kTwo.increment;
+      const std::int32_t a = base + static_cast<std::int32_t>(
+                                        (static_cast<std::uint32_t>(value_of(one)) * bound) >> 15);
+      const std::int32_t b =
+          base +
+          static_cast<std::int32_t>((static_cast<std::uint32_t>(value_of(state_)) * bound) >> 15);
+      if (a != b) {
+        return text_.put_line(at, a, b);
+      }
+    }
+  }
+
+ private:
+  /// For a bound above 0, as every group within the limits has: two pairs
+  /// of draws a round, all four steps of the stream computed from the state
+  /// before them, and each scaled with a shift, which equals the signed
+  /// division for a product that cannot be negative.
+  char* put_lines_fast(char* at, std::int32_t lines) {
+    constexpr Jump kOne = jump(1);
+    constexpr Jump kTwo = jump(2);
+    constexpr Jump kThree = jump(3);
+    constexpr Jump kFour = jump(4);
+    const auto bound = static_cast<std::uint32_t>(bound_);
+    const std::int32_t base = first_ + 1;
+    const auto position = [bound, base](std::uint32_t state) {
+      return base +
+             static_cast<std::int32_t>((static_cast<std::uint32_t>(value_of(state)) * bound) >> 15);
+    };
+    std::uint32_t state = state_;
+    for (std::int32_t k1 = 0; k1 < lines;) {
+      const std::uint32_t second = state * kTwo.multiplier + kTwo.increment;
+      const std::uint32_t fourth = state * kFour.multiplier + kFour.increment;
+      const std::int32_t a1 = position(state * kOne.multiplier + kOne.increment);
+      const std::int32_t b1 = position(second);
+      const std::int32_t a2 = position(state * kThree.multiplier + kThree.increment);
+      const std::int32_t b2 = position(fourth);
+      if (a1 != b1) {
+        at = text_.put_line(at, a1, b1);
+        if (++k1 == lines) {
+          // The second pair was never drawn.
+          state = second;
+          break;
+        }
+      }
+      if (a2 != b2) {
+        at = text_.put_line(at, a2, b2);
+        ++k1;
+      }
+      state = fourth;
+    }
+    state_ = state;
+    return at;
+  }
+
+  /// For any bound: one pair at a time, scaled as random() scales.
+  char* put_lines_as_drawn(char* at, std::int32_t lines) {
+    for (std::int32_t k1 = 0; k1 < lines;) {
+      std::int16_t first_value = 0;
+      std::int16_t second_value = 0;
+      rand_two(state_, first_value, second_value);
+      // Each position is formed in 32 bits, the draw widened before the sums.
+      const std::int32_t a = first_ + std::int32_t{scaled(first_value, bound_)} + 1;
+      const std::int32_t b = first_ + std::int32_t{scaled(second_value, bound_)} + 1;
+      if (a != b) {
+        at = text_.put_line(at, a, b);
+        ++k1;
+      }
+    }
+    return at;
+  }
+
+  std::int32_t first_;
+  std::int16_t bound_;
+  const LabelText& text_;
+  std::uint32_t state_;
+};
+
+/// Into a sink that gathers lines: whole lines written in its room, many at
+/// a time.
+bool emit_in_place(std::int32_t first, std::int32_t n1, std::int32_t m1, const LabelText& text,
+                   LineSink& out) {
+  GroupEmitter emitter(first, n1, text);
+  for (std::int32_t k1 = 0; k1 < m1;) {  // k1: the edge lines written so far
+    std::size_t bytes = LabelText::kMostLineBytes;
+    char* const start = out.room(bytes);
+    if (start == nullptr) {
+      return false;
+    }
+    const auto fit = static_cast<std::int32_t>(
+        std::min<std::size_t>(bytes / LabelText::kMostLineBytes, 1 << 20));
+    const std::int32_t lines = std::min(m1 - k1, fit);
+    char* const end = emitter.put_lines(start, lines);
+    k1 += lines;
+    if (!out.filled(static_cast<std::size_t>(end - start))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// Into a sink that takes each line by itself: one call a line, which is a
+/// system call's worth of time, so that what the line costs besides must be
+/// as little as in place.
+bool emit_line_by_line(std::int32_t first, std::int32_t n1, std::int32_t m1, const LabelText& text,
+                       LineSink& out) {
+  GroupEmitter emitter(first, n1, text);
+  for (std::int32_t k1 = 0; k1 < m1; ++k1) {
+    std::array<char, LabelText::kMostLineBytes + 8> line;
+    const char* const end = emitter.put_line(line.data());
+    if (!out.write_line(
+            std::string_view(line.data(), static_cast<std::size_t>(end - line.data())))) {
       return false;
     }
   }
@@ -32,10 +158,19 @@ bool emit_group(std::int32_t first, std::int32_t n1, std::int32_t m1, const Tabl
 }  // namespace
 
 bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out) {
+  if (k < 1) {
+    return true;
+  }
+  const bool in_place = out.offers_room();
+  // About 480 KB, of which a case touches 16 bytes a vertex.
+  static LabelText text;
+  text.prepare(tables.c[at(k)], tables.x.data(), in_place ? out.line_end() : "\n");
   for (std::int32_t i = 1; i <= k; ++i) {
     const std::int32_t n1 = tables.c[at(i)] - tables.c[at(i - 1)];  // group's vertex count
     const std::int32_t m1 = tables.d[at(i)] - tables.d[at(i - 1)];  // group's edge quota
-    if (!emit_group(tables.c[at(i - 1)], n1, m1, tables, out)) {
+    const std::int32_t first = tables.c[at(i - 1)];
+    if (!(in_place ? emit_in_place(first, n1, m1, text, out)
+                   : emit_line_by_line(first, n1, m1, text, out))) {
       return false;
     }
   }

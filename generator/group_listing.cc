@@ -11,6 +11,10 @@
 namespace graphgen {
 
 Outcome write_groups(std::int32_t k, const Tables& tables, LineSink& out) {
+  // Every label 1..n once, with a space or a line end after it.
+  if (k >= 1) {
+    out.expect(7 * static_cast<std::uint64_t>(std::max(tables.c[at(k)], 0)) + 2);
+  }
   std::vector<std::int16_t> labels;
   std::string line;
   for (std::int32_t i = 1; i <= k; ++i) {

@@ -103,4 +103,29 @@ Line::Line(std::int32_t first, std::int32_t second) {
   start_ = static_cast<std::size_t>(out - bytes_.data());
 }
 
+void LabelText::prepare(std::int32_t n, const std::int16_t* x, std::string_view line_end) {
+  // Once for every vertex of every run: kept to a few stores, since a small
+  // case is mostly start-up.
+  const char end_first = line_end.front();
+  const char end_second = line_end.size() > 1 ? line_end[1] : '\0';
+  const auto end_size = static_cast<char>(line_end.size());
+  for (std::int32_t position = 1; position <= n; ++position) {
+    Entry& first = first_[static_cast<std::size_t>(position)];
+    Entry& second = second_[static_cast<std::size_t>(position)];
+    char* const end = first.bytes.data() + 5;
+    const char* start =
+        put_label_before(end, static_cast<std::uint32_t>(x[static_cast<std::size_t>(position)]));
+    const auto size = static_cast<std::size_t>(end - start);
+    if (start != first.bytes.data()) {
+      std::memmove(first.bytes.data(), start, size);
+    }
+    std::memcpy(second.bytes.data(), first.bytes.data(), 8);
+    first.bytes[size] = ' ';
+    first.bytes[7] = static_cast<char>(size + 1);
+    second.bytes[size] = end_first;
+    second.bytes[size + 1] = end_second;
+    second.bytes[7] = static_cast<char>(static_cast<char>(size) + end_size);
+  }
+}
+
 }  // namespace graphgen

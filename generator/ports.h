@@ -5,6 +5,8 @@
 // and how a step ended. The system layer implements the two ports on file
 // descriptors; tests and the fuzzer implement them in memory.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,6 +45,30 @@ class LineSink {
   /// After a failed write_line(): the reason, as one line of text. Empty when
   /// the run should end quietly, as when the reader of a pipe has gone.
   virtual std::string error_message() const = 0;
+
+  /// The most bytes the lines still to come will take: a sink that gathers
+  /// lines may size its buffer to them instead of to its largest block.
+  virtual void expect(std::uint64_t /*most_bytes*/) {}
+
+  // Lines written in place, for a sink that gathers them into blocks: a
+  // writer that makes many lines fills room() with whole lines, ending in
+  // line_end(), and hands them over with filled(), with no call per line.
+  // A sink that hands each line on by itself offers no room: its lines go
+  // through write_line(), one call each.
+
+  /// Whether room() is offered.
+  virtual bool offers_room() const { return false; }
+  /// Room for whole lines: at least `bytes` bytes, and 8 more that may be
+  /// overwritten but are never handed on; `bytes` is set to how many there
+  /// are. nullptr when the lines gathered before could not be written, as
+  /// write_line() fails.
+  virtual char* room(std::size_t& /*bytes*/) { return nullptr; }
+  /// Takes the first `bytes` bytes of room() as written, whole lines all.
+  /// Returns false as write_line() does.
+  [[nodiscard]] virtual bool filled(std::size_t /*bytes*/) { return false; }
+  /// The line end for lines written into room(): "\n", or "\r\n" where the
+  /// sink's system wants that.
+  virtual std::string_view line_end() const { return "\n"; }
 };
 
 /// Process exit statuses; scripts rely on these values.

@@ -209,6 +209,20 @@ TEST_P(PropertyTest, WellFormedCase) {
   }
 }
 
+TEST_P(PropertyTest, InBlocksAndLineByLineTheSameBytes) {
+  // A sink that gathers lines gets them written in its room, many at a
+  // time; one that takes each line by itself, one call a line.
+  const CaseParameters p = GetParam();
+  StringSink by_line;
+  StringSink in_blocks;
+  in_blocks.gather_in_blocks();
+  const Outcome line_outcome = generate(p, by_line, tables);
+  const Outcome block_outcome = generate(p, in_blocks, tables);
+  EXPECT_EQ(line_outcome.status, block_outcome.status);
+  EXPECT_TRUE(by_line.text() == in_blocks.text());
+  EXPECT_EQ(by_line.lines(), in_blocks.lines());
+}
+
 std::vector<CaseParameters> sweep() {
   std::vector<CaseParameters> cases = {{2, 1, 1},  {2, 5000, 1},       {3, 0, 1}, {30000, 40000, 1},
                                        {5, 3, 2},  {6, 32768, 2},      {7, 3, 2}, {30000, 3, 2},

@@ -1,5 +1,7 @@
 #include "generator/test_support.h"
 
+#include <algorithm>
+
 namespace graphgen {
 
 bool StringSink::write_line(std::string_view line) {
@@ -8,6 +10,25 @@ bool StringSink::write_line(std::string_view line) {
   }
   text_.append(line);
   ++lines_;
+  return true;
+}
+
+char* StringSink::room(std::size_t& bytes) {
+  // An odd size, so that lines meet the end of the room at every offset.
+  constexpr std::size_t kRoom = 1000;
+  bytes = std::max(bytes, kRoom);
+  room_.assign(bytes + 8, '\x7f');
+  return room_.data();
+}
+
+bool StringSink::filled(std::size_t bytes) {
+  for (std::size_t at = 0; at < bytes;) {
+    const std::size_t end = room_.find('\n', at);
+    if (end == std::string::npos || end >= bytes || !write_line(room_.substr(at, end + 1 - at))) {
+      return false;
+    }
+    at = end + 1;
+  }
   return true;
 }
 

@@ -25,6 +25,13 @@ class StringSink : public LineSink {
   bool write_line(std::string_view line) override;
   std::string error_message() const override { return "line limit reached"; }
 
+  /// From now on offers room() as a sink that gathers lines in blocks does,
+  /// so that both ways of writing are tried; the line limit holds there too.
+  void gather_in_blocks() { in_blocks_ = true; }
+  bool offers_room() const override { return in_blocks_; }
+  char* room(std::size_t& bytes) override;
+  bool filled(std::size_t bytes) override;
+
   const std::string& text() const { return text_; }
   std::size_t lines() const { return lines_; }
 
@@ -32,6 +39,8 @@ class StringSink : public LineSink {
   std::string text_;
   std::size_t lines_ = 0;
   std::size_t max_lines_;
+  bool in_blocks_ = false;
+  std::string room_;  // what room() hands out
 };
 
 /// The parameters as text, each number after its own prefix.

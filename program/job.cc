@@ -43,11 +43,12 @@ void end_by_pending_signal() {
 /// `path` as a message shows it: on one line, its bytes outside printable
 /// ASCII escaped, and a long one cut to its end, which names the file.
 std::string shown(const std::string& path) {
-  constexpr std::size_t kShownBytes = 96;
-  if (path.size() <= kShownBytes) {
-    return escaped(path, kShownBytes);
+  constexpr std::size_t kShownPathBytes = 96;
+  if (path.size() <= kShownPathBytes) {
+    return escaped(path, kShownPathBytes);
   }
-  return "..." + escaped(std::string_view(path).substr(path.size() - kShownBytes), kShownBytes);
+  return "..." +
+         escaped(std::string_view(path).substr(path.size() - kShownPathBytes), kShownPathBytes);
 }
 
 /// A failed write, in words: which file, if not standard output, and why.

@@ -64,6 +64,9 @@ ByteSource& MemoryStreams::input() {
 
 LineSink& MemoryStreams::output(Buffering buffering) {
   output_buffering = buffering;
+  if (buffering == Buffering::kBlocks) {
+    output_.gather_in_blocks();
+  }
   return output_;
 }
 

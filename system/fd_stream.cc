@@ -1,8 +1,10 @@
 #include "system/fd_stream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "generator/convert.h"
 #include "system/fd_stream_platform.h"
 #include "system/stop_signals.h"
 
@@ -127,30 +129,63 @@ FdSink::FdSink(int fd, SinkCalls calls, Buffering buffering)
     atomic_size_ = platform::atomic_pipe_write();
   }
   if (buffering == Buffering::kBlocks) {
-    block_.resize(kind_.whole_or_nothing ? atomic_size_ : kLargeBlock);
+    block_size_ = kind_.whole_or_nothing ? atomic_size_ : kLargeBlock;
+  }
+}
+
+void FdSink::expect(std::uint64_t most_bytes) {
+  // A small case needs only its own bytes, and no 64 KiB to be made.
+  constexpr std::size_t kSmallestBlock = 256;
+  if (block_ == nullptr && block_size_ > 0 && most_bytes < block_size_) {
+    block_size_ = std::max(kSmallestBlock, convert<std::size_t>(most_bytes));
+    if (kind_.whole_or_nothing) {
+      block_size_ = std::min(block_size_, atomic_size_);
+    }
+  }
+}
+
+void FdSink::make_block() {
+  if (block_ == nullptr) {
+    // Not zeroed: only what the lines fill is ever written out.
+    block_.reset(new char[block_size_ + 8]);
   }
 }
 
 bool FdSink::write_line(std::string_view text) {
   const std::string_view line = platform::with_native_line_end(text, native_line_);
-  if (block_.empty()) {
+  if (block_size_ == 0) {
     return write_out(line);
   }
-  if (line.size() > block_.size() - used_) {
+  make_block();
+  if (line.size() > block_size_ - used_) {
     if (!flush()) {
       return false;
     }
-    if (line.size() > block_.size()) {
+    if (line.size() > block_size_) {
       return write_out(line);
     }
   }
-  copy_line(line, block_.data() + used_);
+  copy_line(line, block_.get() + used_);
   used_ += line.size();
   return true;
 }
 
+char* FdSink::room(std::size_t& bytes) {
+  make_block();
+  if (bytes > block_size_ - used_ && !flush()) {
+    return nullptr;
+  }
+  bytes = block_size_ - used_;
+  return block_.get() + used_;
+}
+
+bool FdSink::filled(std::size_t bytes) {
+  used_ += bytes;
+  return true;
+}
+
 bool FdSink::flush() {
-  const std::string_view lines(block_.data(), used_);
+  const std::string_view lines(block_.get(), used_);
   used_ = 0;
   return lines.empty() || write_out(lines);
 }
@@ -174,7 +209,12 @@ bool FdSink::write_out(std::string_view lines) {
   long put = 0;
   {
     const NothingOutScope nothing_out(whole_or_nothing);
-    put = calls_.write(fd_, lines.data(), lines.size());
+    // The system's write called directly, not through the pointer: after
+    // each system call the branch predictors may be cold, and a call per
+    // line is the whole cost of the per-line forms beside the write itself.
+    put = calls_.write == platform::write_some
+              ? platform::write_some(fd_, lines.data(), lines.size())
+              : calls_.write(fd_, lines.data(), lines.size());
   }
   // Almost always everything goes out in one call.
   return put == static_cast<long>(lines.size()) || finish_write(lines, put);

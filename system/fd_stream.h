@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,13 @@ class FdSink : public LineSink {
   bool write_line(std::string_view line) override;
   bool flush() override;
   std::string error_message() const override { return message_; }
+  /// In block mode, a block no larger than the lines to come need, made at
+  /// the first line.
+  void expect(std::uint64_t most_bytes) override;
+  bool offers_room() const override { return block_size_ > 0; }
+  char* room(std::size_t& bytes) override;
+  bool filled(std::size_t bytes) override;
+  std::string_view line_end() const override { return platform::native_line_end(); }
 
  private:
   /// Hands `lines`, one or more whole lines, to the system before it returns.
@@ -114,8 +122,12 @@ class FdSink : public LineSink {
   // The most bytes one write takes whole or not at all: PIPE_BUF on a pipe,
   // 0 where no write is.
   std::size_t atomic_size_ = 0;
-  std::vector<char> block_;  // block mode: the lines gathered; empty in line mode
-  std::size_t used_ = 0;     // how much of block_ they fill
+  /// Makes the block, at its first use.
+  void make_block();
+
+  std::size_t block_size_ = 0;     // block mode: how many bytes a block holds; 0 in line mode
+  std::unique_ptr<char[]> block_;  // the lines gathered, and 8 bytes of slack; made when first used
+  std::size_t used_ = 0;           // how much of block_ they fill
 };
 
 }  // namespace graphgen

@@ -72,6 +72,17 @@ inline std::string_view with_native_line_end(std::string_view line, std::string&
 }
 #endif
 
+/// The system's text line end: "\n" on POSIX, "\r\n" on Windows.
+#ifdef _WIN32
+inline std::string_view native_line_end() {
+  return "\r\n";
+}
+#else
+inline std::string_view native_line_end() {
+  return "\n";
+}
+#endif
+
 /// The position of the regular file `fd`, or -1 with errno set.
 std::int64_t file_position(int fd);
 

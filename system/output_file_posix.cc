@@ -1,12 +1,15 @@
 #ifndef _WIN32
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -18,6 +21,11 @@ namespace graphgen {
 namespace {
 
 Outcome failure(int error) {
+  if (error == EBUSY) {
+    // What a rename over a mount point says; it is found beforehand where
+    // the system tells mount points apart.
+    return Outcome::io_error("it is a mount point, which -o cannot replace; write with > instead");
+  }
   return Outcome::io_error(std::strerror(error));
 }
 
@@ -90,6 +98,35 @@ bool is_mount_point(int folder, const std::string& name) {
 #endif
 }
 
+/// Removes what a run that was killed while it put `name` in place left
+/// beside it: ".NAME.graphgen-PID-N" of a process that is gone. A SIGKILL
+/// can land in the few calls that put the files in place, where the new
+/// file and the old one each need a name.
+void remove_left_behind(int folder, const std::string& name) {
+  const std::string prefix = "." + name + ".graphgen-";
+  const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* const entries = listed < 0 ? nullptr : fdopendir(listed);
+  if (entries == nullptr) {
+    if (listed >= 0) {
+      ::close(listed);
+    }
+    return;
+  }
+  while (const dirent* entry = readdir(entries)) {
+    const std::string found = entry->d_name;
+    if (found.compare(0, prefix.size(), prefix) != 0) {
+      continue;
+    }
+    char* after = nullptr;
+    const long pid = std::strtol(found.c_str() + prefix.size(), &after, 10);
+    if (pid > 0 && after != nullptr && *after == '-' && kill(static_cast<pid_t>(pid), 0) != 0 &&
+        errno == ESRCH) {
+      unlinkat(folder, found.c_str(), 0);
+    }
+  }
+  closedir(entries);
+}
+
 }  // namespace
 
 Outcome WholeFile::open() {
@@ -140,13 +177,13 @@ Outcome WholeFile::open() {
   }
   folder_device_ = folder_status.st_dev;
   folder_inode_ = folder_status.st_ino;
+  remove_left_behind(folder_, name_);
   if (existed_) {
     file_device_ = to.status.st_dev;
     file_inode_ = to.status.st_ino;
     // What would fail only at the rename, after the whole case was made.
     if (to.status.st_dev != folder_status.st_dev || is_mount_point(folder_, name_)) {
-      return Outcome::io_error(
-          "it is a mount point, which -o cannot replace; write with > instead");
+      return failure(EBUSY);
     }
     const uid_t user = geteuid();
     if ((folder_status.st_mode & S_ISVTX) != 0 && user != 0 && to.status.st_uid != user &&

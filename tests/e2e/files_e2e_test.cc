@@ -482,25 +482,54 @@ TEST(Files, MountedFileIsRefusedBeforeTheCaseIsMade) {
 
 // ---- A SIGKILL leaves nothing behind ----
 
+/// Whether `name` is a temporary of graphgen's beside "case.in" or "g".
+bool is_temporary(const std::string& name) {
+  return name.rfind(".case.in.graphgen-", 0) == 0 || name.rfind(".g.graphgen-", 0) == 0;
+}
+
 TEST(Files, KillAtAnyMomentLeavesNoTemporary) {
   // What a contest system sends at its time limit, and the OOM killer: it
-  // cannot be caught, so the file is written where it has no name. On ext4
+  // cannot be caught, so the case is written where it has no name. On ext4
   // (/tmp here) and on tmpfs (/dev/shm).
   for (const char* base : {"/tmp", "/dev/shm"}) {
     SCOPED_TRACE(base);
     const TempDir dir(base);
     put_older_case(dir / "case.in");
     unsigned seed = 12345;
+    int left = 0;  // kills that left a temporary
     for (int run = 0; run < 30; ++run) {
       Child child = spawn(
-          {.args = {"-o", dir / "case.in", "--groups=" + (dir / "g"), "30000", "300000", "1"}});
-      usleep(static_cast<useconds_t>(rand_r(&seed) % 20000));
+          {.args = {"-o", dir / "case.in", "--groups=" + (dir / "g"), "30000", "3000000", "1"}});
+      usleep(static_cast<useconds_t>(rand_r(&seed) % 40000));
       kill(child.pid, SIGKILL);
       finish(child);
-      const Names names = dir.entries();
+      Names names = dir.entries();
+      // Only the few calls that put both files in place, where the new file
+      // and the old one each need a name, can leave one; the next run to
+      // the same name removes it.
+      const auto temporaries = std::count_if(names.begin(), names.end(), is_temporary);
+      left += temporaries > 0 ? 1 : 0;
+      names.erase(std::remove_if(names.begin(), names.end(), is_temporary), names.end());
       EXPECT_TRUE(names == Names{"case.in"} || names == (Names{"case.in", "g"})) << names.size();
     }
+    EXPECT_LE(left, 3) << "the calls that put files in place are a small part of a run";
+    expect_exit(run_with_args({"-o", dir / "case.in", "--groups=" + (dir / "g"), "20", "10", "3"}),
+                0);
+    EXPECT_EQ(dir.entries(), (Names{"case.in", "g"}));
   }
+}
+
+TEST(Files, TemporaryOfARunThatIsGoneIsRemovedByTheNext) {
+  const TempDir dir;
+  // PIDs above the kernel's largest are never a process; the test's own
+  // is one that runs.
+  const std::string gone = ".case.in.graphgen-99999999-1";
+  const std::string running = ".case.in.graphgen-" + std::to_string(getpid()) + "-1";
+  for (const std::string& name : {gone, running, std::string(".other.in.graphgen-99999999-1")}) {
+    put_older_case(dir / name);
+  }
+  expect_exit(run_with_args({"-o", dir / "case.in", "20", "10", "3"}), 0);
+  EXPECT_EQ(dir.entries(), (Names{running, ".other.in.graphgen-99999999-1", "case.in"}));
 }
 
 TEST(Files, DeviceStandardOutputForADeletedFileIsNotReplaced) {
