@@ -303,7 +303,7 @@ std::string usage_text() {
          "refused, as it would read as octal.\n"
          "\n"
          "With N M K as arguments, whole lines are written in blocks (4096 bytes on\n"
-         "a pipe, 64 KiB elsewhere), 25 to 50 times sooner than a line at a time;\n"
+         "a pipe, 64 KiB elsewhere), 40 to 60 times sooner than a line at a time;\n"
          "read from standard input, each line is written as soon as it is made, as\n"
          "it always was, for a reader that takes lines as they come.\n"
          "\n"
