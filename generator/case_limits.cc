@@ -20,6 +20,13 @@ std::int32_t sure_n(std::int32_t k) {
   return 7 * k - 7;
 }
 
+/// The least n that any seed can fit k groups into, for k >= 3: the k - 1
+/// vertex cut points lie in 3..n-4, at least 4 apart, which takes n - 7 >=
+/// 4(k - 2).
+std::int32_t least_n(std::int32_t k) {
+  return 4 * k - 1;
+}
+
 std::string check_k1(const CaseParameters& p, const WrappedLiterals& wrapped) {
   if (p.m < 0) {
     return "m must be at least 0 when k is 1, read " + shown(p.m, wrapped[1]);
@@ -37,10 +44,16 @@ std::string check_grouped(const CaseParameters& p, const WrappedLiterals& wrappe
     return "m must be between k+1 = " + str(p.k + 1) + " and " + str(kMaxGroupedM) + when_k +
            ", read " + shown(p.m, wrapped[1]);
   }
-  const std::int32_t min_n = p.k == 2 ? 5 : 7;
-  if (p.n < min_n) {
-    return "n must be at least " + str(min_n) + when_k + ", read " + shown(p.n, wrapped[0]) +
-           "; n >= 7k-7 = " + str(sure_n(p.k)) + " always works";
+  if (p.k == 2 && p.n < 5) {
+    // k = 2 with n = 5 or 6: the one cut point is always 3, whatever the seed.
+    return "n must be at least 5" + when_k + ", read " + shown(p.n, wrapped[0]) +
+           "; every seed fits 2 groups from there";
+  }
+  if (p.k >= 3 && p.n < least_n(p.k)) {
+    return "n must be at least 4k-1 = " + str(least_n(p.k)) + when_k + ", read " +
+           shown(p.n, wrapped[0]) + ": no seed fits " + str(p.k) +
+           " groups in fewer vertices, and n >= 7k-7 = " + str(sure_n(p.k)) +
+           " fits them with every seed";
   }
   return {};
 }
@@ -68,7 +81,9 @@ std::string describe_no_room(const CaseParameters& p, std::uint32_t seed,
                              const WrappedLiterals& wrapped) {
   return "n is too small for " + str(p.k) + " groups with seed " + std::to_string(seed) +
          ", read " + shown(p.n, wrapped[0]) +
-         "; another seed may fit them, and n >= " + str(sure_n(p.k)) + " always does";
+         "; another seed may fit them ('graphgen --fitting-seeds=0..1000 " + str(p.n) + " " +
+         str(p.m) + " " + str(p.k) + "' lists those that do), and n >= " + str(sure_n(p.k)) +
+         " fits them with every seed";
 }
 
 }  // namespace graphgen

@@ -44,9 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{20, 32769, 3}, "m must be between k+1 = 4 and 32768 when k is 3, read 32769"},
         Refused{{20, INT32_MIN, 2},
                 "m must be between k+1 = 3 and 32768 when k is 2, read -2147483648"},
-        Refused{{4, 10, 2}, "n must be at least 5 when k is 2, read 4; n >= 7k-7 = 7 always works"},
-        Refused{{6, 10, 3},
-                "n must be at least 7 when k is 3, read 6; n >= 7k-7 = 14 always works"}));
+        Refused{{4, 10, 2},
+                "n must be at least 5 when k is 2, read 4; every seed fits 2 groups from there"},
+        Refused{{10, 10, 3},
+                "n must be at least 4k-1 = 11 when k is 3, read 10: no seed fits 3 groups in fewer "
+                "vertices, and n >= 7k-7 = 14 fits them with every seed"}));
 
 class AcceptedTest : public testing::TestWithParam<CaseParameters> {};
 
@@ -61,10 +63,20 @@ INSTANTIATE_TEST_SUITE_P(JustInside, AcceptedTest,
                                          CaseParameters{2, 1, 1},
                                          CaseParameters{30000, INT32_MAX, 1},
                                          CaseParameters{5, 3, 2}, CaseParameters{6, 32768, 2},
-                                         CaseParameters{7, 4, 3}, CaseParameters{1393, 201, 200},
+                                         CaseParameters{11, 4, 3}, CaseParameters{1393, 201, 200},
                                          CaseParameters{30000, 32768, 200},
-                                         // Below 7k-7: decided by the draws, not here.
-                                         CaseParameters{7, 201, 200}));
+                                         // From 4k-1 to 7k-8: decided by the draws, not here.
+                                         CaseParameters{799, 201, 200}));
+
+TEST(Refused, BelowFourKMinusOneNoSeedFitsAndTheMessageSaysSo) {
+  // k - 1 cut points in 3..n-4, at least 4 apart, need n - 7 >= 4(k - 2).
+  for (std::int32_t k = 3; k <= 200; ++k) {
+    const std::string refusal = check_limits({4 * k - 2, k + 1, k});
+    EXPECT_NE(refusal.find("no seed fits"), std::string::npos) << k << ": " << refusal;
+    EXPECT_EQ(refusal.find("another seed"), std::string::npos) << k;
+    EXPECT_EQ(check_limits({4 * k - 1, k + 1, k}), "") << k;
+  }
+}
 
 TEST(Refused, ShowsAWrappedValueAsTyped) {
   // Each refused parameter shows its own literal; the others are not named.
@@ -76,15 +88,18 @@ TEST(Refused, ShowsAWrappedValueAsTyped) {
   EXPECT_EQ(check_limits({2000, 300, 200}, wrapped), "");
   EXPECT_EQ(check_limits({20, 10, 250}, wrapped),
             "k must be between 0 and 200, read 4294967546, which wraps to 250 in 32 bits");
-  EXPECT_EQ(describe_no_room({12, 10, 3}, 2003, {"4294967308", "", ""}),
-            "n is too small for 3 groups with seed 2003, read 4294967308, which wraps to 12 in 32 "
-            "bits; another seed may fit them, and n >= 14 always does");
+  EXPECT_EQ(
+      describe_no_room({12, 10, 3}, 2003, {"4294967308", "", ""}),
+      "n is too small for 3 groups with seed 2003, read 4294967308, which wraps to 12 in 32 "
+      "bits; another seed may fit them ('graphgen --fitting-seeds=0..1000 12 10 3' lists those "
+      "that do), and n >= 14 fits them with every seed");
 }
 
-TEST(NoRoom, MessageNamesTheSeedAndTheSafeBound) {
+TEST(NoRoom, MessageNamesTheSeedHowToFindOneThatFitsAndTheSafeBound) {
   EXPECT_EQ(describe_no_room({11, 10, 3}, 5),
-            "n is too small for 3 groups with seed 5, read 11; another seed may fit them, and "
-            "n >= 14 always does");
+            "n is too small for 3 groups with seed 5, read 11; another seed may fit them "
+            "('graphgen --fitting-seeds=0..1000 11 10 3' lists those that do), and n >= 14 fits "
+            "them with every seed");
 }
 
 }  // namespace

@@ -91,8 +91,9 @@ TEST(Run, BelowTheBoundTheDrawsDecide) {
   EXPECT_EQ(rejected.outcome.status, ExitStatus::kRejected);
   EXPECT_EQ(rejected.text, "");
   EXPECT_EQ(rejected.outcome.message,
-            "n is too small for 3 groups with seed 2003, read 12; another seed may fit them, "
-            "and n >= 14 always does");
+            "n is too small for 3 groups with seed 2003, read 12; another seed may fit them "
+            "('graphgen --fitting-seeds=0..1000 12 10 3' lists those that do), and n >= 14 fits "
+            "them with every seed");
 }
 
 TEST(Run, RefusedLineStopsTheRunAsAWriteError) {
@@ -237,7 +238,7 @@ std::vector<CaseParameters> sweep() {
     }
     // Below the bound: some of these find room, some do not.
     if (k >= 3) {
-      for (std::int32_t n : {7, 3 * k, 6 * k, 7 * k - 8}) {
+      for (std::int32_t n : {4 * k - 1, 5 * k, 6 * k, 7 * k - 8}) {
         cases.push_back({n, k + 1, k});
       }
     }

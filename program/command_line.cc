@@ -119,7 +119,15 @@ CommandLine read_numbers(const std::vector<std::string_view>& arguments) {
 }
 
 /// What each option does.
-enum class OptionKind { kOutput, kGroups, kLineBuffered, kHelp, kVersion, kEndOfOptions };
+enum class OptionKind {
+  kOutput,
+  kGroups,
+  kLineBuffered,
+  kFittingSeeds,
+  kHelp,
+  kVersion,
+  kEndOfOptions
+};
 
 /// One option: its names, what it takes, and its line in --help.
 struct Option {
@@ -131,12 +139,14 @@ struct Option {
 };
 
 /// Every option, in the order --help lists them.
-constexpr std::array<Option, 6> kOptions = {{
+constexpr std::array<Option, 7> kOptions = {{
     {OptionKind::kOutput, "-o", "--output", "FILE",
      "write the case to FILE, which appears whole or not at all"},
     {OptionKind::kGroups, "", "--groups", "FILE",
      "write the K groups to FILE, one line of sorted labels each"},
     {OptionKind::kLineBuffered, "", "--line-buffered", "", "write each line as soon as it is made"},
+    {OptionKind::kFittingSeeds, "", "--fitting-seeds", "A..B",
+     "print the seeds in A..B that fit the groups"},
     {OptionKind::kHelp, "-h", "--help", "", "print this help and exit"},
     {OptionKind::kVersion, "", "--version", "", "print the version and exit"},
     {OptionKind::kEndOfOptions, "", "--", "", "end the options"},
@@ -178,17 +188,61 @@ std::string file_value(const Option& option, const std::vector<std::string_view>
                        std::size_t& at, std::string_view value, bool joined, std::string& refusal) {
   if (joined && value.empty()) {
     // "-o" alone takes the next word; "--output=" says it has no FILE.
-    refusal = "option '" + std::string(option.long_name) + "' needs a FILE, read an empty one";
+    refusal = "option '" + std::string(option.long_name) + "' needs a " + option.value +
+              ", read an empty one";
     return {};
   }
   if (joined) {
     return std::string(value);
   }
   if (at + 1 >= words.size() || words[at + 1].empty()) {
-    refusal = "option '" + std::string(words[at]) + "' needs a FILE";
+    refusal = "option '" + std::string(words[at]) + "' needs a " + option.value;
     return {};
   }
   return std::string(words[++at]);
+}
+
+/// --fitting-seeds=A..B with its N M K: the range, each end a seed.
+CommandLine read_fitting_seeds(const std::vector<std::string_view>& arguments,
+                               const std::string& seeds, const std::string& output,
+                               const std::string& groups) {
+  if (!output.empty() || !groups.empty()) {
+    return misused("--fitting-seeds writes seeds, not a case: it takes no -o or --groups");
+  }
+  if (arguments.size() != 3) {
+    return misused("--fitting-seeds takes N M K, and tries the seeds itself, read " +
+                   std::to_string(arguments.size()) +
+                   (arguments.size() == 1 ? " argument" : " arguments"));
+  }
+  const std::size_t dots = seeds.find("..");
+  if (dots == std::string::npos) {
+    return misused("--fitting-seeds takes a range A..B, read " + escaped(seeds, kShownBytes));
+  }
+  std::array<std::int64_t, 2> ends{};
+  for (std::size_t end = 0; end < 2; ++end) {
+    const std::string_view text = end == 0 ? std::string_view(seeds).substr(0, dots)
+                                           : std::string_view(seeds).substr(dots + 2);
+    ArgumentNumber number = read_argument(text, end == 0 ? "the first seed" : "the last seed");
+    if (!number.refusal.empty()) {
+      return refuse(std::move(number.refusal));
+    }
+    if (number.value < 0 || number.value > kMaxSeed) {
+      return refuse(
+          range_refusal(end == 0 ? "the first seed" : "the last seed", "0 and 2147483647", text));
+    }
+    ends[end] = number.value;
+  }
+  if (ends[0] > ends[1]) {
+    return refuse("the range of --fitting-seeds goes up, read " + escaped(seeds, kShownBytes));
+  }
+  CommandLine command = read_numbers(arguments);
+  if (command.action != Action::kGenerate) {
+    return command;
+  }
+  command.action = Action::kFittingSeeds;
+  command.first_seed = static_cast<std::uint32_t>(ends[0]);
+  command.last_seed = static_cast<std::uint32_t>(ends[1]);
+  return command;
 }
 
 }  // namespace
@@ -199,6 +253,8 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   bool options_ended = false;
   std::string output;
   std::string groups;
+  bool fitting_seeds = false;
+  std::string seeds;  // --fitting-seeds=A..B
   for (std::size_t at = 0; at < words.size(); ++at) {
     const std::string_view word = words[at];
     if (options_ended || !is_option(word)) {
@@ -229,6 +285,10 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
       case OptionKind::kGroups:
         groups = file_value(*option, words, at, value, joined, refusal);
         break;
+      case OptionKind::kFittingSeeds:
+        seeds = file_value(*option, words, at, value, joined, refusal);
+        fitting_seeds = true;
+        break;
     }
     if (!refusal.empty()) {
       return misused(refusal);
@@ -243,6 +303,9 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   }
   if (!groups.empty() && groups == output) {
     return refuse(same_file_refusal(groups));
+  }
+  if (fitting_seeds) {
+    return read_fitting_seeds(arguments, seeds, output, groups);
   }
   CommandLine command = read_numbers(arguments);
   command.line_buffered = line_buffered;
@@ -297,8 +360,9 @@ std::string usage_text() {
          "Limits: 1 <= N <= 30000, 0 <= K <= 200, SEED 0 to 2147483647 (2003 if none).\n"
          "  K = 0:   M = 0.\n"
          "  K = 1:   0 <= M <= 2147483647, and N >= 2 if M >= 1.\n"
-         "  K >= 2:  K+1 <= M <= 32768, and N >= 7K-7; a smaller N (at least 7, or 5\n"
-         "           for K = 2) works for some seeds and is refused for others.\n"
+         "  K = 2:   3 <= M <= 32768, and N >= 5.\n"
+         "  K >= 3:  K+1 <= M <= 32768, and N >= 4K-1; every seed fits the groups\n"
+         "           from N = 7K-7 on, and below it some do (--fitting-seeds lists them).\n"
          "Numbers are decimal, or hex with 0x; on the command line a leading 0 is\n"
          "refused, as it would read as octal.\n"
          "\n"

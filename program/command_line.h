@@ -16,18 +16,21 @@ enum class Action {
   kGenerate,           // n m k, and maybe a seed, came as arguments
   kHelp,               // --help: the usage goes to standard output
   kVersion,            // --version
+  kFittingSeeds,       // --fitting-seeds=A..B N M K: the seeds in A..B that fit the groups
   kRefuse,             // the arguments cannot be used; `message` says why
 };
 
 /// The arguments read.
 struct CommandLine {
   Action action;
-  CaseParameters params;       // for kGenerate
-  std::uint32_t state;         // for kGenerate: where the random stream starts
-  std::string message;         // for kRefuse: one line, without the program name
-  bool line_buffered = false;  // --line-buffered: one write per line
-  std::string output;          // -o FILE: where the case goes; empty for standard output
-  std::string groups;          // --groups=FILE: where the hidden groups go; empty for nowhere
+  CaseParameters params;         // for kGenerate
+  std::uint32_t state;           // for kGenerate: where the random stream starts
+  std::string message;           // for kRefuse: one line, without the program name
+  bool line_buffered = false;    // --line-buffered: one write per line
+  std::string output;            // -o FILE: where the case goes; empty for standard output
+  std::string groups;            // --groups=FILE: where the hidden groups go; empty for nowhere
+  std::uint32_t first_seed = 0;  // for kFittingSeeds: the seeds tried, first_seed..last_seed
+  std::uint32_t last_seed = 0;
 };
 
 /// Reads the arguments after the program name: none; "N M K [SEED]", each

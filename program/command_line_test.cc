@@ -50,6 +50,18 @@ TEST_P(CommandLineTest, ReadsWhatTheArgumentsAskFor) {
   }
 }
 
+TEST(CommandLine, FittingSeedsTakeARangeOfSeedsAndTheCase) {
+  for (const std::vector<std::string_view>& words :
+       {std::vector<std::string_view>{"--fitting-seeds=7..0x7FFFFFFF", "12", "10", "3"},
+        {"--fitting-seeds", "7..2147483647", "12", "10", "3"}}) {
+    const CommandLine command = read_command_line(words);
+    ASSERT_EQ(command.action, Action::kFittingSeeds) << command.message;
+    EXPECT_EQ(spelled(command.params, "", " ", " "), "12 10 3");
+    EXPECT_EQ(command.first_seed, 7u);
+    EXPECT_EQ(command.last_seed, 2147483647u);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Generate, CommandLineTest,
     testing::Values(
@@ -68,6 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Arguments{{"--help"}, Action::kHelp, {}, 0, ""},
         Arguments{{"--version"}, Action::kVersion, {}, 0, ""},
+        Arguments{{"--fitting-seeds=0..0x7FFFFFFF", "12", "10", "3"},
+                  Action::kFittingSeeds,
+                  {12, 10, 3},
+                  2003,
+                  ""},
         // The first option decides, wherever it stands.
         Arguments{{"20", "10", "3", "--help"}, Action::kHelp, {}, 0, ""},
         Arguments{{"--version", "--help"}, Action::kVersion, {}, 0, ""},
@@ -199,6 +216,18 @@ INSTANTIATE_TEST_SUITE_P(
         refused({"20", "10", "3", "2147485651"},
                 "seed must be between 0 and 2147483647, read 2147485651: a larger seed would "
                 "give the same case as the one 2147483648 below it"),
+        refused({"--fitting-seeds=9..1", "12", "10", "3"},
+                "the range of --fitting-seeds goes up, read 9..1"),
+        refused({"--fitting-seeds=0..9", "12", "10", "3", "5"},
+                "--fitting-seeds takes N M K, and tries the seeds itself, read 4 arguments; try "
+                "'graphgen --help'"),
+        refused({"--fitting-seeds=0..9", "-o", "x", "12", "10", "3"},
+                "--fitting-seeds writes seeds, not a case: it takes no -o or --groups; try "
+                "'graphgen --help'"),
+        refused({"--fitting-seeds=0..2147483648", "12", "10", "3"},
+                "the last seed must be between 0 and 2147483647, read 2147483648"),
+        refused({"--fitting-seeds=0-9", "12", "10", "3"},
+                "--fitting-seeds takes a range A..B, read 0-9; try 'graphgen --help'"),
         refused({"20", "10", "3", "4294967295"},
                 "seed must be between 0 and 2147483647, read 4294967295: a larger seed would "
                 "give the same case as the one 2147483648 below it"),

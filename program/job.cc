@@ -200,8 +200,26 @@ Outcome SystemStreams::commit(const std::vector<PendingFile*>& files, std::size_
   return commit_together(whole, failed);
 }
 
+/// The seeds of command.first_seed..last_seed whose draws fit the groups of
+/// its case, one a line: each try makes the labelling and the cut points,
+/// and no edge.
+Outcome list_fitting_seeds(const CommandLine& command, Streams& streams, Tables& tables) {
+  LineSink& out = streams.output(Buffering::kBlocks);
+  for (std::uint64_t seed = command.first_seed; seed <= command.last_seed; ++seed) {
+    const auto state = static_cast<std::uint32_t>(seed);
+    if (prepare(command.params, tables, state).ok() &&
+        !out.write_line(std::to_string(state) + "\n")) {
+      return write_failure(Outcome::io_error(out.error_message()), {});
+    }
+  }
+  return out.flush() ? Outcome::success()
+                     : write_failure(Outcome::io_error(out.error_message()), {});
+}
+
 Outcome carry_out(const CommandLine& command, Streams& streams, Tables& tables) {
   switch (command.action) {
+    case Action::kFittingSeeds:
+      return list_fitting_seeds(command, streams, tables);
     case Action::kReadStandardInput:
     case Action::kGenerate:
       return make_case(command, streams, tables);

@@ -84,6 +84,44 @@ TEST(Job, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(version.output_text(), version_text());
 }
 
+// ---- Seeds that fit ----
+
+TEST(Job, FittingSeedsAreExactlyTheSeedsThatAreNotRefused) {
+  // Below 7k-7 the seed decides; the list must agree with the runs.
+  for (const std::vector<std::string_view>& numbers :
+       {std::vector<std::string_view>{"12", "10", "3"}, {"40", "100", "10"}}) {
+    MemoryStreams listed;
+    std::vector<std::string_view> words = {"--fitting-seeds=0..200"};
+    words.insert(words.end(), numbers.begin(), numbers.end());
+    ASSERT_TRUE(carry_out_words(words, listed).ok());
+    std::string expected;
+    for (int seed = 0; seed <= 200; ++seed) {
+      const std::string text = std::to_string(seed);
+      std::vector<std::string_view> run = numbers;
+      run.push_back(text);
+      MemoryStreams streams;
+      if (carry_out_words(run, streams).ok()) {
+        expected += text + "\n";
+      }
+    }
+    EXPECT_EQ(listed.output_text(), expected) << numbers[0];
+    EXPECT_NE(expected, "") << numbers[0];
+  }
+}
+
+TEST(Job, SeedsOfTheDocumentedSmallCasesFit) {
+  // The README and the examples name these: 12 10 3 fits with seed 5, and
+  // not with the default 2003; 40 100 10 fits first with seed 102.
+  MemoryStreams fits;
+  EXPECT_TRUE(carry_out_words({"12", "10", "3", "5"}, fits).ok());
+  MemoryStreams refused;
+  EXPECT_EQ(carry_out_words({"12", "10", "3"}, refused).status, ExitStatus::kRejected);
+  // examples/bapctools/README.md names 40 100 10 102, the first of 0..1000.
+  MemoryStreams listed;
+  ASSERT_TRUE(carry_out_words({"--fitting-seeds=0..102", "40", "100", "10"}, listed).ok());
+  EXPECT_EQ(listed.output_text(), "102\n");
+}
+
 // ---- The files of -o and --groups ----
 
 TEST(Job, BothFilesAppearWholeAndStandardOutputStaysEmpty) {

@@ -89,9 +89,10 @@ TEST(CommandLine, HelpStandsAlone) {
                           0),
               0u)
         << f.out;
-    for (const char* part : {"-o, --output=FILE", "--groups=FILE", "--line-buffered", "-h, --help",
-                             "--version", "1 <= N <= 30000, 0 <= K <= 200", "K+1 <= M <= 32768",
-                             "N >= 7K-7", "Exit status: 0", "128+S", "man graphgen"}) {
+    for (const char* part :
+         {"-o, --output=FILE", "--groups=FILE", "--line-buffered", "-h, --help", "--version",
+          "1 <= N <= 30000, 0 <= K <= 200", "K+1 <= M <= 32768", "N >= 4K-1", "7K-7",
+          "--fitting-seeds=A..B", "Exit status: 0", "128+S", "man graphgen"}) {
       EXPECT_NE(f.out.find(part), std::string::npos) << part;
     }
   }

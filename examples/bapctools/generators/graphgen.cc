@@ -23,6 +23,7 @@
 //     -o, --output=FILE  write the case to FILE, which appears whole or not at all
 //         --groups=FILE  write the K groups to FILE, one line of sorted labels each
 //         --line-buffered  write each line as soon as it is made
+//         --fitting-seeds=A..B  print the seeds in A..B that fit the groups
 //     -h, --help         print this help and exit
 //         --version      print the version and exit
 //         --             end the options
@@ -30,8 +31,9 @@
 //   Limits: 1 <= N <= 30000, 0 <= K <= 200, SEED 0 to 2147483647 (2003 if none).
 //     K = 0:   M = 0.
 //     K = 1:   0 <= M <= 2147483647, and N >= 2 if M >= 1.
-//     K >= 2:  K+1 <= M <= 32768, and N >= 7K-7; a smaller N (at least 7, or 5
-//              for K = 2) works for some seeds and is refused for others.
+//     K = 2:   3 <= M <= 32768, and N >= 5.
+//     K >= 3:  K+1 <= M <= 32768, and N >= 4K-1; every seed fits the groups
+//              from N = 7K-7 on, and below it some do (--fitting-seeds lists them).
 //   Numbers are decimal, or hex with 0x; on the command line a leading 0 is
 //   refused, as it would read as octal.
 //
@@ -1010,6 +1012,13 @@ std::int32_t sure_n(std::int32_t k) {
   return 7 * k - 7;
 }
 
+/// The least n that any seed can fit k groups into, for k >= 3: the k - 1
+/// vertex cut points lie in 3..n-4, at least 4 apart, which takes n - 7 >=
+/// 4(k - 2).
+std::int32_t least_n(std::int32_t k) {
+  return 4 * k - 1;
+}
+
 std::string check_k1(const CaseParameters& p, const WrappedLiterals& wrapped) {
   if (p.m < 0) {
     return "m must be at least 0 when k is 1, read " + shown(p.m, wrapped[1]);
@@ -1027,10 +1036,16 @@ std::string check_grouped(const CaseParameters& p, const WrappedLiterals& wrappe
     return "m must be between k+1 = " + str(p.k + 1) + " and " + str(kMaxGroupedM) + when_k +
            ", read " + shown(p.m, wrapped[1]);
   }
-  const std::int32_t min_n = p.k == 2 ? 5 : 7;
-  if (p.n < min_n) {
-    return "n must be at least " + str(min_n) + when_k + ", read " + shown(p.n, wrapped[0]) +
-           "; n >= 7k-7 = " + str(sure_n(p.k)) + " always works";
+  if (p.k == 2 && p.n < 5) {
+    // k = 2 with n = 5 or 6: the one cut point is always 3, whatever the seed.
+    return "n must be at least 5" + when_k + ", read " + shown(p.n, wrapped[0]) +
+           "; every seed fits 2 groups from there";
+  }
+  if (p.k >= 3 && p.n < least_n(p.k)) {
+    return "n must be at least 4k-1 = " + str(least_n(p.k)) + when_k + ", read " +
+           shown(p.n, wrapped[0]) + ": no seed fits " + str(p.k) +
+           " groups in fewer vertices, and n >= 7k-7 = " + str(sure_n(p.k)) +
+           " fits them with every seed";
   }
   return {};
 }
@@ -1058,7 +1073,9 @@ std::string describe_no_room(const CaseParameters& p, std::uint32_t seed,
                              const WrappedLiterals& wrapped) {
   return "n is too small for " + str(p.k) + " groups with seed " + std::to_string(seed) +
          ", read " + shown(p.n, wrapped[0]) +
-         "; another seed may fit them, and n >= " + str(sure_n(p.k)) + " always does";
+         "; another seed may fit them ('graphgen --fitting-seeds=0..1000 " + str(p.n) + " " +
+         str(p.m) + " " + str(p.k) + "' lists those that do), and n >= " + str(sure_n(p.k)) +
+         " fits them with every seed";
 }
 
 }  // namespace graphgen
@@ -3654,18 +3671,21 @@ enum class Action {
   kGenerate,           // n m k, and maybe a seed, came as arguments
   kHelp,               // --help: the usage goes to standard output
   kVersion,            // --version
+  kFittingSeeds,       // --fitting-seeds=A..B N M K: the seeds in A..B that fit the groups
   kRefuse,             // the arguments cannot be used; `message` says why
 };
 
 /// The arguments read.
 struct CommandLine {
   Action action;
-  CaseParameters params;       // for kGenerate
-  std::uint32_t state;         // for kGenerate: where the random stream starts
-  std::string message;         // for kRefuse: one line, without the program name
-  bool line_buffered = false;  // --line-buffered: one write per line
-  std::string output;          // -o FILE: where the case goes; empty for standard output
-  std::string groups;          // --groups=FILE: where the hidden groups go; empty for nowhere
+  CaseParameters params;         // for kGenerate
+  std::uint32_t state;           // for kGenerate: where the random stream starts
+  std::string message;           // for kRefuse: one line, without the program name
+  bool line_buffered = false;    // --line-buffered: one write per line
+  std::string output;            // -o FILE: where the case goes; empty for standard output
+  std::string groups;            // --groups=FILE: where the hidden groups go; empty for nowhere
+  std::uint32_t first_seed = 0;  // for kFittingSeeds: the seeds tried, first_seed..last_seed
+  std::uint32_t last_seed = 0;
 };
 
 /// Reads the arguments after the program name: none; "N M K [SEED]", each
@@ -3815,7 +3835,15 @@ CommandLine read_numbers(const std::vector<std::string_view>& arguments) {
 }
 
 /// What each option does.
-enum class OptionKind { kOutput, kGroups, kLineBuffered, kHelp, kVersion, kEndOfOptions };
+enum class OptionKind {
+  kOutput,
+  kGroups,
+  kLineBuffered,
+  kFittingSeeds,
+  kHelp,
+  kVersion,
+  kEndOfOptions
+};
 
 /// One option: its names, what it takes, and its line in --help.
 struct Option {
@@ -3827,12 +3855,14 @@ struct Option {
 };
 
 /// Every option, in the order --help lists them.
-constexpr std::array<Option, 6> kOptions = {{
+constexpr std::array<Option, 7> kOptions = {{
     {OptionKind::kOutput, "-o", "--output", "FILE",
      "write the case to FILE, which appears whole or not at all"},
     {OptionKind::kGroups, "", "--groups", "FILE",
      "write the K groups to FILE, one line of sorted labels each"},
     {OptionKind::kLineBuffered, "", "--line-buffered", "", "write each line as soon as it is made"},
+    {OptionKind::kFittingSeeds, "", "--fitting-seeds", "A..B",
+     "print the seeds in A..B that fit the groups"},
     {OptionKind::kHelp, "-h", "--help", "", "print this help and exit"},
     {OptionKind::kVersion, "", "--version", "", "print the version and exit"},
     {OptionKind::kEndOfOptions, "", "--", "", "end the options"},
@@ -3874,17 +3904,61 @@ std::string file_value(const Option& option, const std::vector<std::string_view>
                        std::size_t& at, std::string_view value, bool joined, std::string& refusal) {
   if (joined && value.empty()) {
     // "-o" alone takes the next word; "--output=" says it has no FILE.
-    refusal = "option '" + std::string(option.long_name) + "' needs a FILE, read an empty one";
+    refusal = "option '" + std::string(option.long_name) + "' needs a " + option.value +
+              ", read an empty one";
     return {};
   }
   if (joined) {
     return std::string(value);
   }
   if (at + 1 >= words.size() || words[at + 1].empty()) {
-    refusal = "option '" + std::string(words[at]) + "' needs a FILE";
+    refusal = "option '" + std::string(words[at]) + "' needs a " + option.value;
     return {};
   }
   return std::string(words[++at]);
+}
+
+/// --fitting-seeds=A..B with its N M K: the range, each end a seed.
+CommandLine read_fitting_seeds(const std::vector<std::string_view>& arguments,
+                               const std::string& seeds, const std::string& output,
+                               const std::string& groups) {
+  if (!output.empty() || !groups.empty()) {
+    return misused("--fitting-seeds writes seeds, not a case: it takes no -o or --groups");
+  }
+  if (arguments.size() != 3) {
+    return misused("--fitting-seeds takes N M K, and tries the seeds itself, read " +
+                   std::to_string(arguments.size()) +
+                   (arguments.size() == 1 ? " argument" : " arguments"));
+  }
+  const std::size_t dots = seeds.find("..");
+  if (dots == std::string::npos) {
+    return misused("--fitting-seeds takes a range A..B, read " + escaped(seeds, kShownBytes));
+  }
+  std::array<std::int64_t, 2> ends{};
+  for (std::size_t end = 0; end < 2; ++end) {
+    const std::string_view text = end == 0 ? std::string_view(seeds).substr(0, dots)
+                                           : std::string_view(seeds).substr(dots + 2);
+    ArgumentNumber number = read_argument(text, end == 0 ? "the first seed" : "the last seed");
+    if (!number.refusal.empty()) {
+      return refuse(std::move(number.refusal));
+    }
+    if (number.value < 0 || number.value > kMaxSeed) {
+      return refuse(
+          range_refusal(end == 0 ? "the first seed" : "the last seed", "0 and 2147483647", text));
+    }
+    ends[end] = number.value;
+  }
+  if (ends[0] > ends[1]) {
+    return refuse("the range of --fitting-seeds goes up, read " + escaped(seeds, kShownBytes));
+  }
+  CommandLine command = read_numbers(arguments);
+  if (command.action != Action::kGenerate) {
+    return command;
+  }
+  command.action = Action::kFittingSeeds;
+  command.first_seed = static_cast<std::uint32_t>(ends[0]);
+  command.last_seed = static_cast<std::uint32_t>(ends[1]);
+  return command;
 }
 
 }  // namespace
@@ -3895,6 +3969,8 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   bool options_ended = false;
   std::string output;
   std::string groups;
+  bool fitting_seeds = false;
+  std::string seeds;  // --fitting-seeds=A..B
   for (std::size_t at = 0; at < words.size(); ++at) {
     const std::string_view word = words[at];
     if (options_ended || !is_option(word)) {
@@ -3925,6 +4001,10 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
       case OptionKind::kGroups:
         groups = file_value(*option, words, at, value, joined, refusal);
         break;
+      case OptionKind::kFittingSeeds:
+        seeds = file_value(*option, words, at, value, joined, refusal);
+        fitting_seeds = true;
+        break;
     }
     if (!refusal.empty()) {
       return misused(refusal);
@@ -3939,6 +4019,9 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   }
   if (!groups.empty() && groups == output) {
     return refuse(same_file_refusal(groups));
+  }
+  if (fitting_seeds) {
+    return read_fitting_seeds(arguments, seeds, output, groups);
   }
   CommandLine command = read_numbers(arguments);
   command.line_buffered = line_buffered;
@@ -3993,8 +4076,9 @@ std::string usage_text() {
          "Limits: 1 <= N <= 30000, 0 <= K <= 200, SEED 0 to 2147483647 (2003 if none).\n"
          "  K = 0:   M = 0.\n"
          "  K = 1:   0 <= M <= 2147483647, and N >= 2 if M >= 1.\n"
-         "  K >= 2:  K+1 <= M <= 32768, and N >= 7K-7; a smaller N (at least 7, or 5\n"
-         "           for K = 2) works for some seeds and is refused for others.\n"
+         "  K = 2:   3 <= M <= 32768, and N >= 5.\n"
+         "  K >= 3:  K+1 <= M <= 32768, and N >= 4K-1; every seed fits the groups\n"
+         "           from N = 7K-7 on, and below it some do (--fitting-seeds lists them).\n"
          "Numbers are decimal, or hex with 0x; on the command line a leading 0 is\n"
          "refused, as it would read as octal.\n"
          "\n"
@@ -4375,8 +4459,26 @@ Outcome SystemStreams::commit(const std::vector<PendingFile*>& files, std::size_
   return commit_together(whole, failed);
 }
 
+/// The seeds of command.first_seed..last_seed whose draws fit the groups of
+/// its case, one a line: each try makes the labelling and the cut points,
+/// and no edge.
+Outcome list_fitting_seeds(const CommandLine& command, Streams& streams, Tables& tables) {
+  LineSink& out = streams.output(Buffering::kBlocks);
+  for (std::uint64_t seed = command.first_seed; seed <= command.last_seed; ++seed) {
+    const auto state = static_cast<std::uint32_t>(seed);
+    if (prepare(command.params, tables, state).ok() &&
+        !out.write_line(std::to_string(state) + "\n")) {
+      return write_failure(Outcome::io_error(out.error_message()), {});
+    }
+  }
+  return out.flush() ? Outcome::success()
+                     : write_failure(Outcome::io_error(out.error_message()), {});
+}
+
 Outcome carry_out(const CommandLine& command, Streams& streams, Tables& tables) {
   switch (command.action) {
+    case Action::kFittingSeeds:
+      return list_fitting_seeds(command, streams, tables);
     case Action::kReadStandardInput:
     case Action::kGenerate:
       return make_case(command, streams, tables);
