@@ -1595,8 +1595,9 @@ namespace graphgen {
 
 /// Writes the hidden groups of a prepared case: k lines, the i-th holding
 /// the labels of group i (positions c[i-1]+1..c[i]) in increasing order,
-/// separated by single spaces, then a flush. Every label 1..n stands in
-/// exactly one line. On failure the message is the sink's reason.
+/// separated by single spaces, then a flush. With k >= 1 every label 1..n
+/// stands in exactly one line; with k = 0 nothing is written. On failure the message is the sink's
+/// reason.
 [[nodiscard]] Outcome write_groups(std::int32_t k, const Tables& tables, LineSink& out);
 
 }  // namespace graphgen

@@ -9,6 +9,7 @@
 // Usage: gen                  lists the inputs
 //        gen NAME SEED        writes input NAME for SEED (16 hex digits)
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -47,12 +48,15 @@ int main(int argc, char** argv) {
     std::fputs("usage: gen [NAME SEED], SEED 16 hex digits\n", stderr);
     return 2;
   }
-  char* end = nullptr;
-  const unsigned long long seed = std::strtoull(argv[2], &end, 16);
-  if (*end != '\0') {
-    std::fprintf(stderr, "gen: the seed is not hexadecimal: %s\n", argv[2]);
-    return 2;
+  // Sixteen hexadecimal digits and nothing else: strtoull alone would take
+  // a sign, a 0x or leading blanks too.
+  for (const char* digit = argv[2]; *digit != '\0'; ++digit) {
+    if (std::isxdigit(static_cast<unsigned char>(*digit)) == 0) {
+      std::fprintf(stderr, "gen: the seed is not 16 hexadecimal digits: %s\n", argv[2]);
+      return 2;
+    }
   }
+  const unsigned long long seed = std::strtoull(argv[2], nullptr, 16);
   for (const Input& input : kInputs) {
     if (std::strcmp(argv[1], input.name) == 0) {
       std::string out;

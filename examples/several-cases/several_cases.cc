@@ -5,23 +5,41 @@
 // Build: g++ -O2 -std=c++17 -I path/to/graphgen/dist several_cases.cc -o several_cases
 // Usage: several_cases T N M K SEED > test.in
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <system_error>
 
 #define GRAPHGEN_NO_MAIN
 #include "graphgen.cc"
+
+/// `text` as one whole decimal number, nothing before or after it; false
+/// for anything else, or for a number outside what `Number` holds.
+template <typename Number>
+bool read_number(const char* text, Number& value) {
+  const char* const end = text + std::strlen(text);
+  const auto [stop, error] = std::from_chars(text, end, value);
+  return error == std::errc() && stop == end && stop != text;
+}
 
 int main(int argc, char** argv) {
   if (argc != 6) {
     std::fputs("usage: several_cases T N M K SEED\n", stderr);
     return 2;
   }
-  const long cases = std::strtol(argv[1], nullptr, 10);
-  const auto n = static_cast<std::int32_t>(std::strtol(argv[2], nullptr, 10));
-  const auto m = static_cast<std::int32_t>(std::strtol(argv[3], nullptr, 10));
-  const auto k = static_cast<std::int32_t>(std::strtol(argv[4], nullptr, 10));
-  const long long seed = std::strtoll(argv[5], nullptr, 10);
+  long cases = 0;
+  std::int32_t n = 0;
+  std::int32_t m = 0;
+  std::int32_t k = 0;
+  long long seed = 0;
+  if (!read_number(argv[1], cases) || cases < 0 || !read_number(argv[2], n) ||
+      !read_number(argv[3], m) || !read_number(argv[4], k) || !read_number(argv[5], seed)) {
+    std::fputs("several_cases: T N M K SEED must be whole decimal numbers, T at least 0\n", stderr);
+    return 2;
+  }
   std::string out = std::to_string(cases) + "\n";
   for (long i = 0; i < cases; ++i) {
     const std::string error = graphgen::append_case(out, n, m, k, seed + i);
