@@ -1,9 +1,9 @@
-// A pisek generator around graphgen: run with no arguments it lists its
-// inputs, one name a line; run with a name and a seed of 16 hex digits it
-// writes that input. The seed is mapped into graphgen's range by its low
-// 31 bits, so every pisek seed names one graphgen case, always the same.
-// It includes graphgen's single source file without its main(), and writes
-// LF line ends on every platform, as pisek wants: append_case() does.
+// A pisek generator around graphgen (pisek's generator type pisek-v1): run
+// with no arguments it lists its inputs, one name a line; run with a name
+// and a seed of 16 hex digits it writes that input. The seed is mapped into
+// graphgen's range by its low 31 bits, so every pisek seed names one graphgen case, always the
+// same. It includes graphgen's single source file without its main(), and writes LF line ends on
+// every platform, as pisek wants: append_case() does.
 //
 // Build: g++ -O2 -std=c++17 -I path/to/graphgen/dist gen.cc -o gen
 // Usage: gen                  lists the inputs
@@ -37,6 +37,17 @@ constexpr Input kInputs[] = {
 
 }  // namespace
 
+/// Writes the case, or says why it is refused.
+int write_case(std::int32_t n, std::int32_t m, std::int32_t k, std::int64_t seed) {
+  std::string out;
+  const std::string error = graphgen::append_case(out, n, m, k, seed);
+  if (!error.empty()) {
+    std::fprintf(stderr, "gen: %s\n", error.c_str());
+    return 1;
+  }
+  return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
   if (argc == 1) {
     for (const Input& input : kInputs) {
@@ -59,14 +70,7 @@ int main(int argc, char** argv) {
   const unsigned long long seed = std::strtoull(argv[2], nullptr, 16);
   for (const Input& input : kInputs) {
     if (std::strcmp(argv[1], input.name) == 0) {
-      std::string out;
-      const std::string error = graphgen::append_case(
-          out, input.n, input.m, input.k, static_cast<std::int64_t>(seed & 0x7FFFFFFFu));
-      if (!error.empty()) {
-        std::fprintf(stderr, "gen: %s\n", error.c_str());
-        return 1;
-      }
-      return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() ? 0 : 1;
+      return write_case(input.n, input.m, input.k, static_cast<std::int64_t>(seed & 0x7FFFFFFFu));
     }
   }
   std::fprintf(stderr, "gen: no input named %s\n", argv[1]);
