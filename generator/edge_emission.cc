@@ -10,6 +10,21 @@ namespace graphgen {
 
 namespace {
 
+/// The next pair of distinct positions of a group whose positions are
+/// first+1..first+n1, `bound` being low16(n1), drawn from `state`: pairs of
+/// equal positions are drawn and dropped on the way, each widened before
+/// the sums, `a` first.
+void draw_distinct_pair(std::uint32_t& state, std::int32_t first, std::int16_t bound,
+                        std::int32_t& a, std::int32_t& b) {
+  do {
+    std::int16_t first_value = 0;
+    std::int16_t second_value = 0;
+    rand_two(state, first_value, second_value);
+    a = first + std::int32_t{scaled(first_value, bound)} + 1;
+    b = first + std::int32_t{scaled(second_value, bound)} + 1;
+  } while (a == b);
+}
+
 /// One group's edges: positions first+1..first+n1, quota m1 (see
 /// emit_edges()). The stream is drawn on a copy of its state, put back
 /// whatever happens.
@@ -70,17 +85,11 @@ class GroupEmitter {
 
   /// For any bound: one pair at a time, scaled as random() scales.
   char* put_lines_as_drawn(char* at, std::int32_t lines) {
-    for (std::int32_t k1 = 0; k1 < lines;) {
-      std::int16_t first_value = 0;
-      std::int16_t second_value = 0;
-      rand_two(state_, first_value, second_value);
-      // Each position is formed in 32 bits, the draw widened before the sums.
-      const std::int32_t a = first_ + std::int32_t{scaled(first_value, bound_)} + 1;
-      const std::int32_t b = first_ + std::int32_t{scaled(second_value, bound_)} + 1;
-      if (a != b) {
-        at = text_.put_line(at, a, b);
-        ++k1;
-      }
+    for (std::int32_t k1 = 0; k1 < lines; ++k1) {
+      std::int32_t a = 0;
+      std::int32_t b = 0;
+      draw_distinct_pair(state_, first_, bound_, a, b);
+      at = text_.put_line(at, a, b);
     }
     return at;
   }
@@ -123,17 +132,11 @@ bool emit_line_by_line(std::int32_t first, std::int32_t n1, std::int32_t m1, con
   const std::int16_t bound = low16(n1);
   std::uint32_t state = stream_state();
   bool written = true;
-  for (std::int32_t k1 = 0; k1 < m1 && written;) {
-    std::int16_t first_value = 0;
-    std::int16_t second_value = 0;
-    rand_two(state, first_value, second_value);
-    // Each position is formed in 32 bits, the draw widened before the sums.
-    const std::int32_t a = first + std::int32_t{scaled(first_value, bound)} + 1;
-    const std::int32_t b = first + std::int32_t{scaled(second_value, bound)} + 1;
-    if (a != b) {
-      ++k1;
-      written = out.write_line(Line(tables.x[at(a)], tables.x[at(b)]).view());
-    }
+  for (std::int32_t k1 = 0; k1 < m1 && written; ++k1) {
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    draw_distinct_pair(state, first, bound, a, b);
+    written = out.write_line(Line(tables.x[at(a)], tables.x[at(b)]).view());
   }
   seed_stream(state);
   return written;
