@@ -156,18 +156,17 @@ bool FdSink::write_line(std::string_view text) {
   if (block_size_ == 0) {
     return write_out(line);
   }
-  make_block();
-  if (line.size() > block_size_ - used_) {
-    if (!flush()) {
-      return false;
-    }
-    if (line.size() > block_size_) {
-      return write_out(line);
-    }
+  if (line.size() > block_size_) {
+    // Longer than a block, as a line of --groups can be: by itself.
+    return flush() && write_out(line);
   }
-  copy_line(line, block_.get() + used_);
-  used_ += line.size();
-  return true;
+  std::size_t bytes = line.size();
+  char* const at = room(bytes);
+  if (at == nullptr) {
+    return false;
+  }
+  copy_line(line, at);
+  return filled(line.size());
 }
 
 char* FdSink::room(std::size_t& bytes) {
