@@ -74,9 +74,9 @@ Outcome follow_links(const std::string& path, LinkEnd& to) {
 
 /// A name for the temporary that no other file has: hidden, after the name
 /// where that fits a file name, else short.
-std::string temporary_name(const std::string& name, unsigned attempt) {
-  static unsigned counter = 0;
-  const std::string suffix = std::to_string(getpid()) + "-" + std::to_string(++counter + attempt);
+std::string temporary_name(const std::string& name) {
+  static unsigned counter = 0;  // a new name at every call
+  const std::string suffix = std::to_string(getpid()) + "-" + std::to_string(++counter);
   std::string temporary = "." + name + ".graphgen-" + suffix;
   return temporary.size() <= NAME_MAX ? temporary : ".graphgen-" + suffix;
 }
@@ -210,7 +210,7 @@ Outcome WholeFile::create_temporary() {
     // the name exist unseen by the handler.
     hold_stop_signals();
     for (unsigned attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      temporary_ = temporary_name(name_, attempt);
+      temporary_ = temporary_name(name_);
       fd_ = openat(folder_, temporary_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
       if (fd_ < 0 && errno != EEXIST) {
         break;
@@ -261,7 +261,7 @@ Outcome WholeFile::close_file() {
     // The file gets its name: the target's own, where nothing stands there,
     // else a temporary one beside it.
     const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-    const std::string name = existed_ ? temporary_name(name_, 0) : name_;
+    const std::string name = existed_ ? temporary_name(name_) : name_;
     if (linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
       return last_failure();
     }
@@ -289,7 +289,7 @@ Outcome WholeFile::put_in_place() {
     }
 #endif
     // Elsewhere a second name for the old file keeps it.
-    const std::string backup = temporary_name(name_, 1);
+    const std::string backup = temporary_name(name_);
     if (linkat(folder_, name_.c_str(), folder_, backup.c_str(), 0) == 0) {
       backup_ = backup;
     }
