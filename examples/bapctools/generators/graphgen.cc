@@ -1427,6 +1427,21 @@ namespace graphgen {
 
 namespace {
 
+/// The next pair of distinct positions of a group whose positions are
+/// first+1..first+n1, `bound` being low16(n1), drawn from `state`: pairs of
+/// equal positions are drawn and dropped on the way, each widened before
+/// the sums, `a` first.
+void draw_distinct_pair(std::uint32_t& state, std::int32_t first, std::int16_t bound,
+                        std::int32_t& a, std::int32_t& b) {
+  do {
+    std::int16_t first_value = 0;
+    std::int16_t second_value = 0;
+    rand_two(state, first_value, second_value);
+    a = first + std::int32_t{scaled(first_value, bound)} + 1;
+    b = first + std::int32_t{scaled(second_value, bound)} + 1;
+  } while (a == b);
+}
+
 /// One group's edges: positions first+1..first+n1, quota m1 (see
 /// emit_edges()). The stream is drawn on a copy of its state, put back
 /// whatever happens.
@@ -1487,17 +1502,11 @@ class GroupEmitter {
 
   /// For any bound: one pair at a time, scaled as random() scales.
   char* put_lines_as_drawn(char* at, std::int32_t lines) {
-    for (std::int32_t k1 = 0; k1 < lines;) {
-      std::int16_t first_value = 0;
-      std::int16_t second_value = 0;
-      rand_two(state_, first_value, second_value);
-      // Each position is formed in 32 bits, the draw widened before the sums.
-      const std::int32_t a = first_ + std::int32_t{scaled(first_value, bound_)} + 1;
-      const std::int32_t b = first_ + std::int32_t{scaled(second_value, bound_)} + 1;
-      if (a != b) {
-        at = text_.put_line(at, a, b);
-        ++k1;
-      }
+    for (std::int32_t k1 = 0; k1 < lines; ++k1) {
+      std::int32_t a = 0;
+      std::int32_t b = 0;
+      draw_distinct_pair(state_, first_, bound_, a, b);
+      at = text_.put_line(at, a, b);
     }
     return at;
   }
@@ -1540,17 +1549,11 @@ bool emit_line_by_line(std::int32_t first, std::int32_t n1, std::int32_t m1, con
   const std::int16_t bound = low16(n1);
   std::uint32_t state = stream_state();
   bool written = true;
-  for (std::int32_t k1 = 0; k1 < m1 && written;) {
-    std::int16_t first_value = 0;
-    std::int16_t second_value = 0;
-    rand_two(state, first_value, second_value);
-    // Each position is formed in 32 bits, the draw widened before the sums.
-    const std::int32_t a = first + std::int32_t{scaled(first_value, bound)} + 1;
-    const std::int32_t b = first + std::int32_t{scaled(second_value, bound)} + 1;
-    if (a != b) {
-      ++k1;
-      written = out.write_line(Line(tables.x[at(a)], tables.x[at(b)]).view());
-    }
+  for (std::int32_t k1 = 0; k1 < m1 && written; ++k1) {
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    draw_distinct_pair(state, first, bound, a, b);
+    written = out.write_line(Line(tables.x[at(a)], tables.x[at(b)]).view());
   }
   seed_stream(state);
   return written;
@@ -2567,18 +2570,17 @@ bool FdSink::write_line(std::string_view text) {
   if (block_size_ == 0) {
     return write_out(line);
   }
-  make_block();
-  if (line.size() > block_size_ - used_) {
-    if (!flush()) {
-      return false;
-    }
-    if (line.size() > block_size_) {
-      return write_out(line);
-    }
+  if (line.size() > block_size_) {
+    // Longer than a block, as a line of --groups can be: by itself.
+    return flush() && write_out(line);
   }
-  copy_line(line, block_.get() + used_);
-  used_ += line.size();
-  return true;
+  std::size_t bytes = line.size();
+  char* const at = room(bytes);
+  if (at == nullptr) {
+    return false;
+  }
+  copy_line(line, at);
+  return filled(line.size());
 }
 
 char* FdSink::room(std::size_t& bytes) {
@@ -3184,9 +3186,9 @@ Outcome follow_links(const std::string& path, LinkEnd& to) {
 
 /// A name for the temporary that no other file has: hidden, after the name
 /// where that fits a file name, else short.
-std::string temporary_name(const std::string& name, unsigned attempt) {
-  static unsigned counter = 0;
-  const std::string suffix = std::to_string(getpid()) + "-" + std::to_string(++counter + attempt);
+std::string temporary_name(const std::string& name) {
+  static unsigned counter = 0;  // a new name at every call
+  const std::string suffix = std::to_string(getpid()) + "-" + std::to_string(++counter);
   std::string temporary = "." + name + ".graphgen-" + suffix;
   return temporary.size() <= NAME_MAX ? temporary : ".graphgen-" + suffix;
 }
@@ -3320,7 +3322,7 @@ Outcome WholeFile::create_temporary() {
     // the name exist unseen by the handler.
     hold_stop_signals();
     for (unsigned attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      temporary_ = temporary_name(name_, attempt);
+      temporary_ = temporary_name(name_);
       fd_ = openat(folder_, temporary_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
       if (fd_ < 0 && errno != EEXIST) {
         break;
@@ -3371,7 +3373,7 @@ Outcome WholeFile::close_file() {
     // The file gets its name: the target's own, where nothing stands there,
     // else a temporary one beside it.
     const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-    const std::string name = existed_ ? temporary_name(name_, 0) : name_;
+    const std::string name = existed_ ? temporary_name(name_) : name_;
     if (linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
       return last_failure();
     }
@@ -3399,7 +3401,7 @@ Outcome WholeFile::put_in_place() {
     }
 #endif
     // Elsewhere a second name for the old file keeps it.
-    const std::string backup = temporary_name(name_, 1);
+    const std::string backup = temporary_name(name_);
     if (linkat(folder_, name_.c_str(), folder_, backup.c_str(), 0) == 0) {
       backup_ = backup;
     }
