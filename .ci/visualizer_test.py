@@ -1,0 +1,146 @@
+"""Checks the BAPCtools input visualizer's reading and layout on cases that
+graphgen makes: the groups are taken only from a listing that fits the case,
+each group is drawn inside its own region, and no vertex lies on another
+vertex or on an edge it is not an end of.
+
+Usage: visualizer_test.py GRAPHGEN
+"""
+
+import math
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent
+                       / "examples" / "bapctools" / "input_visualizer"))
+import visualize  # noqa: E402
+
+GRAPHGEN = None
+CASES = ["13 10 3", "20 10 3", "7 3 2", "1 0 1", "5 0 0", "40 100 10 102", "150 120 20", "96 400 13",
+         "150 1000 1"]
+
+
+def made(parameters):
+    """The case and its group listing as graphgen writes them, read back."""
+    with tempfile.TemporaryDirectory() as folder:
+        case = Path(folder) / "testcase.in"
+        with case.open("w") as out:
+            subprocess.run([GRAPHGEN, f"--groups={folder}/testcase.groups", *parameters.split()],
+                           stdout=out, check=True)
+        n, edges = visualize.read_case(case)
+        listing = (Path(folder) / "testcase.groups").read_text()
+    return n, edges, listing
+
+
+def read_listing(text, n, edges):
+    with tempfile.TemporaryDirectory() as folder:
+        path = Path(folder) / "testcase.groups"
+        path.write_text(text)
+        return visualize.read_groups(path, n, edges)
+
+
+def distance_to_segment(p, a, b):
+    (px, py), (ax, ay), (bx, by) = p, a, b
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(px - ax - t * dx, py - ay - t * dy)
+
+
+class ReadGroups(unittest.TestCase):
+    def test_a_listing_that_fits_is_taken(self):
+        n, edges, listing = made("20 10 3")
+        groups, missing = read_listing(listing, n, edges)
+        self.assertIsNone(missing)
+        self.assertEqual(sorted(v for g in groups for v in g), list(range(1, n + 1)))
+        self.assertEqual(len(groups), 3)
+
+    def test_a_listing_that_does_not_fit_is_not_drawn(self):
+        n, edges, listing = made("20 10 3")
+        lines = listing.splitlines()
+        a, b = edges[0]
+        # The end b of an edge moved to another group: that edge would cross groups.
+        moved = [" ".join(str(v) for v in map(int, line.split()) if v != b) for line in lines]
+        other = next(i for i, line in enumerate(lines) if a not in map(int, line.split()))
+        moved[other] += f" {b}"
+        # An isolated vertex, which no edge check would miss.
+        alone = next(v for v in range(1, n + 1) if all(v not in e for e in edges))
+        first = lines[0]
+
+        def without_alone(replacement):
+            return "\n".join(" ".join(replacement if w == str(alone) else w for w in line.split()
+                                       if replacement or w != str(alone))
+                             for line in lines) + "\n"
+
+        wrong = {
+            "an edge between groups": "\n".join(moved) + "\n",
+            "a label missing": without_alone(""),
+            "a label out of range": without_alone(str(n + 1)),
+            "a label twice": listing + first + "\n",
+        }
+        for what, text in wrong.items():
+            with self.subTest(what):
+                groups, missing = read_listing(text, n, edges)
+                self.assertIsNone(groups)
+                self.assertIn("does not fit", missing)
+
+    def test_no_listing_leaves_the_groups_unknown(self):
+        with tempfile.TemporaryDirectory() as folder:
+            groups, missing = visualize.read_groups(Path(folder) / "testcase.groups", 3, [])
+        self.assertIsNone(groups)
+        self.assertEqual(missing, "groups not known")
+
+
+class Layout(unittest.TestCase):
+    def test_each_group_in_its_region_and_nothing_on_top_of_anything(self):
+        for parameters in CASES:
+            with self.subTest(parameters):
+                n, edges, listing = made(parameters)
+                groups, _ = read_listing(listing, n, edges)
+                _, position, regions = visualize.layout(n, edges, groups)
+                self.assertEqual(sorted(position), list(range(1, n + 1)))
+                for group, (x, y, w, h) in zip(groups, regions):
+                    for v in group:
+                        px, py = position[v]
+                        self.assertTrue(x < px < x + w and y < py < y + h, (v, position[v]))
+                for i, (x, y, w, h) in enumerate(regions):
+                    for (x2, y2, w2, h2) in regions[i + 1:]:
+                        self.assertTrue(x + w <= x2 or x2 + w2 <= x or y + h <= y2 or y2 + h2 <= y)
+                # Vertices are drawn SIZE across: none on another, none on an
+                # edge of another component.
+                size = visualize.vertex_size(position)
+                self.assertGreater(size, 0.006)  # over 3 points across: enough to see
+                labels = sorted(position)
+                for i, u in enumerate(labels):
+                    for v in labels[i + 1:]:
+                        self.assertGreater(math.dist(position[u], position[v]), size, (u, v))
+                component_of = {v: i for i, part in enumerate(visualize.components(labels, edges))
+                                for v in part}
+                for a, b in set(edges):
+                    for v in labels:
+                        if component_of[v] != component_of[a]:
+                            self.assertGreater(
+                                distance_to_segment(position[v], position[a], position[b]),
+                                size / 2, (v, a, b))
+
+
+class Title(unittest.TestCase):
+    def test_counts_and_k_read_right(self):
+        rows = [
+            # n, edges, groups: the title
+            (3, [(1, 2)], [[1, 2, 3]], "n = 3, m = 1, k = 1: 2 components, 1 isolated vertex"),
+            (2, [(1, 2)], [[1, 2]], "n = 2, m = 1, k = 1: 1 component, 0 isolated vertices"),
+            (4, [], [[1, 2], [3, 4]], "n = 4, m = 0, k = 2: 4 components, 4 isolated vertices"),
+            (2, [], [], "n = 2, m = 0, k = 0: 2 components, 2 isolated vertices"),
+        ]
+        for n, edges, groups, title in rows:
+            with self.subTest(title):
+                self.assertEqual(visualize.title_of(n, edges, groups, None), title)
+        self.assertIn("k unknown (groups not known)",
+                      visualize.title_of(2, [], None, "groups not known"))
+
+
+if __name__ == "__main__":
+    GRAPHGEN = sys.argv.pop(1)
+    unittest.main()
