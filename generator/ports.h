@@ -28,6 +28,19 @@ class ByteSource {
   /// Called once the reader needs no more bytes, whether it accepted the
   /// input or not.
   virtual void finish() {}
+  /// The next bytes, up to `size` of them, for a reader that takes many:
+  /// how many were read, 0 at the end, or -1 after an error.
+  virtual long read(unsigned char* buffer, std::size_t size) {
+    long count = 0;
+    for (; static_cast<std::size_t>(count) < size; ++count) {
+      const int byte = next();
+      if (byte < 0) {
+        return count > 0 ? count : (byte == kEnd ? 0 : -1);
+      }
+      buffer[count] = static_cast<unsigned char>(byte);
+    }
+    return count;
+  }
 };
 
 /// Where the lines of a test case go. Each call hands over one whole line,
@@ -71,11 +84,30 @@ class LineSink {
   virtual std::string_view line_end() const { return "\n"; }
 };
 
+/// The two line ends a case can have: LF, and CR LF, which Windows tools
+/// want.
+inline constexpr std::string_view kLf = "\n";
+inline constexpr std::string_view kCrLf = "\r\n";
+
+/// `line`, which ends in "\n", with `line_end` (kLf or kCrLf) instead: itself
+/// for LF, built in `buffer` for CR LF. Inline, as it is on the way of every
+/// line.
+inline std::string_view with_line_end(std::string_view line, std::string_view line_end,
+                                      std::string& buffer) {
+  if (line_end.size() == 1) {
+    return line;
+  }
+  buffer.assign(line.substr(0, line.size() - 1));
+  buffer += line_end;
+  return buffer;
+}
+
 /// Process exit statuses; scripts rely on these values.
 enum class ExitStatus : int {
   kSuccess = 0,   // the whole test case was written
   kIoError = 1,   // standard input or output failed; output may hold whole lines only
   kRejected = 2,  // the input was refused; nothing was written to standard output
+  kMismatch = 1,  // --check and --self-test: the bytes are not what they should be
 };
 
 /// How a step ended, wherever a step can fail and its message reaches the
@@ -94,6 +126,9 @@ struct Outcome {
   }
   static Outcome rejected(std::string message) {
     return {ExitStatus::kRejected, std::move(message)};
+  }
+  static Outcome mismatch(std::string message) {
+    return {ExitStatus::kMismatch, std::move(message)};
   }
 };
 

@@ -5,6 +5,10 @@
 namespace graphgen {
 
 bool StringSink::write_line(std::string_view line) {
+  return take(with_line_end(line, line_end_, crlf_line_));
+}
+
+bool StringSink::take(std::string_view line) {
   if (lines_ >= max_lines_) {
     return false;
   }
@@ -24,7 +28,7 @@ char* StringSink::room(std::size_t& bytes) {
 bool StringSink::filled(std::size_t bytes) {
   for (std::size_t at = 0; at < bytes;) {
     const std::size_t end = room_.find('\n', at);
-    if (end == std::string::npos || end >= bytes || !write_line(room_.substr(at, end + 1 - at))) {
+    if (end == std::string::npos || end >= bytes || !take(room_.substr(at, end + 1 - at))) {
       return false;
     }
     at = end + 1;

@@ -32,10 +32,20 @@ class StringSink : public LineSink {
   char* room(std::size_t& bytes) override;
   bool filled(std::size_t bytes) override;
 
+  /// From now on ends each line in `line_end`, kLf or kCrLf, as a sink of
+  /// the system would.
+  void set_line_end(std::string_view line_end) { line_end_ = line_end; }
+  std::string_view line_end() const override { return line_end_; }
+
   const std::string& text() const { return text_; }
   std::size_t lines() const { return lines_; }
 
  private:
+  /// Appends one whole line, its line end already in place.
+  bool take(std::string_view line);
+
+  std::string_view line_end_ = kLf;
+  std::string crlf_line_;
   std::string text_;
   std::size_t lines_ = 0;
   std::size_t max_lines_;

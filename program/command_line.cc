@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 
 #include "generator/case_limits.h"
 #include "generator/input_format.h"
@@ -115,6 +116,7 @@ CommandLine read_numbers(const std::vector<std::string_view>& arguments) {
   CommandLine command = asking_for(Action::kGenerate);
   command.params = params;
   command.state = static_cast<std::uint32_t>(values[3]);
+  command.seed_given = arguments.size() == 4;
   return command;
 }
 
@@ -123,7 +125,13 @@ enum class OptionKind {
   kOutput,
   kGroups,
   kLineBuffered,
+  kEol,
+  kDigest,
+  kCheck,
+  kSeeds,
+  kStats,
   kFittingSeeds,
+  kSelfTest,
   kHelp,
   kVersion,
   kEndOfOptions
@@ -139,14 +147,25 @@ struct Option {
 };
 
 /// Every option, in the order --help lists them.
-constexpr std::array<Option, 7> kOptions = {{
+constexpr std::array<Option, 13> kOptions = {{
     {OptionKind::kOutput, "-o", "--output", "FILE",
-     "write the case to FILE, which appears whole or not at all"},
+     "write the case (or what prints instead) to FILE, whole or not at all"},
     {OptionKind::kGroups, "", "--groups", "FILE",
      "write the K groups to FILE, one line of sorted labels each"},
     {OptionKind::kLineBuffered, "", "--line-buffered", "", "write each line as soon as it is made"},
+    {OptionKind::kEol, "", "--eol", "lf|crlf",
+     "end the lines of the case and the groups so (default: the system's)"},
+    {OptionKind::kDigest, "", "--digest", "",
+     "print the case's SHA-256 as sha256sum does, instead of the case"},
+    {OptionKind::kCheck, "", "--check", "FILE",
+     "tell whether FILE is the case; with no N M K, find those that make it"},
+    {OptionKind::kSeeds, "", "--seeds", "A..B",
+     "with --check=FILE alone, try the seeds A..B instead of the default"},
+    {OptionKind::kStats, "", "--stats", "", "print a summary of the case instead of the case"},
     {OptionKind::kFittingSeeds, "", "--fitting-seeds", "A..B",
      "print the seeds in A..B that fit the groups"},
+    {OptionKind::kSelfTest, "", "--self-test", "",
+     "check that this build makes the cases it should, and exit"},
     {OptionKind::kHelp, "-h", "--help", "", "print this help and exit"},
     {OptionKind::kVersion, "", "--version", "", "print the version and exit"},
     {OptionKind::kEndOfOptions, "", "--", "", "end the options"},
@@ -202,21 +221,13 @@ std::string file_value(const Option& option, const std::vector<std::string_view>
   return std::string(words[++at]);
 }
 
-/// --fitting-seeds=A..B with its N M K: the range, each end a seed.
-CommandLine read_fitting_seeds(const std::vector<std::string_view>& arguments,
-                               const std::string& seeds, const std::string& output,
-                               const std::string& groups) {
-  if (!output.empty() || !groups.empty()) {
-    return misused("--fitting-seeds writes seeds, not a case: it takes no -o or --groups");
-  }
-  if (arguments.size() != 3) {
-    return misused("--fitting-seeds takes N M K, and tries the seeds itself, read " +
-                   std::to_string(arguments.size()) +
-                   (arguments.size() == 1 ? " argument" : " arguments"));
-  }
+/// The range A..B of the option `name`, each end a seed, into `command`'s
+/// first_seed and last_seed; or, when it is not one, the refusal.
+std::optional<CommandLine> read_seed_range(const char* name, const std::string& seeds,
+                                           CommandLine& command) {
   const std::size_t dots = seeds.find("..");
   if (dots == std::string::npos) {
-    return misused("--fitting-seeds takes a range A..B, read " + escaped(seeds, kShownBytes));
+    return misused(std::string(name) + " takes a range A..B, read " + escaped(seeds, kShownBytes));
   }
   std::array<std::int64_t, 2> ends{};
   for (std::size_t end = 0; end < 2; ++end) {
@@ -233,28 +244,115 @@ CommandLine read_fitting_seeds(const std::vector<std::string_view>& arguments,
     ends[end] = number.value;
   }
   if (ends[0] > ends[1]) {
-    return refuse("the range of --fitting-seeds goes up, read " + escaped(seeds, kShownBytes));
+    return refuse("the range of " + std::string(name) + " goes up, read " +
+                  escaped(seeds, kShownBytes));
+  }
+  command.first_seed = static_cast<std::uint32_t>(ends[0]);
+  command.last_seed = static_cast<std::uint32_t>(ends[1]);
+  return std::nullopt;
+}
+
+/// --fitting-seeds=A..B with its N M K: the range, each end a seed.
+CommandLine read_fitting_seeds(const std::vector<std::string_view>& arguments,
+                               const std::string& seeds) {
+  if (arguments.size() != 3) {
+    return misused("--fitting-seeds takes N M K, and tries the seeds itself, read " +
+                   std::to_string(arguments.size()) +
+                   (arguments.size() == 1 ? " argument" : " arguments"));
+  }
+  CommandLine range{};
+  if (std::optional<CommandLine> refused = read_seed_range("--fitting-seeds", seeds, range)) {
+    return *refused;
   }
   CommandLine command = read_numbers(arguments);
   if (command.action != Action::kGenerate) {
     return command;
   }
   command.action = Action::kFittingSeeds;
-  command.first_seed = static_cast<std::uint32_t>(ends[0]);
-  command.last_seed = static_cast<std::uint32_t>(ends[1]);
+  command.first_seed = range.first_seed;
+  command.last_seed = range.last_seed;
   return command;
+}
+
+/// The options that make something else than the case, or stand for the
+/// whole command with numbers of its own, and which other options each
+/// takes.
+struct Mode {
+  OptionKind kind;
+  const char* name;
+  const char* what;  // what it writes, for a refusal: "seeds, not a case"
+  bool output;       // takes -o
+  bool groups;       // takes --groups
+  bool line_end;     // takes --eol
+};
+
+constexpr std::array<Mode, 5> kModes = {{
+    {OptionKind::kDigest, "--digest", "", true, true, true},
+    {OptionKind::kStats, "--stats", "", true, true, true},
+    {OptionKind::kCheck, "--check", "a verdict, not a case", false, false, true},
+    {OptionKind::kFittingSeeds, "--fitting-seeds", "seeds, not a case", false, false, false},
+    {OptionKind::kSelfTest, "--self-test", "a verdict, not a case", false, false, false},
+}};
+
+/// What the options beside the numbers say, as read.
+struct Options {
+  bool line_buffered = false;
+  std::string output;
+  std::string groups;
+  std::string line_end;  // --eol's value, "" if none
+  std::string seeds;     // --seeds=A..B, "" if none
+  std::string check;     // --check=FILE
+  std::string fitting;   // --fitting-seeds=A..B
+  const Mode* mode = nullptr;
+  const Mode* second_mode = nullptr;  // another one, which is refused
+  bool eol_given = false;
+  bool seeds_given = false;
+};
+
+const Mode* mode_of(OptionKind kind) {
+  for (const Mode& mode : kModes) {
+    if (mode.kind == kind) {
+      return &mode;
+    }
+  }
+  return nullptr;
+}
+
+/// Whether `options` go together; if not, the refusal.
+std::optional<CommandLine> refuse_mixed(const Options& options) {
+  if (options.second_mode != nullptr) {
+    return misused(std::string(options.mode->name) + " and " + options.second_mode->name +
+                   " do not go together");
+  }
+  if (options.seeds_given &&
+      (options.mode == nullptr || options.mode->kind != OptionKind::kCheck)) {
+    return misused("--seeds goes with --check=FILE and no N M K");
+  }
+  if (options.mode == nullptr) {
+    return std::nullopt;
+  }
+  const Mode& mode = *options.mode;
+  const std::string writes = *mode.what != '\0' ? std::string(" writes ") + mode.what + ":" : "";
+  if ((!mode.output && !options.output.empty()) || (!mode.groups && !options.groups.empty())) {
+    return misused(std::string(mode.name) + writes + " it takes no -o or --groups");
+  }
+  if (!mode.line_end && options.eol_given) {
+    return misused(std::string(mode.name) + " takes no --eol");
+  }
+  if (options.line_buffered && mode.kind != OptionKind::kFittingSeeds) {
+    return misused(std::string(mode.name) +
+                   " writes no case to standard output: it takes no "
+                   "--line-buffered");
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 CommandLine read_command_line(const std::vector<std::string_view>& words) {
   std::vector<std::string_view> arguments;  // the numbers
-  bool line_buffered = false;
+  Options options;
   bool options_ended = false;
-  std::string output;
-  std::string groups;
-  bool fitting_seeds = false;
-  std::string seeds;  // --fitting-seeds=A..B
   for (std::size_t at = 0; at < words.size(); ++at) {
     const std::string_view word = words[at];
     if (options_ended || !is_option(word)) {
@@ -268,6 +366,13 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
       return misused("unknown option '" + escaped(word, kShownBytes) + "'");
     }
     std::string refusal;
+    if (const Mode* mode = mode_of(option->kind)) {
+      if (options.mode == nullptr) {
+        options.mode = mode;
+      } else if (options.mode != mode && options.second_mode == nullptr) {
+        options.second_mode = mode;
+      }
+    }
     switch (option->kind) {
       case OptionKind::kEndOfOptions:
         options_ended = true;
@@ -277,17 +382,31 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
       case OptionKind::kVersion:
         return asking_for(Action::kVersion);
       case OptionKind::kLineBuffered:
-        line_buffered = true;
+        options.line_buffered = true;
         break;
       case OptionKind::kOutput:
-        output = file_value(*option, words, at, value, joined, refusal);
+        options.output = file_value(*option, words, at, value, joined, refusal);
         break;
       case OptionKind::kGroups:
-        groups = file_value(*option, words, at, value, joined, refusal);
+        options.groups = file_value(*option, words, at, value, joined, refusal);
+        break;
+      case OptionKind::kEol:
+        options.line_end = file_value(*option, words, at, value, joined, refusal);
+        options.eol_given = true;
+        break;
+      case OptionKind::kSeeds:
+        options.seeds = file_value(*option, words, at, value, joined, refusal);
+        options.seeds_given = true;
+        break;
+      case OptionKind::kCheck:
+        options.check = file_value(*option, words, at, value, joined, refusal);
         break;
       case OptionKind::kFittingSeeds:
-        seeds = file_value(*option, words, at, value, joined, refusal);
-        fitting_seeds = true;
+        options.fitting = file_value(*option, words, at, value, joined, refusal);
+        break;
+      case OptionKind::kDigest:
+      case OptionKind::kStats:
+      case OptionKind::kSelfTest:
         break;
     }
     if (!refusal.empty()) {
@@ -295,22 +414,62 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
     }
   }
   // "-o -" is standard output, as it is for other tools.
-  if (output == "-") {
-    output.clear();
+  if (options.output == "-") {
+    options.output.clear();
   }
-  if (groups == "-") {
+  if (options.groups == "-") {
     return misused("--groups needs a file: standard output holds the case");
   }
-  if (!groups.empty() && groups == output) {
-    return refuse(same_file_refusal(groups));
+  if (!options.groups.empty() && options.groups == options.output) {
+    return refuse(same_file_refusal(options.groups));
   }
-  if (fitting_seeds) {
-    return read_fitting_seeds(arguments, seeds, output, groups);
+  if (std::optional<CommandLine> refused = refuse_mixed(options)) {
+    return *refused;
+  }
+  std::string_view line_end;
+  if (options.eol_given) {
+    if (options.line_end == "lf") {
+      line_end = kLf;
+    } else if (options.line_end == "crlf") {
+      line_end = kCrLf;
+    } else {
+      return misused("--eol takes lf or crlf, read " + escaped(options.line_end, kShownBytes));
+    }
+  }
+  const OptionKind mode = options.mode != nullptr ? options.mode->kind : OptionKind::kEndOfOptions;
+  if (mode == OptionKind::kSelfTest) {
+    return arguments.empty() ? asking_for(Action::kSelfTest)
+                             : misused("--self-test makes cases of its own: it takes no N M K");
+  }
+  if (mode == OptionKind::kFittingSeeds) {
+    return read_fitting_seeds(arguments, options.fitting);
+  }
+  if (mode == OptionKind::kCheck && arguments.empty()) {
+    // The file alone: the parameters that make it are looked for.
+    CommandLine command = asking_for(Action::kIdentify);
+    command.check = options.check;
+    command.line_end = line_end;
+    if (options.seeds_given) {
+      if (std::optional<CommandLine> refused = read_seed_range("--seeds", options.seeds, command)) {
+        return *refused;
+      }
+      command.seeds_given = true;
+    }
+    return command;
+  }
+  if (options.seeds_given) {
+    return misused("--seeds goes with --check=FILE and no N M K");
   }
   CommandLine command = read_numbers(arguments);
-  command.line_buffered = line_buffered;
-  command.output = std::move(output);
-  command.groups = std::move(groups);
+  command.line_buffered = options.line_buffered;
+  command.output = std::move(options.output);
+  command.groups = std::move(options.groups);
+  command.line_end = line_end;
+  command.check = std::move(options.check);
+  command.product = mode == OptionKind::kDigest  ? Product::kDigest
+                    : mode == OptionKind::kStats ? Product::kStats
+                    : mode == OptionKind::kCheck ? Product::kCheck
+                                                 : Product::kCase;
   return command;
 }
 

@@ -17,7 +17,17 @@ enum class Action {
   kHelp,               // --help: the usage goes to standard output
   kVersion,            // --version
   kFittingSeeds,       // --fitting-seeds=A..B N M K: the seeds in A..B that fit the groups
+  kIdentify,           // --check=FILE alone: the N M K [SEED] that make FILE
+  kSelfTest,           // --self-test: this build against the digests built in
   kRefuse,             // the arguments cannot be used; `message` says why
+};
+
+/// What a case run makes of its case (kReadStandardInput and kGenerate).
+enum class Product {
+  kCase,    // the case itself
+  kDigest,  // --digest: its SHA-256, as sha256sum prints it
+  kCheck,   // --check=FILE: whether FILE holds it
+  kStats,   // --stats: a summary of it
 };
 
 /// The arguments read.
@@ -29,18 +39,26 @@ struct CommandLine {
   bool line_buffered = false;    // --line-buffered: one write per line
   std::string output;            // -o FILE: where the case goes; empty for standard output
   std::string groups;            // --groups=FILE: where the hidden groups go; empty for nowhere
-  std::uint32_t first_seed = 0;  // for kFittingSeeds: the seeds tried, first_seed..last_seed
-  std::uint32_t last_seed = 0;
+  std::uint32_t first_seed = 0;  // for kFittingSeeds, and kIdentify with --seeds: the seeds
+  std::uint32_t last_seed = 0;   // tried, first_seed..last_seed
+  bool seed_given = false;       // for kGenerate: SEED was on the command line
+  bool seeds_given = false;      // for kIdentify: --seeds=A..B
+  Product product = Product::kCase;
+  std::string check;          // --check=FILE: the file compared with the case
+  std::string_view line_end;  // --eol: kLf or kCrLf; empty for the system's own
 };
 
 /// Reads the arguments after the program name: none; "N M K [SEED]", each
 /// one whole integer literal without a leading 0, N M K in 32 signed bits
 /// and within the limits, SEED in 0..2^31-1; and options. "-" followed by a
 /// digit is a number, any other argument that starts with "-" an option,
-/// until "--". --line-buffered, -o FILE (--output=FILE) and --groups=FILE
-/// go with either form; --help (-h) and --version stand for the whole
-/// command. Reads nothing else: standard input is left alone whenever there
-/// are numbers.
+/// until "--". --line-buffered, -o FILE (--output=FILE), --groups=FILE and
+/// --eol go with either form; --digest and --stats make something else of
+/// the case, and take -o, --groups and --eol; --check=FILE takes --eol, and
+/// alone --seeds; --fitting-seeds, --self-test, --help (-h) and --version
+/// stand for the whole command. Two of those that make something else, or
+/// an option with one that takes no such option, are refused. Reads
+/// nothing else: standard input is left alone whenever there are numbers.
 [[nodiscard]] CommandLine read_command_line(const std::vector<std::string_view>& arguments);
 
 /// The refusal of an -o and a --groups that lead to one file, named `groups`

@@ -2,8 +2,12 @@
 
 #include <utility>
 
+#include "generator/case_stats.h"
+#include "generator/digest_sink.h"
 #include "generator/group_listing.h"
 #include "generator/input_format.h"
+#include "program/case_check.h"
+#include "program/self_test.h"
 #include "system/stop_signals.h"
 
 namespace graphgen {
@@ -14,10 +18,10 @@ namespace {
 class SystemFile : public PendingFile {
  public:
   explicit SystemFile(const std::string& path) : file_(path) {}
-  Outcome open(Buffering buffering) {
+  Outcome open(Buffering buffering, std::string_view line_end) {
     Outcome opened = file_.open();
     if (opened.ok()) {
-      sink_.emplace(file_.fd(), SinkCalls{}, buffering);
+      sink_.emplace(file_.fd(), SinkCalls{}, buffering, line_end);
     }
     return opened;
   }
@@ -38,17 +42,6 @@ void end_by_pending_signal() {
   if (const int signal = pending_stop_signal(); signal != 0) {
     end_by_signal(signal);
   }
-}
-
-/// `path` as a message shows it: on one line, its bytes outside printable
-/// ASCII escaped, and a long one cut to its end, which names the file.
-std::string shown(const std::string& path) {
-  constexpr std::size_t kShownPathBytes = 96;
-  if (path.size() <= kShownPathBytes) {
-    return escaped(path, kShownPathBytes);
-  }
-  return "..." +
-         escaped(std::string_view(path).substr(path.size() - kShownPathBytes), kShownPathBytes);
 }
 
 /// A failed write, in words: which file, if not standard output, and why.
@@ -82,17 +75,17 @@ struct Destination {
   std::string path;  // empty for standard output
   std::unique_ptr<PendingFile> file;
 
-  LineSink& lines(Streams& streams, Buffering buffering) const {
-    return file ? file->lines() : streams.output(buffering);
+  LineSink& lines(Streams& streams, Buffering buffering, std::string_view line_end) const {
+    return file ? file->lines() : streams.output(buffering, line_end);
   }
 };
 
 /// Starts the file of `to`, if it has a path.
-Outcome open(Destination& to, Streams& streams, Buffering buffering) {
+Outcome open(Destination& to, Streams& streams, Buffering buffering, std::string_view line_end) {
   if (to.path.empty()) {
     return Outcome::success();
   }
-  Outcome opened = streams.create(to.path, buffering, to.file);
+  Outcome opened = streams.create(to.path, buffering, line_end, to.file);
   return opened.ok() ? opened : file_failure(opened, to.path);
 }
 
@@ -115,6 +108,29 @@ Outcome put_in_place(Streams& streams, const std::vector<Destination*>& destinat
   return committed.ok() ? committed : file_failure(committed, *paths[failed]);
 }
 
+/// Writes the case into `out`, or what `command` makes of it instead: its
+/// digest or its summary, made from the case as it would be written.
+Outcome write_product(const CommandLine& command, const CaseParameters& params,
+                      const Tables& tables, LineSink& out, std::string_view line_end) {
+  switch (command.product) {
+    case Product::kDigest: {
+      DigestSink digest(line_end);
+      const Outcome made = write_case(params, tables, digest);
+      // sha256sum names standard input "-".
+      return made.ok() ? write_text(digest.hex_digest() + "  -\n", out) : made;
+    }
+    case Product::kStats: {
+      StatsSink stats(params.n, params.m);
+      const Outcome made = write_case(params, tables, stats);
+      return made.ok() ? write_text(stats.text(params, tables), out) : made;
+    }
+    case Product::kCase:
+    case Product::kCheck:
+      break;
+  }
+  return write_case(params, tables, out);
+}
+
 /// Reads, checks and writes the case, and its groups where asked. Nothing is
 /// created for a refused case; a file appears only once it is whole.
 Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) {
@@ -132,12 +148,20 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
   const Buffering buffering = command.action == Action::kGenerate && !command.line_buffered
                                   ? Buffering::kBlocks
                                   : Buffering::kLines;
+  if (command.product == Product::kCheck) {
+    return check_case(command, read.params, streams, tables);
+  }
+  // The case's line end; what prints instead of it is text, with the
+  // system's own.
+  const std::string_view line_end = line_end_of(command);
+  const std::string_view text_end =
+      command.product == Product::kCase ? line_end : platform::native_line_end();
   Destination case_to{command.output, nullptr};
   Destination groups_to{command.groups, nullptr};
-  if (outcome = open(case_to, streams, buffering); !outcome.ok()) {
+  if (outcome = open(case_to, streams, buffering, text_end); !outcome.ok()) {
     return outcome;
   }
-  if (outcome = open(groups_to, streams, Buffering::kBlocks); !outcome.ok()) {
+  if (outcome = open(groups_to, streams, Buffering::kBlocks, line_end); !outcome.ok()) {
     return outcome;
   }
   // The same file under two names (./x and x, a link, a second hard link)
@@ -145,7 +169,8 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
   if (case_to.file && groups_to.file && case_to.file->same_file(*groups_to.file)) {
     return Outcome::rejected(same_file_refusal(groups_to.path));
   }
-  if (outcome = write_case(read.params, tables, case_to.lines(streams, buffering)); !outcome.ok()) {
+  LineSink& out = case_to.lines(streams, buffering, text_end);
+  if (outcome = write_product(command, read.params, tables, out, line_end); !outcome.ok()) {
     return write_failure(outcome, case_to.path);  // the files go with their destructors
   }
   if (groups_to.file) {
@@ -168,9 +193,9 @@ ByteSource& SystemStreams::input() {
   return *input_;
 }
 
-LineSink& SystemStreams::output(Buffering buffering) {
+LineSink& SystemStreams::output(Buffering buffering, std::string_view line_end) {
   if (!output_) {
-    output_.emplace(1, SinkCalls{}, buffering);
+    output_.emplace(1, SinkCalls{}, buffering, line_end);
   }
   return *output_;
 }
@@ -183,9 +208,9 @@ LineSink& SystemStreams::errors() {
 }
 
 Outcome SystemStreams::create(const std::string& path, Buffering buffering,
-                              std::unique_ptr<PendingFile>& file) {
+                              std::string_view line_end, std::unique_ptr<PendingFile>& file) {
   auto made = std::make_unique<SystemFile>(path);
-  Outcome opened = made->open(buffering);
+  Outcome opened = made->open(buffering, line_end);
   if (opened.ok()) {
     file = std::move(made);
   }
@@ -200,11 +225,45 @@ Outcome SystemStreams::commit(const std::vector<PendingFile*>& files, std::size_
   return commit_together(whole, failed);
 }
 
+namespace {
+
+/// A file being read, with its source.
+class SystemInput : public ByteSource {
+ public:
+  Outcome open(const std::string& path) {
+    Outcome opened = file_.open(path);
+    if (opened.ok()) {
+      source_.emplace(FdSource::whole(file_.fd()));
+    }
+    return opened;
+  }
+  int next() override { return source_->next(); }
+  long read(unsigned char* buffer, std::size_t size) override {
+    return source_->read(buffer, size);
+  }
+  std::string error_message() const override { return source_->error_message(); }
+
+ private:
+  InputFile file_;
+  std::optional<FdSource> source_;
+};
+
+}  // namespace
+
+Outcome SystemStreams::read_file(const std::string& path, std::unique_ptr<ByteSource>& source) {
+  auto made = std::make_unique<SystemInput>();
+  Outcome opened = made->open(path);
+  if (opened.ok()) {
+    source = std::move(made);
+  }
+  return opened;
+}
+
 /// The seeds of command.first_seed..last_seed whose draws fit the groups of
 /// its case, one a line: each try makes the labelling and the cut points,
 /// and no edge.
 Outcome list_fitting_seeds(const CommandLine& command, Streams& streams, Tables& tables) {
-  LineSink& out = streams.output(Buffering::kBlocks);
+  LineSink& out = streams.output(Buffering::kBlocks, platform::native_line_end());
   for (std::uint64_t seed = command.first_seed; seed <= command.last_seed; ++seed) {
     const auto state = static_cast<std::uint32_t>(seed);
     if (prepare(command.params, tables, state).ok() &&
@@ -223,11 +282,15 @@ Outcome carry_out(const CommandLine& command, Streams& streams, Tables& tables) 
     case Action::kReadStandardInput:
     case Action::kGenerate:
       return make_case(command, streams, tables);
+    case Action::kIdentify:
+      return identify_case(command, streams, tables);
+    case Action::kSelfTest:
+      return self_test(streams, tables);
     case Action::kHelp:
     case Action::kVersion:
       return write_failure(
           write_text(command.action == Action::kHelp ? usage_text() : version_text(),
-                     streams.output(Buffering::kLines)),
+                     streams.output(Buffering::kLines, platform::native_line_end())),
           {});
     case Action::kRefuse:
       break;
@@ -259,6 +322,19 @@ Outcome write_text(std::string_view text, LineSink& out) {
     return Outcome::io_error(out.error_message());
   }
   return Outcome::success();
+}
+
+std::string_view line_end_of(const CommandLine& command) {
+  return command.line_end.empty() ? platform::native_line_end() : command.line_end;
+}
+
+std::string shown(const std::string& path) {
+  constexpr std::size_t kShownPathBytes = 96;
+  if (path.size() <= kShownPathBytes) {
+    return escaped(path, kShownPathBytes);
+  }
+  return "..." +
+         escaped(std::string_view(path).substr(path.size() - kShownPathBytes), kShownPathBytes);
 }
 
 }  // namespace graphgen

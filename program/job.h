@@ -34,14 +34,16 @@ class Streams {
   virtual ~Streams() = default;
   /// Standard input; asked for only when n m k are read from there.
   virtual ByteSource& input() = 0;
-  /// Standard output, handing lines on as `buffering` says; asked for once.
-  virtual LineSink& output(Buffering buffering) = 0;
+  /// Standard output, handing lines on as `buffering` says, each ending in
+  /// `line_end` (kLf or kCrLf); asked for once.
+  virtual LineSink& output(Buffering buffering, std::string_view line_end) = 0;
   /// Standard error, for the one message line.
   virtual LineSink& errors() = 0;
   /// Starts the file at `path`, whose lines are handed on as `buffering`
-  /// says. On failure `file` stays empty and the message is the reason,
-  /// without the path.
+  /// says, each ending in `line_end`. On failure `file` stays empty and the
+  /// message is the reason, without the path.
   [[nodiscard]] virtual Outcome create(const std::string& path, Buffering buffering,
+                                       std::string_view line_end,
                                        std::unique_ptr<PendingFile>& file) = 0;
   /// Puts `files`, which create() made, in place together: all of them or
   /// none, with what stood there left as it was. A stop signal that came
@@ -50,6 +52,11 @@ class Streams {
   /// whose step failed, and the message the reason, without the path.
   [[nodiscard]] virtual Outcome commit(const std::vector<PendingFile*>& files,
                                        std::size_t& failed) = 0;
+  /// Opens the file at `path` for reading, from its start, its bytes as
+  /// they are. On failure `source` stays empty and the message is the
+  /// reason, without the path.
+  [[nodiscard]] virtual Outcome read_file(const std::string& path,
+                                          std::unique_ptr<ByteSource>& source) = 0;
 };
 
 /// The process's own streams: descriptors 0, 1 and 2, and whole files.
@@ -57,11 +64,12 @@ class Streams {
 class SystemStreams : public Streams {
  public:
   ByteSource& input() override;
-  LineSink& output(Buffering buffering) override;
+  LineSink& output(Buffering buffering, std::string_view line_end) override;
   LineSink& errors() override;
-  Outcome create(const std::string& path, Buffering buffering,
+  Outcome create(const std::string& path, Buffering buffering, std::string_view line_end,
                  std::unique_ptr<PendingFile>& file) override;
   Outcome commit(const std::vector<PendingFile*>& files, std::size_t& failed) override;
+  Outcome read_file(const std::string& path, std::unique_ptr<ByteSource>& source) override;
 
  private:
   std::optional<FdSource> input_;
@@ -88,6 +96,13 @@ int finish(const Outcome& outcome, Streams& streams);
 /// Writes `text`, whole lines each ending in a newline, one line per call,
 /// then a flush. On failure the message is the sink's reason.
 [[nodiscard]] Outcome write_text(std::string_view text, LineSink& out);
+
+/// The line end that `command` asks for: --eol's, or the system's own.
+std::string_view line_end_of(const CommandLine& command);
+
+/// `path` as a message shows it: on one line, its bytes outside printable
+/// ASCII escaped, and a long one cut to its end, which names the file.
+std::string shown(const std::string& path);
 
 }  // namespace graphgen
 

@@ -57,7 +57,8 @@ class SignalledFile : public PendingFile {
 /// and standard error hears when the files are put in place.
 class SignalInTheCase : public MemoryStreams {
  public:
-  Outcome create(const std::string& path, Buffering, std::unique_ptr<PendingFile>& file) override {
+  Outcome create(const std::string& path, Buffering, std::string_view,
+                 std::unique_ptr<PendingFile>& file) override {
     file = std::make_unique<SignalledFile>(path == "case.in" ? 11 : 0);
     return Outcome::success();
   }

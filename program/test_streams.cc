@@ -9,11 +9,13 @@ namespace {
 
 class MemoryFile : public PendingFile {
  public:
-  MemoryFile(MemoryStreams& streams, std::string path, MemoryStreams::Faults faults)
+  MemoryFile(MemoryStreams& streams, std::string path, MemoryStreams::Faults faults,
+             std::string_view line_end)
       : streams_(streams),
         path_(std::move(path)),
         faults_(faults),
         sink_(faults.lines_before_failure) {
+    sink_.set_line_end(line_end);
     ++streams_.pending;
   }
   ~MemoryFile() override {
@@ -57,20 +59,30 @@ Outcome MemoryStreams::commit(const std::vector<PendingFile*>& files, std::size_
   return Outcome::success();
 }
 
+Outcome MemoryStreams::read_file(const std::string& path, std::unique_ptr<ByteSource>& source) {
+  const auto found = files.find(path);
+  if (found == files.end()) {
+    return Outcome::io_error("No such file or directory");
+  }
+  source = std::make_unique<StringSource>(found->second);
+  return Outcome::success();
+}
+
 ByteSource& MemoryStreams::input() {
   input_read = true;
   return input_;
 }
 
-LineSink& MemoryStreams::output(Buffering buffering) {
+LineSink& MemoryStreams::output(Buffering buffering, std::string_view line_end) {
   output_buffering = buffering;
+  output_.set_line_end(line_end);
   if (buffering == Buffering::kBlocks) {
     output_.gather_in_blocks();
   }
   return output_;
 }
 
-Outcome MemoryStreams::create(const std::string& path, Buffering,
+Outcome MemoryStreams::create(const std::string& path, Buffering, std::string_view line_end,
                               std::unique_ptr<PendingFile>& file) {
   ++creates;
   const auto found = faults_.find(path);
@@ -79,7 +91,7 @@ Outcome MemoryStreams::create(const std::string& path, Buffering,
   if (faults.create_fails) {
     return Outcome::io_error("create refused");
   }
-  file = std::make_unique<MemoryFile>(*this, path, faults);
+  file = std::make_unique<MemoryFile>(*this, path, faults, line_end);
   return Outcome::success();
 }
 

@@ -36,12 +36,14 @@ class MemoryStreams : public Streams {
       : input_(input), output_(max_lines), max_lines_(max_lines) {}
 
   ByteSource& input() override;
-  LineSink& output(Buffering buffering) override;
+  LineSink& output(Buffering buffering, std::string_view line_end) override;
   LineSink& errors() override { return errors_; }
-  Outcome create(const std::string& path, Buffering buffering,
+  Outcome create(const std::string& path, Buffering buffering, std::string_view line_end,
                  std::unique_ptr<PendingFile>& file) override;
   /// Puts every file in place, or none when one's commit fails.
   Outcome commit(const std::vector<PendingFile*>& files, std::size_t& failed) override;
+  /// Reads a file of `files`; one that is not there cannot be opened.
+  Outcome read_file(const std::string& path, std::unique_ptr<ByteSource>& source) override;
 
   /// Makes the file at `path` fail as `faults` says.
   void fail(const std::string& path, Faults faults) { faults_[path] = faults; }

@@ -26,6 +26,27 @@ bool would_block(int error) {
 FdSource::FdSource(int fd, ReadCall read)
     : fd_(fd), read_(read), in_blocks_(platform::is_regular_file(fd)) {}
 
+FdSource FdSource::whole(int fd) {
+  platform::read_bytes_as_they_are(fd);
+  FdSource source(fd);
+  source.in_blocks_ = true;
+  return source;
+}
+
+long FdSource::read(unsigned char* buffer, std::size_t size) {
+  if (size == 0) {
+    return 0;
+  }
+  if (begin_ == end_ && !refill()) {
+    return last_ == kEnd ? 0 : -1;
+  }
+  const std::size_t count = std::min(size, end_ - begin_);
+  std::memcpy(buffer, block_.data() + begin_, count);
+  begin_ += count;
+  last_ = buffer[count - 1];
+  return static_cast<long>(count);
+}
+
 FdSource standard_input() {
   platform::read_bytes_as_they_are(0);
   return FdSource(0);
@@ -123,8 +144,8 @@ void copy_line(std::string_view line, char* to) {
 
 }  // namespace
 
-FdSink::FdSink(int fd, SinkCalls calls, Buffering buffering)
-    : fd_(fd), calls_(calls), kind_(platform::examine_output(fd)) {
+FdSink::FdSink(int fd, SinkCalls calls, Buffering buffering, std::string_view line_end)
+    : fd_(fd), calls_(calls), kind_(platform::examine_output(fd)), line_end_(line_end) {
   if (kind_.whole_or_nothing) {
     atomic_size_ = platform::atomic_pipe_write();
   }
@@ -152,7 +173,7 @@ void FdSink::make_block() {
 }
 
 bool FdSink::write_line(std::string_view text) {
-  const std::string_view line = platform::with_native_line_end(text, native_line_);
+  const std::string_view line = with_line_end(text, line_end_, crlf_line_);
   if (block_size_ == 0) {
     return write_out(line);
   }

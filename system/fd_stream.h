@@ -26,7 +26,11 @@ class FdSource : public ByteSource {
   using ReadCall = long (*)(int fd, unsigned char* buffer, std::size_t size);
 
   explicit FdSource(int fd, ReadCall read = platform::read_some);
+  /// A source for a file that the reader reads to its end, a pipe
+  /// included: in blocks whatever it is, its bytes as they are.
+  static FdSource whole(int fd);
   int next() override;
+  long read(unsigned char* buffer, std::size_t size) override;
   std::string error_message() const override;
   /// Gives a regular file back what was read ahead. At a terminal, reads and
   /// drops the rest of the line the last byte came from, so that nothing
@@ -84,7 +88,9 @@ enum class Buffering {
 /// were gathered but not yet written are dropped then.
 class FdSink : public LineSink {
  public:
-  explicit FdSink(int fd, SinkCalls calls = {}, Buffering buffering = Buffering::kLines);
+  /// `line_end` is kLf or kCrLf: each line's "\n" becomes it.
+  explicit FdSink(int fd, SinkCalls calls = {}, Buffering buffering = Buffering::kLines,
+                  std::string_view line_end = platform::native_line_end());
   bool write_line(std::string_view line) override;
   bool flush() override;
   std::string error_message() const override { return message_; }
@@ -94,7 +100,7 @@ class FdSink : public LineSink {
   bool offers_room() const override { return block_size_ > 0; }
   char* room(std::size_t& bytes) override;
   bool filled(std::size_t bytes) override;
-  std::string_view line_end() const override { return platform::native_line_end(); }
+  std::string_view line_end() const override { return line_end_; }
 
  private:
   /// Hands `lines`, one or more whole lines, to the system before it returns.
@@ -117,7 +123,8 @@ class FdSink : public LineSink {
   // run at once, so that the write itself does not block before its first
   // byte.
   platform::OutputKind kind_;
-  std::string native_line_;  // a line with the system's line end, where that differs
+  std::string_view line_end_;  // kLf or kCrLf
+  std::string crlf_line_;      // a line with a CR LF end
   std::string message_;
   // The most bytes one write takes whole or not at all: PIPE_BUF on a pipe,
   // 0 where no write is.

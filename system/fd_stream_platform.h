@@ -61,17 +61,6 @@ bool reader_gone(int error);
 /// The reason for `error`, as one line of text.
 std::string describe_error(int error);
 
-/// `line`, which ends in "\n", with the system's text line end: as it is on
-/// POSIX, with CR LF on Windows (built in `buffer`). Inline where it does
-/// nothing, as it is on the way of every line.
-#ifdef _WIN32
-std::string_view with_native_line_end(std::string_view line, std::string& buffer);
-#else
-inline std::string_view with_native_line_end(std::string_view line, std::string&) {
-  return line;
-}
-#endif
-
 /// The system's text line end: "\n" on POSIX, "\r\n" on Windows.
 #ifdef _WIN32
 inline std::string_view native_line_end() {

@@ -115,12 +115,6 @@ std::string describe_error(int error) {
   return text;
 }
 
-std::string_view with_native_line_end(std::string_view line, std::string& buffer) {
-  buffer.assign(line.substr(0, line.size() - 1));
-  buffer += "\r\n";
-  return buffer;
-}
-
 std::int64_t file_position(int fd) {
   LARGE_INTEGER position{};
   if (!SetFilePointerEx(handle_of(fd), LARGE_INTEGER{}, &position, FILE_CURRENT)) {

@@ -4,6 +4,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "system/output_file.h"
@@ -191,6 +193,17 @@ void WholeFile::discard() {
     temporary_.clear();
   }
   forget();
+}
+
+Outcome InputFile::open(const std::string& path) {
+  fd_ = _wopen(wide(path).c_str(), _O_RDONLY | _O_BINARY);
+  return fd_ >= 0 ? Outcome::success() : Outcome::io_error(std::strerror(errno));
+}
+
+InputFile::~InputFile() {
+  if (fd_ >= 0) {
+    _close(fd_);
+  }
 }
 
 }  // namespace graphgen

@@ -1,0 +1,49 @@
+#ifndef GRAPHGEN_GENERATOR_BLOCK_SINK_H_
+#define GRAPHGEN_GENERATOR_BLOCK_SINK_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "generator/ports.h"
+
+namespace graphgen {
+
+/// A sink for a program that looks at the bytes of a case instead of
+/// writing them (a digest, a comparison, a summary): the lines reach
+/// consume() with `line_end`, in blocks of whole lines, as a sink of the
+/// system gathers them, or one line a call, as one that hands each line on
+/// by itself. Either way the bytes are the case's, as it would be written.
+class BlockSink : public LineSink {
+ public:
+  /// How the lines arrive: gathered in blocks of `block_bytes`, or, with
+  /// 0, one line a call through write_line().
+  BlockSink(std::string_view line_end, std::size_t block_bytes);
+
+  bool write_line(std::string_view line) override;
+  bool flush() override;
+  std::string error_message() const override { return message_; }
+  bool offers_room() const override { return block_bytes_ > 0; }
+  char* room(std::size_t& bytes) override;
+  bool filled(std::size_t bytes) override;
+  std::string_view line_end() const override { return line_end_; }
+
+ protected:
+  /// Takes the next `bytes`, whole lines. Returns false to stop the run,
+  /// with `message_` set to why, or left empty to end quietly.
+  virtual bool consume(std::string_view bytes) = 0;
+
+  std::string message_;
+
+ private:
+  std::string_view line_end_;
+  std::size_t block_bytes_;
+  std::unique_ptr<char[]> block_;  // block_bytes_ and 8 bytes of slack
+  std::size_t used_ = 0;
+  std::string crlf_line_;
+};
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_BLOCK_SINK_H_

@@ -1,0 +1,152 @@
+#include "generator/case_stats.h"
+
+#include <algorithm>
+
+#include "generator/convert.h"
+
+namespace graphgen {
+
+namespace {
+
+// Up to this many edges, the edges seen are kept in a set; past it, one bit
+// for each of the n(n-1)/2 pairs (56 MB at n = 30000) costs less.
+constexpr std::int32_t kMostEdgesInASet = 1 << 20;
+
+// Up to this many groups, the summary lists each of them.
+constexpr std::int32_t kMostGroupsListed = 20;
+
+/// The index of the pair {a, b}, a != b, among the pairs of 1..n.
+std::uint32_t pair_index(std::int32_t a, std::int32_t b) {
+  const auto low = static_cast<std::uint32_t>(std::min(a, b) - 1);
+  const auto high = static_cast<std::uint32_t>(std::max(a, b) - 1);
+  return high * (high - 1) / 2 + low;
+}
+
+/// Reads a label at `at`, stepping past it and the byte after it.
+std::int32_t read_label(const char*& at) {
+  std::int32_t value = 0;
+  for (; *at >= '0' && *at <= '9'; ++at) {
+    value = value * 10 + (*at - '0');
+  }
+  ++at;
+  return value;
+}
+
+}  // namespace
+
+StatsSink::StatsSink(std::int32_t n, std::int32_t m)
+    : BlockSink(kLf, 65536),
+      n_(n),
+      parent_(convert<std::size_t>(n + 1)),
+      size_(convert<std::size_t>(n + 1), 1),
+      degree_(convert<std::size_t>(n + 1), 0) {
+  for (std::int32_t v = 0; v <= n; ++v) {
+    parent_[at(v)] = v;
+  }
+  if (m > kMostEdgesInASet) {
+    const std::uint64_t pairs =
+        std::uint64_t{convert<std::uint32_t>(n)} * convert<std::uint32_t>(n - 1) / 2;
+    seen_bits_.assign(convert<std::size_t>(pairs / 64 + 1), 0);
+  }
+}
+
+std::int32_t StatsSink::root(std::int32_t v) {
+  while (parent_[at(v)] != v) {
+    parent_[at(v)] = parent_[at(parent_[at(v)])];
+    v = parent_[at(v)];
+  }
+  return v;
+}
+
+bool StatsSink::seen_before(std::int32_t a, std::int32_t b) {
+  const std::uint32_t index = pair_index(a, b);
+  if (seen_bits_.empty()) {
+    return !seen_.insert(index).second;
+  }
+  std::uint64_t& word = seen_bits_[index / 64];
+  const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+  const bool before = (word & bit) != 0;
+  word |= bit;
+  return before;
+}
+
+void StatsSink::add_edge(std::int32_t a, std::int32_t b) {
+  ++degree_[at(a)];
+  ++degree_[at(b)];
+  if (seen_before(a, b)) {
+    ++repeated_;
+  }
+  std::int32_t ra = root(a);
+  std::int32_t rb = root(b);
+  if (ra != rb) {
+    if (size_[at(ra)] < size_[at(rb)]) {
+      std::swap(ra, rb);
+    }
+    parent_[at(rb)] = ra;
+    size_[at(ra)] += size_[at(rb)];
+  }
+}
+
+bool StatsSink::consume(std::string_view bytes) {
+  const char* at = bytes.data();
+  const char* const end = bytes.data() + bytes.size();
+  if (!header_seen_) {
+    at = std::find(at, end, '\n') + 1;
+    header_seen_ = true;
+  }
+  while (at < end) {
+    const std::int32_t a = read_label(at);
+    const std::int32_t b = read_label(at);
+    add_edge(a, b);
+  }
+  return true;
+}
+
+std::string StatsSink::text(const CaseParameters& params, const Tables& tables) {
+  std::string text;
+  const auto fact = [&text](const std::string& key, std::int64_t value) {
+    text += key + " " + std::to_string(value) + "\n";
+  };
+  fact("n", params.n);
+  fact("m", params.m);
+  fact("k", params.k);
+  if (params.k >= 1) {
+    std::int32_t smallest = INT32_MAX, largest = 0, fewest = INT32_MAX, most = 0;
+    for (std::int32_t i = 1; i <= params.k; ++i) {
+      const std::int32_t vertices = tables.c[at(i)] - tables.c[at(i - 1)];
+      const std::int32_t edges = tables.d[at(i)] - tables.d[at(i - 1)];
+      smallest = std::min(smallest, vertices);
+      largest = std::max(largest, vertices);
+      fewest = std::min(fewest, edges);
+      most = std::max(most, edges);
+    }
+    fact("smallest_group_vertices", smallest);
+    fact("largest_group_vertices", largest);
+    fact("fewest_group_edges", fewest);
+    fact("most_group_edges", most);
+    if (params.k <= kMostGroupsListed) {
+      for (std::int32_t i = 1; i <= params.k; ++i) {
+        const std::string group = "group_" + std::to_string(i);
+        fact(group + "_vertices", tables.c[at(i)] - tables.c[at(i - 1)]);
+        fact(group + "_edges", tables.d[at(i)] - tables.d[at(i - 1)]);
+      }
+    }
+  }
+  std::int64_t components = 0, largest_component = 0, isolated = 0, largest_degree = 0;
+  for (std::int32_t v = 1; v <= n_; ++v) {
+    if (root(v) == v) {
+      ++components;
+      largest_component = std::max<std::int64_t>(largest_component, size_[at(v)]);
+    }
+    isolated += degree_[at(v)] == 0 ? 1 : 0;
+    largest_degree = std::max(largest_degree, degree_[at(v)]);
+  }
+  fact("components", components);
+  fact("largest_component_vertices", largest_component);
+  fact("isolated_vertices", isolated);
+  fact("repeated_edges", convert<std::int64_t>(repeated_));
+  fact("largest_degree", largest_degree);
+  return text;
+}
+
+}  // namespace graphgen

@@ -1,0 +1,53 @@
+#ifndef GRAPHGEN_GENERATOR_CASE_STATS_H_
+#define GRAPHGEN_GENERATOR_CASE_STATS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "generator/block_sink.h"
+#include "generator/run.h"
+
+namespace graphgen {
+
+/// Gathers what a summary of a case says about its edges from the case's
+/// lines as they are made: one pass, memory flat in m.
+class StatsSink : public BlockSink {
+ public:
+  /// For a case of `n` vertices and `m` edges.
+  StatsSink(std::int32_t n, std::int32_t m);
+
+  /// The summary, after the whole case: one fact a line, "key value", in
+  /// this order: n, m, k; for k >= 1 the smallest and largest group by
+  /// vertices and by edges, and for k <= 20 each group's vertices and edges;
+  /// the connected components, the largest one's vertices, the isolated
+  /// vertices, the edge lines that repeat an earlier edge (either way
+  /// round), and the largest degree.
+  std::string text(const CaseParameters& params, const Tables& tables);
+
+ protected:
+  bool consume(std::string_view bytes) override;
+
+ private:
+  std::int32_t root(std::int32_t v);
+  void add_edge(std::int32_t a, std::int32_t b);
+  /// Whether the edge {a, b} came before; notes that it has now.
+  bool seen_before(std::int32_t a, std::int32_t b);
+
+  std::int32_t n_;  // vertex count
+  bool header_seen_ = false;
+  std::vector<std::int32_t> parent_;  // union-find over the labels 1..n
+  std::vector<std::int32_t> size_;    // a root's component size
+  std::vector<std::int64_t> degree_;
+  std::uint64_t repeated_ = 0;
+  // Edges seen: a set for a case with few, one bit per pair for the others.
+  std::unordered_set<std::uint32_t> seen_;
+  std::vector<std::uint64_t> seen_bits_;
+};
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_CASE_STATS_H_

@@ -1,0 +1,37 @@
+#ifndef GRAPHGEN_GENERATOR_DIGEST_SINK_H_
+#define GRAPHGEN_GENERATOR_DIGEST_SINK_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "generator/block_sink.h"
+#include "generator/sha256.h"
+
+namespace graphgen {
+
+/// The SHA-256 of the lines it is given, as they would be written.
+class DigestSink : public BlockSink {
+ public:
+  /// As big a block as a file gets, so that the case is made as fast as it
+  /// is written.
+  static constexpr std::size_t kBlockBytes = 65536;
+
+  explicit DigestSink(std::string_view line_end, std::size_t block_bytes = kBlockBytes)
+      : BlockSink(line_end, block_bytes) {}
+  /// The digest in hex, once the lines are flushed. Call it once.
+  std::string hex_digest() { return sha_.hex_digest(); }
+
+ protected:
+  bool consume(std::string_view bytes) override {
+    sha_.update(bytes);
+    return true;
+  }
+
+ private:
+  Sha256 sha_;
+};
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_DIGEST_SINK_H_
