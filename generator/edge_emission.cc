@@ -144,6 +144,11 @@ bool emit_line_by_line(std::int32_t first, std::int32_t n1, std::int32_t m1, con
 
 }  // namespace
 
+void first_edge(std::int32_t n1, std::int32_t& a, std::int32_t& b) {
+  std::uint32_t state = stream_state();
+  draw_distinct_pair(state, 0, low16(n1), a, b);
+}
+
 bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out) {
   if (k < 1) {
     return true;

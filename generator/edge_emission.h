@@ -19,6 +19,12 @@ class LineSink;
 /// Returns false as soon as `out` refuses a line; no draw is made after that.
 [[nodiscard]] bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out);
 
+/// The positions of the first edge that emit_edges() draws for a group of
+/// the positions 1..n1, drawn from the stream where it stands, which is left
+/// there: for a caller that looks for a case by its first edge line without
+/// making the case.
+void first_edge(std::int32_t n1, std::int32_t& a, std::int32_t& b);
+
 }  // namespace graphgen
 
 #endif  // GRAPHGEN_GENERATOR_EDGE_EMISSION_H_

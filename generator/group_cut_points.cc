@@ -16,25 +16,6 @@ std::int32_t draw(std::int32_t bound, std::int16_t offset) {
   return static_cast<std::int16_t>(random(low16(bound)) + offset);
 }
 
-/// Whether entry i of `table` conflicts with one of entries 1..i-1, tested in
-/// increasing order; the test has no side effects, so stopping at the first
-/// conflict changes nothing.
-template <typename Conflict>
-bool conflicts_with_earlier(const CutTable& table, std::int32_t i, Conflict conflict) {
-  const std::int32_t value = table[at(i)];
-  return std::any_of(table.begin() + 1, table.begin() + i,
-                     [&](std::int32_t earlier) { return conflict(earlier, value); });
-}
-
-bool near_earlier_cut(const Tables& tables, std::int32_t i) {
-  return conflicts_with_earlier(tables.c, i, cuts_conflict);
-}
-
-bool equal_to_earlier_cut(const Tables& tables, std::int32_t i) {
-  return conflicts_with_earlier(
-      tables.d, i, [](std::int32_t earlier, std::int32_t value) { return earlier == value; });
-}
-
 /// Inserts `value` into sorted[0..count-1], keeping it in increasing order.
 void insert_sorted(std::array<std::int32_t, kMaxK>& sorted, std::int32_t count,
                    std::int32_t value) {
@@ -70,34 +51,59 @@ std::int32_t first_free_cut(const std::int32_t* sorted_cuts, std::int32_t count,
   return candidate <= n - 4 ? candidate : 0;
 }
 
+bool VertexCuts::next() {
+  // The accepted cut points in increasing order tell before each draw
+  // whether any value can still pass; without room the draws would never
+  // end. The first cut point has nothing to conflict with and always passes.
+  if (count_ >= kMaxK - 1 || (count_ > 0 && first_free_cut(sorted_.data(), count_, n_) == 0)) {
+    return false;
+  }
+  const auto earlier = drawn_.begin();
+  const auto end = drawn_.begin() + count_;
+  std::int32_t value = 0;
+  do {
+    value = draw(n_ - 6, 3);
+  } while (
+      std::any_of(earlier, end, [value](std::int32_t cut) { return cuts_conflict(cut, value); }));
+  drawn_[at(count_)] = value;
+  insert_sorted(sorted_, count_, value);
+  ++count_;
+  return true;
+}
+
 std::int32_t draw_vertex_cuts(std::int32_t n, std::int32_t k, Tables& tables) {
   tables.c[0] = 0;
   tables.c[at(k)] = n;
-  // The accepted cut points in increasing order, to tell before each draw
-  // whether any value can still pass; without room the draws would never end.
-  // The first cut point has nothing to conflict with and always passes.
-  std::array<std::int32_t, kMaxK> accepted{};
+  VertexCuts cuts(n);
   for (std::int32_t i = 1; i <= k - 1; ++i) {
-    if (i > 1 && first_free_cut(accepted.data(), i - 1, n) == 0) {
+    if (!cuts.next()) {
       return i;
     }
-    do {
-      tables.c[at(i)] = draw(n - 6, 3);
-    } while (near_earlier_cut(tables, i));
-    insert_sorted(accepted, i - 1, tables.c[at(i)]);
+    tables.c[at(i)] = cuts.last();
   }
   sort_cuts(tables.c, k);
   return 0;
 }
 
-void draw_edge_cuts(std::int32_t m, std::int32_t k, Tables& tables) {
+void draw_edge_cut_points(std::int32_t m, std::int32_t k, Tables& tables) {
   tables.d[0] = 0;
   tables.d[at(k)] = m;
+  // A draw equal to an earlier one is drawn again. Every draw is a 16-bit
+  // value, so one bit for each tells it at once, where comparing with the
+  // earlier ones would cost k*k for a search that tries every k.
+  std::array<std::uint64_t, 65536 / 64> drawn{};
   for (std::int32_t i = 1; i <= k - 1; ++i) {
+    std::uint16_t bits = 0;
     do {
       tables.d[at(i)] = draw(m - 2, 2);
-    } while (equal_to_earlier_cut(tables, i));
+      bits = static_cast<std::uint16_t>(tables.d[at(i)]);
+    } while ((drawn[bits / 64u] >> (bits % 64u) & 1u) != 0);
+    drawn[bits / 64u] |= std::uint64_t{1} << (bits % 64u);
   }
+}
+
+void draw_edge_cuts(std::int32_t m, std::int32_t k, Tables& tables) {
+  draw_edge_cut_points(m, k, tables);
   sort_cuts(tables.d, k);
 }
 

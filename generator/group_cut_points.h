@@ -1,6 +1,8 @@
 #ifndef GRAPHGEN_GENERATOR_GROUP_CUT_POINTS_H_
 #define GRAPHGEN_GENERATOR_GROUP_CUT_POINTS_H_
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "generator/run.h"
@@ -26,6 +28,35 @@ constexpr bool cuts_conflict(std::int32_t earlier, std::int32_t drawn) {
 /// of that cut point (2..k-1). Returns 0 when all were drawn. The first cut
 /// point has nothing to conflict with and always passes, whatever n is.
 [[nodiscard]] std::int32_t draw_vertex_cuts(std::int32_t n, std::int32_t k, Tables& tables);
+
+/// Draws vertex cut points one at a time, as draw_vertex_cuts() draws them,
+/// for a caller that tries k = 2, 3, ... with one labelling: after the
+/// count()th next(), the stream stands where draw_vertex_cuts(n, count() + 1)
+/// leaves it, and its cut points are the first count() drawn.
+class VertexCuts {
+ public:
+  /// For n vertices; the stream where the first cut point is drawn.
+  explicit VertexCuts(std::int32_t n) : n_(n) {}
+  /// Draws the next cut point; false, with no draw, when no value is left
+  /// for it (draw_vertex_cuts() refuses every larger k then), or when
+  /// kMaxK - 1 are drawn.
+  bool next();
+  /// The cut point next() drew last.
+  std::int32_t last() const { return drawn_[static_cast<std::size_t>(count_ - 1)]; }
+  /// The smallest cut point drawn: where group 1 ends.
+  std::int32_t smallest() const { return sorted_[0]; }
+  std::int32_t count() const { return count_; }
+
+ private:
+  std::int32_t n_;
+  std::int32_t count_ = 0;
+  std::array<std::int32_t, kMaxK> drawn_{};   // in the order drawn
+  std::array<std::int32_t, kMaxK> sorted_{};  // the same, in increasing order
+};
+
+/// Sets d[0] = 0 and d[k] = m, then draws d[1..k-1] as draw_edge_cuts()
+/// does, and leaves them in the order drawn.
+void draw_edge_cut_points(std::int32_t m, std::int32_t k, Tables& tables);
 
 /// Sets d[0] = 0 and d[k] = m, then draws d[1..k-1] in 2..m-1, pairwise
 /// distinct, and sorts d[1..k]. Requires 0 <= k <= 200, and m >= k + 1 when

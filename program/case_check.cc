@@ -6,6 +6,7 @@
 #include "generator/case_check.h"
 #include "generator/case_limits.h"
 #include "generator/digest_sink.h"
+#include "generator/edge_emission.h"
 #include "generator/group_cut_points.h"
 #include "generator/hidden_labelling.h"
 #include "generator/input_format.h"
@@ -69,6 +70,141 @@ Outcome say(const std::string& line, Streams& streams, ExitStatus status) {
   return {status, {}};
 }
 
+/// "no parameter line makes FILE", and what was tried.
+std::string no_line_makes(const std::string& name, const CaseParameters& params,
+                          const CommandLine& command) {
+  const std::string seeds = command.seeds_given
+                                ? "the seeds " + std::to_string(command.first_seed) + ".." +
+                                      std::to_string(command.last_seed)
+                                : "the default seed (--seeds=A..B tries others)";
+  return "no parameter line makes " + name + ": tried " + std::to_string(params.n) + " " +
+         std::to_string(params.m) + " K for K = 0..200 with " + seeds;
+}
+
+/// The edge line at the start of `bytes`, two labels of 1..n and
+/// `line_end`: whether it is one.
+bool read_edge(std::string_view bytes, std::int32_t n, std::int32_t& a, std::int32_t& b,
+               std::string_view line_end) {
+  std::int32_t first = 0;
+  std::int32_t second = 0;
+  std::string_view end;
+  // An edge line has a header line's shape, with a label for M.
+  if (!read_header(bytes, first, second, end) || end != line_end || second < 1 || second > n ||
+      first > n) {
+    return false;
+  }
+  a = first;
+  b = second;
+  return true;
+}
+
+/// The tries of one file: each case that might be it is made and compared
+/// with the file's first bytes, and with all of it once those match.
+struct CaseSearch {
+  const CommandLine& command;
+  Streams& streams;
+  Tables& tables;
+  const std::string& prefix;
+  bool whole;  // the prefix is the whole file
+  std::string_view line_end;
+
+  /// Whether the case `params` with `state` is the file; `found` says.
+  Outcome try_case(const CaseParameters& params, std::uint32_t state, bool& found) {
+    found = false;
+    if (!check_limits(params).empty() || !prepare(params, tables, state).ok()) {
+      return Outcome::success();
+    }
+    PrefixSink tried(prefix, whole, line_end);
+    (void)write_case(params, tables, tried);  // stops at the first difference
+    if (!tried.matched()) {
+      return Outcome::success();
+    }
+    if (whole) {
+      found = true;
+      return Outcome::success();
+    }
+    // The rest of the file, read again from its start, and the case made
+    // again: the try drew some of its edges.
+    (void)prepare(params, tables, state);
+    std::unique_ptr<ByteSource> file;
+    if (Outcome opened = streams.read_file(command.check, file); !opened.ok()) {
+      return unreadable(command.check, opened.message);
+    }
+    CompareSink compare(*file, line_end, DigestSink::kBlockBytes);
+    (void)write_case(params, tables, compare);
+    const Match match = compare.verdict();
+    if (match == Match::kUnreadable) {
+      return unreadable(command.check, compare.error_message());
+    }
+    found = match == Match::kSame;
+    return Outcome::success();
+  }
+
+  /// Whether the first edge that a group of positions 1..n1 draws from the
+  /// stream as it stands joins the two labels.
+  bool first_edge_joins(std::int32_t n1, std::int32_t first_label, std::int32_t second_label) {
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    first_edge(n1, a, b);
+    return tables.x[at(a)] == first_label && tables.x[at(b)] == second_label;
+  }
+
+  /// Tries every k with the seed `state`, params.k set to the one found.
+  /// The labelling is made once. A k is made in full only when its first
+  /// edge line, which group 1 draws, is the file's: that needs both labels
+  /// in group 1, and once its last position is below either, so it is for
+  /// every larger k.
+  Outcome try_seed(CaseParameters& params, std::uint32_t state, std::int32_t first_label,
+                   std::int32_t second_label, bool& found) {
+    found = false;
+    if (params.m == 0) {
+      for (params.k = 0; params.k <= 1; ++params.k) {
+        if (Outcome tried = try_case(params, state, found); !tried.ok() || found) {
+          return tried;
+        }
+      }
+      return Outcome::success();
+    }
+    seed_stream(state);
+    fill_labels(params.n, tables);
+    shuffle_labels(params.n, tables);
+    std::int32_t farther = 0;  // the farther position of the two labels
+    for (std::int32_t position = 1; position <= params.n; ++position) {
+      const std::int32_t label = tables.x[at(position)];
+      if (label == first_label || label == second_label) {
+        farther = position;
+      }
+    }
+    // prepare() in a try makes the same labelling again: it stays.
+    std::uint32_t after_cuts = stream_state();
+    params.k = 1;
+    if (check_limits(params).empty() && first_edge_joins(params.n, first_label, second_label)) {
+      if (Outcome tried = try_case(params, state, found); !tried.ok() || found) {
+        return tried;
+      }
+    }
+    VertexCuts cuts(params.n);
+    for (params.k = 2; params.k <= kMaxK; ++params.k) {
+      seed_stream(after_cuts);
+      if (!cuts.next() || cuts.smallest() < farther) {
+        return Outcome::success();
+      }
+      after_cuts = stream_state();
+      if (!check_limits(params).empty()) {
+        continue;
+      }
+      draw_edge_cut_points(params.m, params.k, tables);
+      if (!first_edge_joins(cuts.smallest(), first_label, second_label)) {
+        continue;
+      }
+      if (Outcome tried = try_case(params, state, found); !tried.ok() || found) {
+        return tried;
+      }
+    }
+    return Outcome::success();
+  }
+};
+
 }  // namespace
 
 std::string parameter_line(const CaseParameters& params, bool seed_given, std::uint32_t seed) {
@@ -126,55 +262,28 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
   }
   const std::uint32_t first = command.seeds_given ? command.first_seed : kDefaultState;
   const std::uint32_t last = command.seeds_given ? command.last_seed : kDefaultState;
+  // The first edge line's labels, which nearly every try fails on.
+  std::int32_t first_label = 0;
+  std::int32_t second_label = 0;
+  const bool has_edge =
+      params.m > 0 && read_edge(std::string_view(prefix).substr(prefix.find('\n') + 1), params.n,
+                                first_label, second_label, line_end);
+  if (params.m > 0 && !has_edge) {
+    return say(no_line_makes(name, params, command), streams, ExitStatus::kMismatch);
+  }
+  CaseSearch search{command, streams, tables, prefix, whole, line_end};
   for (std::uint64_t seed = first; seed <= last; ++seed) {
     const auto state = static_cast<std::uint32_t>(seed);
-    // The labelling is the same for every k: it is made once a seed.
-    seed_stream(state);
-    fill_labels(params.n, tables);
-    shuffle_labels(params.n, tables);
-    const std::uint32_t labelled = stream_state();
-    for (params.k = 0; params.k <= kMaxK; ++params.k) {
-      if (!check_limits(params).empty()) {
-        continue;
-      }
-      seed_stream(labelled);
-      if (draw_vertex_cuts(params.n, params.k, tables) != 0) {
-        continue;
-      }
-      draw_edge_cuts(params.m, params.k, tables);
-      PrefixSink tried(prefix, whole, line_end);
-      (void)write_case(params, tables, tried);  // stops at the first difference
-      if (!tried.matched()) {
-        continue;
-      }
-      if (!whole) {
-        // The rest of the file, from its start, against the case made again.
-        std::unique_ptr<ByteSource> again;
-        if (Outcome opened = streams.read_file(command.check, again); !opened.ok()) {
-          return unreadable(command.check, opened.message);
-        }
-        if (Outcome prepared = prepare(params, tables, state); !prepared.ok()) {
-          continue;
-        }
-        CompareSink compare(*again, line_end, DigestSink::kBlockBytes);
-        (void)write_case(params, tables, compare);
-        const Match match = compare.verdict();
-        if (match == Match::kUnreadable) {
-          return unreadable(command.check, compare.error_message());
-        }
-        if (match != Match::kSame) {
-          continue;
-        }
-      }
+    bool found = false;
+    if (Outcome failed = search.try_seed(params, state, first_label, second_label, found);
+        !failed.ok()) {
+      return failed;
+    }
+    if (found) {
       return say(parameter_line(params, command.seeds_given, state), streams, ExitStatus::kSuccess);
     }
   }
-  const std::string seeds = command.seeds_given
-                                ? "the seeds " + std::to_string(first) + ".." + std::to_string(last)
-                                : "the default seed (--seeds=A..B tries others)";
-  return say("no parameter line makes " + name + ": tried " + std::to_string(params.n) + " " +
-                 std::to_string(params.m) + " K for K = 0..200 with " + seeds,
-             streams, ExitStatus::kMismatch);
+  return say(no_line_makes(name, params, command), streams, ExitStatus::kMismatch);
 }
 
 }  // namespace graphgen
