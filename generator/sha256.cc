@@ -82,7 +82,6 @@ void Sha256::update(std::string_view bytes) {
       return;
     }
     compress(pending_.data());
-    pending_size_ = 0;
   }
   for (; size >= 64; data += 64, size -= 64) {
     compress(data);

@@ -237,3 +237,84 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace graphgen
+
+namespace graphgen {
+namespace {
+
+TEST(CommandLine, OptionsThatMakeSomethingElseOfTheCaseTakeWhatFitsThem) {
+  const struct {
+    std::vector<std::string_view> words;
+    Action action;
+    Product product;
+  } accepted[] = {
+      {{"--digest", "20", "10", "3"}, Action::kGenerate, Product::kDigest},
+      {{"--digest"}, Action::kReadStandardInput, Product::kDigest},
+      {{"--stats", "-o", "f", "--groups=g", "--eol=crlf", "20", "10", "3"},
+       Action::kGenerate,
+       Product::kStats},
+      {{"--check=f", "--eol", "crlf", "20", "10", "3", "5"}, Action::kGenerate, Product::kCheck},
+      {{"--check=f"}, Action::kIdentify, Product::kCase},
+      {{"--check", "f", "--seeds=0..0x10"}, Action::kIdentify, Product::kCase},
+      {{"--self-test"}, Action::kSelfTest, Product::kCase},
+      {{"--eol=lf", "--line-buffered", "20", "10", "3"}, Action::kGenerate, Product::kCase},
+  };
+  for (const auto& row : accepted) {
+    const CommandLine command = read_command_line(row.words);
+    EXPECT_EQ(command.action, row.action) << command.message;
+    EXPECT_EQ(command.product, row.product) << command.message;
+  }
+  const CommandLine searched = read_command_line({"--check=f", "--seeds=3..0x10"});
+  EXPECT_EQ(searched.check, "f");
+  EXPECT_TRUE(searched.seeds_given);
+  EXPECT_EQ(searched.first_seed, 3u);
+  EXPECT_EQ(searched.last_seed, 16u);
+  EXPECT_EQ(read_command_line({"--eol=crlf", "20", "10", "3"}).line_end, "\r\n");
+  EXPECT_EQ(read_command_line({"--eol=lf", "20", "10", "3"}).line_end, "\n");
+  EXPECT_EQ(read_command_line({"20", "10", "3"}).line_end, "");
+}
+
+TEST(CommandLine, RefusesWhatMakesNoSenseTogetherInOneLine) {
+  const struct {
+    std::vector<std::string_view> words;
+    std::string_view message;
+  } refused[] = {
+      {{"--digest", "--check=f", "20", "10", "3"},
+       "--digest and --check do not go together; try 'graphgen --help'"},
+      {{"--stats", "--self-test"},
+       "--stats and --self-test do not go together; try 'graphgen --help'"},
+      {{"--check=f", "-o", "g", "20", "10", "3"},
+       "--check writes a verdict, not a case: it takes no -o or --groups; try 'graphgen --help'"},
+      {{"--check=f", "--groups=g"},
+       "--check writes a verdict, not a case: it takes no -o or --groups; try 'graphgen --help'"},
+      {{"--self-test", "-o", "g"},
+       "--self-test writes a verdict, not a case: it takes no -o or --groups; try 'graphgen "
+       "--help'"},
+      {{"--self-test", "20", "10", "3"},
+       "--self-test makes cases of its own: it takes no N M K; try 'graphgen --help'"},
+      {{"--self-test", "--eol=lf"}, "--self-test takes no --eol; try 'graphgen --help'"},
+      {{"--fitting-seeds=0..9", "--eol=lf", "12", "10", "3"},
+       "--fitting-seeds takes no --eol; try 'graphgen --help'"},
+      {{"--digest", "--line-buffered", "20", "10", "3"},
+       "--digest writes no case to standard output: it takes no --line-buffered; try 'graphgen "
+       "--help'"},
+      {{"--seeds=0..9", "20", "10", "3"},
+       "--seeds goes with --check=FILE and no N M K; try 'graphgen --help'"},
+      {{"--check=f", "--seeds=0..9", "20", "10", "3"},
+       "--seeds goes with --check=FILE and no N M K; try 'graphgen --help'"},
+      {{"--check=f", "--seeds=9..0"}, "the range of --seeds goes up, read 9..0"},
+      {{"--check=f", "--seeds=9"}, "--seeds takes a range A..B, read 9; try 'graphgen --help'"},
+      {{"--eol=cr", "20", "10", "3"}, "--eol takes lf or crlf, read cr; try 'graphgen --help'"},
+      {{"--eol=", "20", "10", "3"},
+       "option '--eol' needs a lf|crlf, read an empty one; try 'graphgen --help'"},
+      {{"--check=", "20", "10", "3"},
+       "option '--check' needs a FILE, read an empty one; try 'graphgen --help'"},
+  };
+  for (const auto& row : refused) {
+    const CommandLine command = read_command_line(row.words);
+    EXPECT_EQ(command.action, Action::kRefuse) << row.message;
+    EXPECT_EQ(command.message, row.message);
+  }
+}
+
+}  // namespace
+}  // namespace graphgen

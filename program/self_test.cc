@@ -91,9 +91,9 @@ std::string built_in_digest(const BuiltInCase& built_in, bool in_blocks, Tables&
   return digest.hex_digest();
 }
 
-Outcome self_test(Streams& streams, Tables& tables) {
-  for (std::size_t i = 0; i < kBuiltInCaseCount; ++i) {
-    const BuiltInCase& built_in = kBuiltInCases[i];
+Outcome self_test(Streams& streams, Tables& tables, const BuiltInCase* cases, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const BuiltInCase& built_in = cases[i];
     for (const bool in_blocks : {false, true}) {
       std::string refusal;
       const std::string digest = built_in_digest(built_in, in_blocks, tables, refusal);
@@ -105,8 +105,8 @@ Outcome self_test(Streams& streams, Tables& tables) {
       }
     }
   }
-  const std::string line = "graphgen " GRAPHGEN_VERSION ": all " +
-                           std::to_string(kBuiltInCaseCount) + " cases match on this build\n";
+  const std::string line = "graphgen " GRAPHGEN_VERSION ": all " + std::to_string(count) +
+                           " cases match on this build\n";
   const Outcome written =
       write_text(line, streams.output(Buffering::kLines, platform::native_line_end()));
   if (!written.ok() && !written.message.empty()) {

@@ -28,10 +28,12 @@ extern const std::size_t kBuiltInCaseCount;
 std::string built_in_digest(const BuiltInCase& built_in, bool in_blocks, Tables& tables,
                             std::string& refusal);
 
-/// --self-test: makes every built-in case in memory, in both forms, and
-/// prints "graphgen X.Y.Z: all N cases match on this build"; or names the
-/// first that differs, a mismatch.
-[[nodiscard]] Outcome self_test(Streams& streams, Tables& tables);
+/// --self-test: makes every case of `cases` (the built-in ones unless
+/// given) in memory, in both forms, and prints "graphgen X.Y.Z: all N cases
+/// match on this build"; or names the first that differs, a mismatch.
+[[nodiscard]] Outcome self_test(Streams& streams, Tables& tables,
+                                const BuiltInCase* cases = kBuiltInCases,
+                                std::size_t count = kBuiltInCaseCount);
 
 }  // namespace graphgen
 

@@ -1,0 +1,241 @@
+// What a run makes of a case instead of writing it (--digest, --stats,
+// --check), the line ends it is written with (--eol), and --self-test.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "generator/sha256.h"
+#include "generator/test_cases.h"
+#include "program/job.h"
+#include "program/self_test.h"
+#include "program/test_streams.h"
+
+namespace graphgen {
+namespace {
+
+Outcome run(std::vector<std::string_view> words, MemoryStreams& streams) {
+  static Tables tables;
+  return carry_out(read_command_line(words), streams, tables);
+}
+
+std::string sha256(std::string_view bytes) {
+  Sha256 sha;
+  sha.update(bytes);
+  return sha.hex_digest();
+}
+
+std::string with_crlf(std::string_view text) {
+  std::string crlf;
+  for (const char ch : text) {
+    crlf += ch == '\n' ? "\r\n" : std::string(1, ch);
+  }
+  return crlf;
+}
+
+/// The groups of 20 10 3 (see the labelling of 20 10 3).
+constexpr std::string_view kGroups = "3 4 10 15 19\n2 8 11 16 17 20\n1 5 6 7 9 12 13 14 18\n";
+
+TEST(Digest, IsTheSha256OfTheCaseAsItWouldBeWrittenInEitherForm) {
+  const std::string digest = sha256(kTwentyTenThree) + "  -\n";
+  MemoryStreams arguments;
+  ASSERT_TRUE(run({"--digest", "20", "10", "3"}, arguments).ok());
+  EXPECT_EQ(arguments.output_text(), digest);
+  MemoryStreams input("20 10 3\n");
+  ASSERT_TRUE(run({"--digest"}, input).ok());
+  EXPECT_EQ(input.output_text(), digest);
+  MemoryStreams crlf;
+  ASSERT_TRUE(run({"--digest", "--eol=crlf", "20", "10", "3", "2003"}, crlf).ok());
+  EXPECT_EQ(crlf.output_text(), sha256(with_crlf(kTwentyTenThree)) + "  -\n");
+}
+
+TEST(Digest, AndStatsGoWhereOTellsAndTheGroupsAreWrittenToo) {
+  for (const std::string_view option : {"--digest", "--stats"}) {
+    MemoryStreams streams;
+    ASSERT_TRUE(run({option, "-o", "out", "--groups=g", "20", "10", "3"}, streams).ok());
+    EXPECT_EQ(streams.output_text(), "");
+    EXPECT_EQ(streams.files.at("g"), kGroups);
+    const std::string& out = streams.files.at("out");
+    EXPECT_EQ(out.substr(0, option == "--digest" ? 64 : 5),
+              option == "--digest" ? sha256(kTwentyTenThree) : "n 20\n");
+  }
+}
+
+TEST(LineEnds, CrLfEndsEveryLineOfTheCaseAndTheGroups) {
+  MemoryStreams streams;
+  ASSERT_TRUE(run({"--eol=crlf", "-o", "case", "--groups=g", "20", "10", "3"}, streams).ok());
+  EXPECT_EQ(streams.files.at("case"), with_crlf(kTwentyTenThree));
+  EXPECT_EQ(streams.files.at("g"), with_crlf(kGroups));
+  for (const std::vector<std::string_view>& words :
+       {std::vector<std::string_view>{"--eol=crlf", "20", "10", "3"}, {"--eol=crlf"}}) {
+    MemoryStreams out("20 10 3\n");
+    ASSERT_TRUE(run(words, out).ok());
+    EXPECT_EQ(out.output_text(), with_crlf(kTwentyTenThree)) << words.size();
+  }
+  MemoryStreams lf;
+  ASSERT_TRUE(run({"--eol=lf", "20", "10", "3"}, lf).ok());
+  EXPECT_EQ(lf.output_text(), kTwentyTenThree);
+}
+
+struct CheckRow {
+  std::vector<std::string_view> words;
+  std::string file;  // what "f" holds
+  ExitStatus status;
+  std::string said;  // on standard output
+};
+
+TEST(Check, SaysWhetherTheFileIsTheCaseAndWhereItDiffers) {
+  std::string changed(kTwentyTenThree);
+  changed[changed.find("20 8")] = '4';  // line 5
+  const CheckRow rows[] = {
+      {{"--check=f", "20", "10", "3"},
+       std::string(kTwentyTenThree),
+       ExitStatus::kSuccess,
+       "f is the case 20 10 3\n"},
+      {{"--check=f", "20", "10", "3", "2003"},
+       std::string(kTwentyTenThree),
+       ExitStatus::kSuccess,
+       "f is the case 20 10 3 2003\n"},
+      {{"--check=f", "20", "10", "3"},
+       changed,
+       ExitStatus::kMismatch,
+       "f differs at line 5: expected \"20 8\", found \"40 8\"\n"},
+      {{"--check=f", "20", "10", "3"},
+       with_crlf(kTwentyTenThree),
+       ExitStatus::kMismatch,
+       "f differs only in its line ends: CR LF where the case 20 10 3 has LF\n"},
+      {{"--check=f", "--eol=crlf", "20", "10", "3"},
+       with_crlf(kTwentyTenThree),
+       ExitStatus::kSuccess,
+       "f is the case 20 10 3\n"},
+      {{"--check=f", "20", "10", "3"},
+       "20 10\n3 15\n4 3\n19 4\n",
+       ExitStatus::kMismatch,
+       "f is shorter than the case 20 10 3: it ends after line 4\n"},
+      {{"--check=f", "20", "10", "3"},
+       std::string(kTwentyTenThree) + "\n",
+       ExitStatus::kMismatch,
+       "f is longer than the case 20 10 3: it goes on after line 11, the case's last\n"},
+  };
+  for (const CheckRow& row : rows) {
+    MemoryStreams streams;
+    streams.files["f"] = row.file;
+    const Outcome outcome = run(row.words, streams);
+    EXPECT_EQ(outcome.status, row.status) << row.said;
+    EXPECT_EQ(outcome.message, "");
+    EXPECT_EQ(streams.output_text(), row.said);
+    EXPECT_EQ(streams.files.size(), 1u);  // nothing written
+  }
+  MemoryStreams missing;
+  const Outcome outcome = run({"--check=nowhere", "20", "10", "3"}, missing);
+  EXPECT_EQ(outcome.status, ExitStatus::kIoError);
+  EXPECT_EQ(outcome.message, "cannot read nowhere: No such file or directory");
+  EXPECT_EQ(missing.output_text(), "");
+}
+
+/// The case `words` makes, as text.
+std::string made(std::vector<std::string_view> words) {
+  MemoryStreams streams;
+  EXPECT_TRUE(run(std::move(words), streams).ok());
+  return streams.output_text();
+}
+
+TEST(Check, AloneFindsTheParameterLineThatMakesTheFile) {
+  const struct {
+    std::string file;
+    std::vector<std::string_view> words;
+    std::string said;
+  } rows[] = {
+      {std::string(kTwentyTenThree), {"--check=f"}, "20 10 3\n"},
+      {made({"5", "0", "0"}), {"--check=f"}, "5 0 0\n"},
+      {made({"--eol=crlf", "60", "300", "10"}), {"--check=f"}, "60 300 10\n"},
+      {made({"40", "100", "10", "102"}), {"--check=f", "--seeds=0..1000"}, "40 100 10 102\n"},
+      // k = 200, in many blocks: matched past the first bytes too.
+      {made({"30000", "32768", "200", "7"}), {"--check=f", "--seeds=3..9"}, "30000 32768 200 7\n"},
+      {made({"30000", "100000", "1", "2147483647"}),
+       {"--check=f", "--seeds=2147483640..2147483647"},
+       "30000 100000 1 2147483647\n"},
+  };
+  for (const auto& row : rows) {
+    MemoryStreams streams;
+    streams.files["f"] = row.file;
+    const Outcome outcome = run(row.words, streams);
+    EXPECT_TRUE(outcome.ok()) << row.said << outcome.message;
+    EXPECT_EQ(streams.output_text(), row.said);
+  }
+}
+
+TEST(Check, AloneRefusesAFileThatNoParameterLineMakes) {
+  std::string late(made({"30000", "32768", "200", "7"}));
+  late[late.size() - 3] = late[late.size() - 3] == '1' ? '2' : '1';  // past the first block
+  const struct {
+    std::string file;
+    std::vector<std::string_view> words;
+    std::string said;
+  } rows[] = {
+      {made({"40", "100", "10", "102"}),
+       {"--check=f"},
+       "no parameter line makes f: tried 40 100 K for K = 0..200 with the default seed "
+       "(--seeds=A..B tries others)\n"},
+      {late,
+       {"--check=f", "--seeds=6..8"},
+       "no parameter line makes f: tried 30000 32768 K for K = 0..200 with the seeds 6..8\n"},
+      {"20 10\n3 15\n4 3\n19 4\n",
+       {"--check=f"},
+       "no parameter line makes f: tried 20 10 K for K = 0..200 with the default seed "
+       "(--seeds=A..B tries others)\n"},
+      {"hello\n",
+       {"--check=f"},
+       "f is not a graphgen case: its first line is not \"N M\" with N in 1..30000 and M in "
+       "0..2147483647\n"},
+      {"",
+       {"--check=f"},
+       "f is not a graphgen case: its first line is not \"N M\" with N in 1..30000 and M in "
+       "0..2147483647\n"},
+  };
+  for (const auto& row : rows) {
+    MemoryStreams streams;
+    streams.files["f"] = row.file;
+    const Outcome outcome = run(row.words, streams);
+    EXPECT_EQ(outcome.status, ExitStatus::kMismatch) << row.said;
+    EXPECT_EQ(streams.output_text(), row.said);
+  }
+}
+
+TEST(SelfTest, PassesOnThisBuildAndNamesACaseThatDiffers) {
+  MemoryStreams streams;
+  static Tables tables;
+  ASSERT_TRUE(self_test(streams, tables).ok());
+  EXPECT_EQ(streams.output_text(), "graphgen " GRAPHGEN_VERSION ": all " +
+                                       std::to_string(kBuiltInCaseCount) +
+                                       " cases match on this build\n");
+  // A digest that is not the case's: the case is named, and nothing said.
+  const BuiltInCase wrong[] = {
+      kBuiltInCases[0],
+      {false, "20 10 3 2004", kBuiltInCases[0].sha256},
+  };
+  MemoryStreams failing;
+  const Outcome outcome = self_test(failing, tables, wrong, 2);
+  EXPECT_EQ(outcome.status, ExitStatus::kMismatch);
+  EXPECT_NE(outcome.message.find("'graphgen 20 10 3 2004'"), std::string::npos) << outcome.message;
+  EXPECT_EQ(failing.output_text(), "");
+}
+
+TEST(SelfTest, EveryBuiltInDigestIsTheCaseInBothForms) {
+  static Tables tables;
+  for (std::size_t i = 0; i < kBuiltInCaseCount; ++i) {
+    for (const bool in_blocks : {false, true}) {
+      std::string refusal;
+      EXPECT_EQ(built_in_digest(kBuiltInCases[i], in_blocks, tables, refusal),
+                kBuiltInCases[i].sha256)
+          << kBuiltInCases[i].text << (in_blocks ? " in blocks" : " line by line") << refusal;
+    }
+  }
+  // The first row is the documented case: its digest is that text's.
+  EXPECT_EQ(std::string(kBuiltInCases[0].sha256), sha256(kTwentyTenThree));
+}
+
+}  // namespace
+}  // namespace graphgen

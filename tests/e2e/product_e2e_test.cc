@@ -1,0 +1,102 @@
+// The built binary making something else of a case: a digest, a check of a
+// file, a summary, CR LF line ends, and its self-test.
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "generator/test_cases.h"
+#include "tests/e2e/e2e_support.h"
+
+namespace graphgen::e2e {
+namespace {
+
+// SHA-256 of the documented case 20 10 3 (kTwentyTenThree), as sha256sum
+// prints it for standard input; and of 30000 1000000 1, both as the table
+// of locked outputs holds them.
+constexpr const char* kTwentyTenThreeDigest =
+    "08bf0843bc8a45e515a154d0b481906100754324fc49bf8939c725359d54625b  -\n";
+constexpr const char* kMillionLinesDigest =
+    "5990e444c21830ccbb0da5f559a693f5122913c090d5dbadebd5958f8e06b779  -\n";
+
+std::string with_crlf(std::string_view text) {
+  std::string crlf;
+  for (const char ch : text) {
+    crlf += ch == '\n' ? "\r\n" : std::string(1, ch);
+  }
+  return crlf;
+}
+
+TEST(Products, DigestIsWhatSha256sumPrintsOfTheCase) {
+  Finished f = run_with_args({"--digest", "20", "10", "3"});
+  expect_exit(f, 0);
+  EXPECT_EQ(f.out, kTwentyTenThreeDigest);
+  EXPECT_EQ(f.err, "");
+  f = run_with_pipes("20 10 3\n");
+  expect_exit(f, 0);
+  ASSERT_EQ(f.out, kTwentyTenThree);
+  f = run_with_args({"--digest", "30000", "1000000", "1"});
+  expect_exit(f, 0);
+  EXPECT_EQ(f.out, kMillionLinesDigest);
+}
+
+TEST(Products, CheckSaysWhetherAFileIsTheCaseWithItsStatus) {
+  const TempFile same{kTwentyTenThree};
+  std::string changed(kTwentyTenThree);
+  changed[changed.find("17 8")] = '7';  // line 8
+  const TempFile other{changed};
+  Finished f = run_with_args({"--check=" + same.path(), "20", "10", "3"});
+  expect_exit(f, 0);
+  EXPECT_EQ(f.out, same.path() + " is the case 20 10 3\n");
+  EXPECT_EQ(f.err, "");
+  f = run_with_args({"--check=" + other.path(), "20", "10", "3"});
+  expect_exit(f, 1);
+  EXPECT_EQ(f.out, other.path() + " differs at line 8: expected \"17 8\", found \"77 8\"\n");
+  EXPECT_EQ(f.err, "");
+  f = run_with_args({"--check=" + same.path()});
+  expect_exit(f, 0);
+  EXPECT_EQ(f.out, "20 10 3\n");
+  f = run_with_args({"--check=/nonexistent/case.in", "20", "10", "3"});
+  expect_exit(f, 1);
+  EXPECT_EQ(f.out, "");
+  expect_message(f, {"/nonexistent/case.in"});
+}
+
+TEST(Products, CrLfEndsTheLinesOfBothFiles) {
+  const TempFile placeholder{""};
+  const std::string out = placeholder.path() + ".in";
+  const std::string groups = placeholder.path() + ".groups";
+  const Finished f =
+      run_with_args({"--eol=crlf", "-o", out, "--groups=" + groups, "20", "10", "3"});
+  expect_exit(f, 0);
+  EXPECT_EQ(f.out, "");
+  EXPECT_EQ(file_content(out), with_crlf(kTwentyTenThree));
+  EXPECT_EQ(file_content(groups),
+            with_crlf("3 4 10 15 19\n2 8 11 16 17 20\n1 5 6 7 9 12 13 14 18\n"));
+  unlink(out.c_str());
+  unlink(groups.c_str());
+}
+
+TEST(Products, SelfTestAndStatsPrintTheirLines) {
+  Finished f = run_with_args({"--self-test"});
+  expect_exit(f, 0);
+  EXPECT_EQ(f.out.rfind("graphgen " GRAPHGEN_VERSION ": all ", 0), 0u) << f.out;
+  EXPECT_NE(f.out.find(" cases match on this build\n"), std::string::npos) << f.out;
+  f = run_with_args({"--stats", "20", "10", "3"});
+  expect_exit(f, 0);
+  EXPECT_EQ(f.out.rfind("n 20\nm 10\nk 3\n", 0), 0u) << f.out;
+  EXPECT_NE(f.out.find("\ncomponents 10\n"), std::string::npos) << f.out;
+}
+
+TEST(Products, OptionsThatDoNotGoTogetherAreRefusedWithNothingWritten) {
+  const Finished f = run_with_args({"--digest", "--check=x", "20", "10", "3"});
+  expect_exit(f, 2);
+  EXPECT_EQ(f.out, "");
+  expect_message(f, {"--digest", "--check"});
+}
+
+}  // namespace
+}  // namespace graphgen::e2e
