@@ -15,15 +15,23 @@
 //
 //   Usage: graphgen [OPTION]... N M K [SEED]
 //          graphgen [OPTION]... < FILE    (N M K read from standard input)
+//          graphgen --check=FILE [--seeds=A..B]    (the N M K [SEED] of FILE)
+//          graphgen --self-test
 //   Writes one test case for a graph problem: a line "N M", then M edge lines,
 //   each joining two distinct vertices of one of K hidden groups of the N
 //   vertices, under shuffled labels. The same N M K and SEED give the same
 //   bytes in every version and on every platform.
 //
-//     -o, --output=FILE  write the case to FILE, which appears whole or not at all
+//     -o, --output=FILE  write the output to FILE, which appears whole or not at all
 //         --groups=FILE  write the K groups to FILE, one line of sorted labels each
 //         --line-buffered  write each line as soon as it is made
+//         --eol=lf|crlf  end lines of the case and the groups with LF or CR LF
+//         --digest       print the SHA-256 of the case, as sha256sum does
+//         --check=FILE   tell whether FILE is the case; alone, find what makes it
+//         --seeds=A..B   with --check=FILE alone, try these seeds, not the default
+//         --stats        print a summary of the case instead of the case
 //         --fitting-seeds=A..B  print the seeds in A..B that fit the groups
+//         --self-test    check that this build makes the cases it should
 //     -h, --help         print this help and exit
 //         --version      print the version and exit
 //         --             end the options
@@ -42,9 +50,13 @@
 //   read from standard input, each line is written as soon as it is made, as
 //   it always was, for a reader that takes lines as they come.
 //
-//   Exit status: 0 the case was written; 1 reading or writing failed; 2 the
-//   input was refused and nothing was written; 128+S stopped by signal S, with
-//   whole lines written. The manual page (man graphgen) says more.
+//   Without the case, --digest, --stats, --check and --self-test print one
+//   line or a few; the default line end is LF, CR LF on Windows.
+//
+//   Exit status: 0 the case was written (for --check, FILE is the case); 1
+//   reading or writing failed, or --check or --self-test found other bytes; 2
+//   the input was refused and nothing was written; 128+S stopped by signal S,
+//   with whole lines written. The manual page (man graphgen) says more.
 //
 // MIT License
 //
@@ -133,6 +145,19 @@ class ByteSource {
   /// Called once the reader needs no more bytes, whether it accepted the
   /// input or not.
   virtual void finish() {}
+  /// The next bytes, up to `size` of them, for a reader that takes many:
+  /// how many were read, 0 at the end, or -1 after an error.
+  virtual long read(unsigned char* buffer, std::size_t size) {
+    long count = 0;
+    for (; static_cast<std::size_t>(count) < size; ++count) {
+      const int byte = next();
+      if (byte < 0) {
+        return count > 0 ? count : (byte == kEnd ? 0 : -1);
+      }
+      buffer[count] = static_cast<unsigned char>(byte);
+    }
+    return count;
+  }
 };
 
 /// Where the lines of a test case go. Each call hands over one whole line,
@@ -176,11 +201,30 @@ class LineSink {
   virtual std::string_view line_end() const { return "\n"; }
 };
 
+/// The two line ends a case can have: LF, and CR LF, which Windows tools
+/// want.
+inline constexpr std::string_view kLf = "\n";
+inline constexpr std::string_view kCrLf = "\r\n";
+
+/// `line`, which ends in "\n", with `line_end` (kLf or kCrLf) instead: itself
+/// for LF, built in `buffer` for CR LF. Inline, as it is on the way of every
+/// line.
+inline std::string_view with_line_end(std::string_view line, std::string_view line_end,
+                                      std::string& buffer) {
+  if (line_end.size() == 1) {
+    return line;
+  }
+  buffer.assign(line.substr(0, line.size() - 1));
+  buffer += line_end;
+  return buffer;
+}
+
 /// Process exit statuses; scripts rely on these values.
 enum class ExitStatus : int {
   kSuccess = 0,   // the whole test case was written
   kIoError = 1,   // standard input or output failed; output may hold whole lines only
   kRejected = 2,  // the input was refused; nothing was written to standard output
+  kMismatch = 1,  // --check and --self-test: the bytes are not what they should be
 };
 
 /// How a step ended, wherever a step can fail and its message reaches the
@@ -199,6 +243,9 @@ struct Outcome {
   }
   static Outcome rejected(std::string message) {
     return {ExitStatus::kRejected, std::move(message)};
+  }
+  static Outcome mismatch(std::string message) {
+    return {ExitStatus::kMismatch, std::move(message)};
   }
 };
 
@@ -1251,6 +1298,8 @@ void shuffle_labels(std::int32_t n, Tables& tables) {
 #ifndef GRAPHGEN_GENERATOR_GROUP_CUT_POINTS_H_
 #define GRAPHGEN_GENERATOR_GROUP_CUT_POINTS_H_
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 
@@ -1275,6 +1324,35 @@ constexpr bool cuts_conflict(std::int32_t earlier, std::int32_t drawn) {
 /// of that cut point (2..k-1). Returns 0 when all were drawn. The first cut
 /// point has nothing to conflict with and always passes, whatever n is.
 [[nodiscard]] std::int32_t draw_vertex_cuts(std::int32_t n, std::int32_t k, Tables& tables);
+
+/// Draws vertex cut points one at a time, as draw_vertex_cuts() draws them,
+/// for a caller that tries k = 2, 3, ... with one labelling: after the
+/// count()th next(), the stream stands where draw_vertex_cuts(n, count() + 1)
+/// leaves it, and its cut points are the first count() drawn.
+class VertexCuts {
+ public:
+  /// For n vertices; the stream where the first cut point is drawn.
+  explicit VertexCuts(std::int32_t n) : n_(n) {}
+  /// Draws the next cut point; false, with no draw, when no value is left
+  /// for it (draw_vertex_cuts() refuses every larger k then), or when
+  /// kMaxK - 1 are drawn.
+  bool next();
+  /// The cut point next() drew last.
+  std::int32_t last() const { return drawn_[static_cast<std::size_t>(count_ - 1)]; }
+  /// The smallest cut point drawn: where group 1 ends.
+  std::int32_t smallest() const { return sorted_[0]; }
+  std::int32_t count() const { return count_; }
+
+ private:
+  std::int32_t n_;
+  std::int32_t count_ = 0;
+  std::array<std::int32_t, kMaxK> drawn_{};   // in the order drawn
+  std::array<std::int32_t, kMaxK> sorted_{};  // the same, in increasing order
+};
+
+/// Sets d[0] = 0 and d[k] = m, then draws d[1..k-1] as draw_edge_cuts()
+/// does, and leaves them in the order drawn.
+void draw_edge_cut_points(std::int32_t m, std::int32_t k, Tables& tables);
 
 /// Sets d[0] = 0 and d[k] = m, then draws d[1..k-1] in 2..m-1, pairwise
 /// distinct, and sorts d[1..k]. Requires 0 <= k <= 200, and m >= k + 1 when
@@ -1303,25 +1381,6 @@ namespace {
 /// its sign.
 std::int32_t draw(std::int32_t bound, std::int16_t offset) {
   return static_cast<std::int16_t>(random(low16(bound)) + offset);
-}
-
-/// Whether entry i of `table` conflicts with one of entries 1..i-1, tested in
-/// increasing order; the test has no side effects, so stopping at the first
-/// conflict changes nothing.
-template <typename Conflict>
-bool conflicts_with_earlier(const CutTable& table, std::int32_t i, Conflict conflict) {
-  const std::int32_t value = table[at(i)];
-  return std::any_of(table.begin() + 1, table.begin() + i,
-                     [&](std::int32_t earlier) { return conflict(earlier, value); });
-}
-
-bool near_earlier_cut(const Tables& tables, std::int32_t i) {
-  return conflicts_with_earlier(tables.c, i, cuts_conflict);
-}
-
-bool equal_to_earlier_cut(const Tables& tables, std::int32_t i) {
-  return conflicts_with_earlier(
-      tables.d, i, [](std::int32_t earlier, std::int32_t value) { return earlier == value; });
 }
 
 /// Inserts `value` into sorted[0..count-1], keeping it in increasing order.
@@ -1359,34 +1418,59 @@ std::int32_t first_free_cut(const std::int32_t* sorted_cuts, std::int32_t count,
   return candidate <= n - 4 ? candidate : 0;
 }
 
+bool VertexCuts::next() {
+  // The accepted cut points in increasing order tell before each draw
+  // whether any value can still pass; without room the draws would never
+  // end. The first cut point has nothing to conflict with and always passes.
+  if (count_ >= kMaxK - 1 || (count_ > 0 && first_free_cut(sorted_.data(), count_, n_) == 0)) {
+    return false;
+  }
+  const auto earlier = drawn_.begin();
+  const auto end = drawn_.begin() + count_;
+  std::int32_t value = 0;
+  do {
+    value = draw(n_ - 6, 3);
+  } while (
+      std::any_of(earlier, end, [value](std::int32_t cut) { return cuts_conflict(cut, value); }));
+  drawn_[at(count_)] = value;
+  insert_sorted(sorted_, count_, value);
+  ++count_;
+  return true;
+}
+
 std::int32_t draw_vertex_cuts(std::int32_t n, std::int32_t k, Tables& tables) {
   tables.c[0] = 0;
   tables.c[at(k)] = n;
-  // The accepted cut points in increasing order, to tell before each draw
-  // whether any value can still pass; without room the draws would never end.
-  // The first cut point has nothing to conflict with and always passes.
-  std::array<std::int32_t, kMaxK> accepted{};
+  VertexCuts cuts(n);
   for (std::int32_t i = 1; i <= k - 1; ++i) {
-    if (i > 1 && first_free_cut(accepted.data(), i - 1, n) == 0) {
+    if (!cuts.next()) {
       return i;
     }
-    do {
-      tables.c[at(i)] = draw(n - 6, 3);
-    } while (near_earlier_cut(tables, i));
-    insert_sorted(accepted, i - 1, tables.c[at(i)]);
+    tables.c[at(i)] = cuts.last();
   }
   sort_cuts(tables.c, k);
   return 0;
 }
 
-void draw_edge_cuts(std::int32_t m, std::int32_t k, Tables& tables) {
+void draw_edge_cut_points(std::int32_t m, std::int32_t k, Tables& tables) {
   tables.d[0] = 0;
   tables.d[at(k)] = m;
+  // A draw equal to an earlier one is drawn again. Every draw is a 16-bit
+  // value, so one bit for each tells it at once, where comparing with the
+  // earlier ones would cost k*k for a search that tries every k.
+  std::array<std::uint64_t, 65536 / 64> drawn{};
   for (std::int32_t i = 1; i <= k - 1; ++i) {
+    std::uint16_t bits = 0;
     do {
       tables.d[at(i)] = draw(m - 2, 2);
-    } while (equal_to_earlier_cut(tables, i));
+      bits = static_cast<std::uint16_t>(tables.d[at(i)]);
+    } while ((drawn[bits / 64u] >> (bits % 64u) & 1u) != 0);
+    drawn[bits / 64u] |= std::uint64_t{1} << (bits % 64u);
   }
+}
+
+void draw_edge_cuts(std::int32_t m, std::int32_t k, Tables& tables) {
+  draw_edge_cut_points(m, k, tables);
   sort_cuts(tables.d, k);
 }
 
@@ -1413,6 +1497,12 @@ class LineSink;
 ///
 /// Returns false as soon as `out` refuses a line; no draw is made after that.
 [[nodiscard]] bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out);
+
+/// The positions of the first edge that emit_edges() draws for a group of
+/// the positions 1..n1, drawn from the stream where it stands, which is left
+/// there: for a caller that looks for a case by its first edge line without
+/// making the case.
+void first_edge(std::int32_t n1, std::int32_t& a, std::int32_t& b);
 
 }  // namespace graphgen
 
@@ -1561,6 +1651,11 @@ bool emit_line_by_line(std::int32_t first, std::int32_t n1, std::int32_t m1, con
 
 }  // namespace
 
+void first_edge(std::int32_t n1, std::int32_t& a, std::int32_t& b) {
+  std::uint32_t state = stream_state();
+  draw_distinct_pair(state, 0, low16(n1), a, b);
+}
+
 bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out) {
   if (k < 1) {
     return true;
@@ -1691,6 +1786,757 @@ Outcome generate(const CaseParameters& params, LineSink& out, Tables& tables, st
                  const WrappedLiterals& wrapped) {
   Outcome prepared = prepare(params, tables, state, wrapped);
   return prepared.status == ExitStatus::kSuccess ? write_case(params, tables, out) : prepared;
+}
+
+}  // namespace graphgen
+
+// ---- generator/sha256.cc ----
+// ---- generator/sha256.h ----
+#ifndef GRAPHGEN_GENERATOR_SHA256_H_
+#define GRAPHGEN_GENERATOR_SHA256_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace graphgen {
+
+/// SHA-256 (FIPS 180-4) of a stream of bytes, fed in pieces of any size.
+class Sha256 {
+ public:
+  Sha256();
+  /// Adds `bytes` to the message.
+  void update(std::string_view bytes);
+  /// The digest of everything added, in lowercase hex, as sha256sum prints
+  /// it. Ends the message: call it once.
+  std::string hex_digest();
+
+ private:
+  void compress(const unsigned char* block);
+
+  std::array<std::uint32_t, 8> state_;
+  std::array<unsigned char, 64> pending_{};  // the bytes of an unfinished block
+  std::size_t pending_size_ = 0;
+  std::uint64_t length_ = 0;  // bytes added so far
+};
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_SHA256_H_
+// ---- end of generator/sha256.h ----
+
+#include <algorithm>
+#include <cstring>
+
+namespace graphgen {
+
+namespace {
+
+constexpr std::array<std::uint32_t, 64> kRoundConstants = {
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+
+constexpr std::uint32_t rotate_right(std::uint32_t value, int bits) {
+  return (value >> bits) | (value << (32 - bits));
+}
+
+}  // namespace
+
+Sha256::Sha256()
+    : state_{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+             0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {}
+
+void Sha256::compress(const unsigned char* block) {
+  std::array<std::uint32_t, 64> w{};
+  for (std::size_t i = 0; i < 16; ++i) {
+    w[i] = std::uint32_t{block[4 * i]} << 24 | std::uint32_t{block[4 * i + 1]} << 16 |
+           std::uint32_t{block[4 * i + 2]} << 8 | std::uint32_t{block[4 * i + 3]};
+  }
+  for (std::size_t i = 16; i < 64; ++i) {
+    const std::uint32_t s0 =
+        rotate_right(w[i - 15], 7) ^ rotate_right(w[i - 15], 18) ^ (w[i - 15] >> 3);
+    const std::uint32_t s1 =
+        rotate_right(w[i - 2], 17) ^ rotate_right(w[i - 2], 19) ^ (w[i - 2] >> 10);
+    w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+  }
+  std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
+  std::uint32_t e = state_[4], f = state_[5], g = state_[6], h = state_[7];
+  for (std::size_t i = 0; i < 64; ++i) {
+    const std::uint32_t s1 = rotate_right(e, 6) ^ rotate_right(e, 11) ^ rotate_right(e, 25);
+    const std::uint32_t choice = (e & f) ^ (~e & g);
+    const std::uint32_t t1 = h + s1 + choice + kRoundConstants[i] + w[i];
+    const std::uint32_t s0 = rotate_right(a, 2) ^ rotate_right(a, 13) ^ rotate_right(a, 22);
+    const std::uint32_t majority = (a & b) ^ (a & c) ^ (b & c);
+    const std::uint32_t t2 = s0 + majority;
+    h = g;
+    g = f;
+    f = e;
+    e = d + t1;
+    d = c;
+    c = b;
+    b = a;
+    a = t1 + t2;
+  }
+  state_[0] += a;
+  state_[1] += b;
+  state_[2] += c;
+  state_[3] += d;
+  state_[4] += e;
+  state_[5] += f;
+  state_[6] += g;
+  state_[7] += h;
+}
+
+void Sha256::update(std::string_view bytes) {
+  length_ += bytes.size();
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t size = bytes.size();
+  if (pending_size_ > 0) {
+    const std::size_t taken = std::min(size, pending_.size() - pending_size_);
+    std::memcpy(pending_.data() + pending_size_, data, taken);
+    pending_size_ += taken;
+    data += taken;
+    size -= taken;
+    if (pending_size_ < pending_.size()) {
+      return;
+    }
+    compress(pending_.data());
+  }
+  for (; size >= 64; data += 64, size -= 64) {
+    compress(data);
+  }
+  std::memcpy(pending_.data(), data, size);
+  pending_size_ = size;
+}
+
+std::string Sha256::hex_digest() {
+  // The padding: a 1 bit, zeros up to 56 bytes into a block, then the
+  // message's length in bits, big-endian.
+  const std::uint64_t bits = length_ * 8;
+  unsigned char padding[72] = {0x80};
+  const std::size_t zeros = (pending_size_ < 56 ? 56 : 120) - pending_size_;
+  for (std::size_t i = 0; i < 8; ++i) {
+    padding[zeros + i] = static_cast<unsigned char>(bits >> (56 - 8 * i));
+  }
+  update(std::string_view(reinterpret_cast<const char*>(padding), zeros + 8));
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (const std::uint32_t word : state_) {
+    for (int shift = 28; shift >= 0; shift -= 4) {
+      hex += kHex[(word >> shift) & 0xFu];
+    }
+  }
+  return hex;
+}
+
+}  // namespace graphgen
+
+// ---- generator/block_sink.cc ----
+// ---- generator/block_sink.h ----
+#ifndef GRAPHGEN_GENERATOR_BLOCK_SINK_H_
+#define GRAPHGEN_GENERATOR_BLOCK_SINK_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+
+namespace graphgen {
+
+/// A sink for a program that looks at the bytes of a case instead of
+/// writing them (a digest, a comparison, a summary): the lines reach
+/// consume() with `line_end`, in blocks of whole lines, as a sink of the
+/// system gathers them, or one line a call, as one that hands each line on
+/// by itself. Either way the bytes are the case's, as it would be written.
+class BlockSink : public LineSink {
+ public:
+  /// How the lines arrive: gathered in blocks of `block_bytes`, or, with
+  /// 0, one line a call through write_line().
+  BlockSink(std::string_view line_end, std::size_t block_bytes);
+
+  bool write_line(std::string_view line) override;
+  bool flush() override;
+  std::string error_message() const override { return message_; }
+  bool offers_room() const override { return block_bytes_ > 0; }
+  char* room(std::size_t& bytes) override;
+  bool filled(std::size_t bytes) override;
+  std::string_view line_end() const override { return line_end_; }
+
+ protected:
+  /// Takes the next `bytes`, whole lines. Returns false to stop the run,
+  /// with `message_` set to why, or left empty to end quietly.
+  virtual bool consume(std::string_view bytes) = 0;
+
+  std::string message_;
+
+ private:
+  std::string_view line_end_;
+  std::size_t block_bytes_;
+  std::unique_ptr<char[]> block_;  // block_bytes_ and 8 bytes of slack
+  std::size_t used_ = 0;
+  std::string crlf_line_;
+};
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_BLOCK_SINK_H_
+// ---- end of generator/block_sink.h ----
+
+#include <cstring>
+
+namespace graphgen {
+
+BlockSink::BlockSink(std::string_view line_end, std::size_t block_bytes)
+    : line_end_(line_end), block_bytes_(block_bytes) {
+  if (block_bytes_ > 0) {
+    block_.reset(new char[block_bytes_ + 8]);
+  }
+}
+
+bool BlockSink::write_line(std::string_view text) {
+  const std::string_view line = with_line_end(text, line_end_, crlf_line_);
+  if (block_bytes_ == 0 || line.size() > block_bytes_) {
+    return flush() && consume(line);
+  }
+  std::size_t bytes = line.size();
+  char* const at = room(bytes);
+  if (at == nullptr) {
+    return false;
+  }
+  std::memcpy(at, line.data(), line.size());
+  return filled(line.size());
+}
+
+char* BlockSink::room(std::size_t& bytes) {
+  if (bytes > block_bytes_ - used_ && !flush()) {
+    return nullptr;
+  }
+  bytes = block_bytes_ - used_;
+  return block_.get() + used_;
+}
+
+bool BlockSink::filled(std::size_t bytes) {
+  used_ += bytes;
+  return true;
+}
+
+bool BlockSink::flush() {
+  const std::string_view lines(block_.get(), used_);
+  used_ = 0;
+  return lines.empty() || consume(lines);
+}
+
+}  // namespace graphgen
+
+// ---- generator/case_check.cc ----
+// ---- generator/case_check.h ----
+#ifndef GRAPHGEN_GENERATOR_CASE_CHECK_H_
+#define GRAPHGEN_GENERATOR_CASE_CHECK_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+
+namespace graphgen {
+
+/// How a file compares with a case.
+enum class Match {
+  kSame,          // byte for byte
+  kDiffers,       // a line differs: line(), expected(), found()
+  kOnlyLineEnds,  // the same lines, with the other line end
+  kShorter,       // the file ends before the case does, after line() - 1 whole lines
+  kLonger,        // the file goes on after the case's line() - 1 lines
+  kUnreadable,    // the file could not be read: error_message()
+};
+
+/// Compares the lines it is given, a case as it is made, with a file's
+/// bytes, read as it goes and never more than one block ahead; stops at the
+/// first difference. CR LF against LF at a line's end is not one: the rest
+/// is compared, so that a file that differs only in its line ends says so.
+class CompareSink : public BlockSink {
+ public:
+  /// Compares with what `file` holds, from where it stands; the case's lines
+  /// come with `line_end`, in blocks of `block_bytes` (0: one line a call).
+  CompareSink(ByteSource& file, std::string_view line_end, std::size_t block_bytes);
+
+  /// After the case's last line was flushed, or the run stopped here: the
+  /// verdict, reading on to see whether the file ends with the case.
+  Match verdict();
+  /// The line the verdict is about, counted from 1.
+  std::uint64_t line() const { return line_; }
+  /// For kShorter: whether the file ends inside line(), rather than before it.
+  bool ends_inside_line() const { return ends_inside_; }
+  /// For kDiffers: the line as the case has it and as the file has it,
+  /// without their line ends; the file's cut to its first 64 bytes.
+  const std::string& expected() const { return expected_; }
+  const std::string& found() const { return found_; }
+  /// The line end the file has where the case has the other, for kOnlyLineEnds.
+  std::string_view file_line_end() const { return file_crlf_ ? kCrLf : kLf; }
+
+ protected:
+  bool consume(std::string_view bytes) override;
+
+ private:
+  /// Makes at least one byte of the file ready, unless it is at its end or
+  /// failed; returns whether one is.
+  bool ready();
+  /// Stops at a difference at `bytes[at]`, the case's line started at
+  /// `line_start`.
+  bool differ(std::string_view bytes, std::size_t line_start, std::size_t at);
+
+  ByteSource& file_;
+  std::vector<unsigned char> buffer_;
+  std::size_t begin_ = 0;  // the next byte of buffer_ to compare
+  std::size_t end_ = 0;
+  bool file_failed_ = false;
+  bool stopped_ = false;  // a difference was found
+  Match match_ = Match::kSame;
+  std::uint64_t line_ = 1;
+  bool other_line_ends_ = false;
+  bool file_crlf_ = false;
+  bool ends_inside_ = false;
+  std::string expected_;
+  std::string found_;
+};
+
+/// The header line at the start of `bytes`, "N M" and a line end, as a case
+/// writes it: whether it is one, with n, m and its line end set.
+bool read_header(std::string_view bytes, std::int32_t& n, std::int32_t& m,
+                 std::string_view& line_end);
+
+/// A sink that compares the lines it is given with `prefix`, a file's first
+/// bytes, and stops the run at the first difference or once the prefix is
+/// all matched: for trying many cases against one file.
+class PrefixSink : public BlockSink {
+ public:
+  /// `whole`: the prefix is the whole file, so a case that goes on past it
+  /// differs.
+  PrefixSink(std::string_view prefix, bool whole, std::string_view line_end)
+      : BlockSink(line_end, 0), prefix_(prefix), whole_(whole) {}
+  /// After the run: whether the case so far matched every byte of the prefix,
+  /// and, for a whole file, ended with it.
+  bool matched() const { return !differs_ && offset_ == prefix_.size(); }
+
+ protected:
+  bool consume(std::string_view bytes) override;
+
+ private:
+  std::string_view prefix_;
+  bool whole_;
+  std::size_t offset_ = 0;
+  bool differs_ = false;
+};
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_CASE_CHECK_H_
+// ---- end of generator/case_check.h ----
+
+#include <algorithm>
+#include <cstring>
+
+
+namespace graphgen {
+
+namespace {
+
+constexpr std::size_t kFileBlock = 65536;
+// The most bytes of a file's line that a difference shows.
+constexpr std::size_t kShownLineBytes = 64;
+
+/// `text` without a CR at its end.
+std::string without_cr(std::string text) {
+  if (!text.empty() && text.back() == '\r') {
+    text.pop_back();
+  }
+  return text;
+}
+
+/// Reads a decimal number without a leading zero (but 0 itself) at `at`,
+/// of at most `digits` digits. Returns false if there is none.
+bool read_number(std::string_view bytes, std::size_t& at, std::size_t digits, std::int64_t& value) {
+  const std::size_t start = at;
+  value = 0;
+  while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9' && at - start < digits) {
+    value = value * 10 + (bytes[at] - '0');
+    ++at;
+  }
+  const bool leading_zero = at - start > 1 && bytes[start] == '0';
+  return at > start && !leading_zero && (at == bytes.size() || bytes[at] < '0' || bytes[at] > '9');
+}
+
+}  // namespace
+
+CompareSink::CompareSink(ByteSource& file, std::string_view line_end, std::size_t block_bytes)
+    : BlockSink(line_end, block_bytes), file_(file), buffer_(kFileBlock) {}
+
+bool CompareSink::ready() {
+  if (begin_ < end_) {
+    return true;
+  }
+  if (file_failed_) {
+    return false;
+  }
+  const long got = file_.read(buffer_.data(), buffer_.size());
+  if (got < 0) {
+    file_failed_ = true;
+    message_ = file_.error_message();
+  }
+  begin_ = 0;
+  end_ = got > 0 ? static_cast<std::size_t>(got) : 0;
+  return got > 0;
+}
+
+bool CompareSink::consume(std::string_view bytes) {
+  if (stopped_) {
+    return false;
+  }
+  std::size_t i = 0;
+  std::size_t line_start = 0;  // where the case's current line began in `bytes`
+  while (i < bytes.size()) {
+    if (!ready()) {
+      match_ = file_failed_ ? Match::kUnreadable : Match::kShorter;
+      ends_inside_ = i != line_start;
+      stopped_ = true;
+      return false;
+    }
+    const std::size_t run = std::min(bytes.size() - i, end_ - begin_);
+    const char* const expected = bytes.data() + i;
+    const unsigned char* const found = buffer_.data() + begin_;
+    std::size_t same = 0;
+    if (std::memcmp(expected, found, run) == 0) {
+      same = run;
+    } else {
+      while (static_cast<unsigned char>(expected[same]) == found[same]) {
+        ++same;
+      }
+    }
+    const auto lines = std::count(expected, expected + same, '\n');
+    if (lines > 0) {
+      line_ += static_cast<std::uint64_t>(lines);
+      const char* last = expected + same;
+      while (*(last - 1) != '\n') {
+        --last;
+      }
+      line_start = static_cast<std::size_t>(last - bytes.data());
+    }
+    i += same;
+    begin_ += same;
+    if (same == run) {
+      continue;
+    }
+    // The first byte that differs: a line end of the other kind, or not.
+    const char case_byte = bytes[i];
+    const unsigned char file_byte = buffer_[begin_];
+    if (case_byte == '\r' && file_byte == '\n' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+      other_line_ends_ = true;
+      file_crlf_ = false;
+      i += 2;
+      ++begin_;
+    } else if (case_byte == '\n' && file_byte == '\r') {
+      ++begin_;
+      if (!ready() || buffer_[begin_] != '\n') {
+        found_.assign(1, '\r');
+        return differ(bytes, line_start, i);
+      }
+      other_line_ends_ = true;
+      file_crlf_ = true;
+      ++i;
+      ++begin_;
+    } else {
+      return differ(bytes, line_start, i);
+    }
+    ++line_;
+    line_start = i;
+  }
+  return true;
+}
+
+bool CompareSink::differ(std::string_view bytes, std::size_t line_start, std::size_t at) {
+  const std::size_t line_end = bytes.find('\n', line_start);
+  expected_ = without_cr(std::string(bytes.substr(
+      line_start, (line_end == std::string_view::npos ? bytes.size() : line_end) - line_start)));
+  // Up to the difference the file's line is the case's; then its own bytes.
+  found_ = std::string(bytes.substr(line_start, at - line_start)) + found_;
+  while (found_.size() < kShownLineBytes && ready() && buffer_[begin_] != '\n') {
+    found_ += static_cast<char>(buffer_[begin_++]);
+  }
+  found_ = without_cr(found_);
+  match_ = file_failed_ ? Match::kUnreadable : Match::kDiffers;
+  stopped_ = true;
+  return false;
+}
+
+Match CompareSink::verdict() {
+  if (stopped_) {
+    return match_;
+  }
+  stopped_ = true;
+  if (ready()) {
+    match_ = Match::kLonger;
+  } else if (file_failed_) {
+    match_ = Match::kUnreadable;
+  } else {
+    match_ = other_line_ends_ ? Match::kOnlyLineEnds : Match::kSame;
+  }
+  return match_;
+}
+
+bool read_header(std::string_view bytes, std::int32_t& n, std::int32_t& m,
+                 std::string_view& line_end) {
+  std::size_t at = 0;
+  std::int64_t first = 0;
+  std::int64_t second = 0;
+  if (!read_number(bytes, at, 5, first) || at >= bytes.size() || bytes[at] != ' ' ||
+      !read_number(bytes, ++at, 10, second)) {
+    return false;
+  }
+  if (bytes.substr(at, 1) == kLf) {
+    line_end = kLf;
+  } else if (bytes.substr(at, 2) == kCrLf) {
+    line_end = kCrLf;
+  } else {
+    return false;
+  }
+  if (first < 1 || first > kMaxN || second > INT32_MAX) {
+    return false;
+  }
+  n = static_cast<std::int32_t>(first);
+  m = static_cast<std::int32_t>(second);
+  return true;
+}
+
+bool PrefixSink::consume(std::string_view bytes) {
+  const std::size_t count = std::min(prefix_.size() - offset_, bytes.size());
+  if (std::memcmp(bytes.data(), prefix_.data() + offset_, count) != 0) {
+    differs_ = true;
+    return false;
+  }
+  offset_ += count;
+  if (count < bytes.size()) {
+    // The case goes on past the prefix: past the file's end, for a whole one.
+    differs_ = whole_;
+    return false;
+  }
+  // All of a partial prefix matched: the rest is for a full comparison.
+  return whole_ || offset_ < prefix_.size();
+}
+
+}  // namespace graphgen
+
+// ---- generator/case_stats.cc ----
+// ---- generator/case_stats.h ----
+#ifndef GRAPHGEN_GENERATOR_CASE_STATS_H_
+#define GRAPHGEN_GENERATOR_CASE_STATS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+
+namespace graphgen {
+
+/// Gathers what a summary of a case says about its edges from the case's
+/// lines as they are made: one pass, memory flat in m.
+class StatsSink : public BlockSink {
+ public:
+  /// For a case of `n` vertices and `m` edges.
+  StatsSink(std::int32_t n, std::int32_t m);
+
+  /// The summary, after the whole case: one fact a line, "key value", in
+  /// this order: n, m, k; for k >= 1 the smallest and largest group by
+  /// vertices and by edges, and for k <= 20 each group's vertices and edges;
+  /// the connected components, the largest one's vertices, the isolated
+  /// vertices, the edge lines that repeat an earlier edge (either way
+  /// round), and the largest degree.
+  std::string text(const CaseParameters& params, const Tables& tables);
+
+ protected:
+  bool consume(std::string_view bytes) override;
+
+ private:
+  std::int32_t root(std::int32_t v);
+  void add_edge(std::int32_t a, std::int32_t b);
+  /// Whether the edge {a, b} came before; notes that it has now.
+  bool seen_before(std::int32_t a, std::int32_t b);
+
+  std::int32_t n_;  // vertex count
+  bool header_seen_ = false;
+  std::vector<std::int32_t> parent_;  // union-find over the labels 1..n
+  std::vector<std::int32_t> size_;    // a root's component size
+  std::vector<std::int64_t> degree_;
+  std::uint64_t repeated_ = 0;
+  // Edges seen: a set for a case with few, one bit per pair for the others.
+  std::unordered_set<std::uint32_t> seen_;
+  std::vector<std::uint64_t> seen_bits_;
+};
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_CASE_STATS_H_
+// ---- end of generator/case_stats.h ----
+
+#include <algorithm>
+
+
+namespace graphgen {
+
+namespace {
+
+// Up to this many edges, the edges seen are kept in a set; past it, one bit
+// for each of the n(n-1)/2 pairs (56 MB at n = 30000) costs less.
+constexpr std::int32_t kMostEdgesInASet = 1 << 20;
+
+// Up to this many groups, the summary lists each of them.
+constexpr std::int32_t kMostGroupsListed = 20;
+
+/// The index of the pair {a, b}, a != b, among the pairs of 1..n.
+std::uint32_t pair_index(std::int32_t a, std::int32_t b) {
+  const auto low = static_cast<std::uint32_t>(std::min(a, b) - 1);
+  const auto high = static_cast<std::uint32_t>(std::max(a, b) - 1);
+  return high * (high - 1) / 2 + low;
+}
+
+/// Reads a label at `at`, stepping past it and the byte after it.
+std::int32_t read_label(const char*& at) {
+  std::int32_t value = 0;
+  for (; *at >= '0' && *at <= '9'; ++at) {
+    value = value * 10 + (*at - '0');
+  }
+  ++at;
+  return value;
+}
+
+}  // namespace
+
+StatsSink::StatsSink(std::int32_t n, std::int32_t m)
+    : BlockSink(kLf, 65536),
+      n_(n),
+      parent_(convert<std::size_t>(n + 1)),
+      size_(convert<std::size_t>(n + 1), 1),
+      degree_(convert<std::size_t>(n + 1), 0) {
+  for (std::int32_t v = 0; v <= n; ++v) {
+    parent_[at(v)] = v;
+  }
+  if (m > kMostEdgesInASet) {
+    const std::uint64_t pairs =
+        std::uint64_t{convert<std::uint32_t>(n)} * convert<std::uint32_t>(n - 1) / 2;
+    seen_bits_.assign(convert<std::size_t>(pairs / 64 + 1), 0);
+  }
+}
+
+std::int32_t StatsSink::root(std::int32_t v) {
+  while (parent_[at(v)] != v) {
+    parent_[at(v)] = parent_[at(parent_[at(v)])];
+    v = parent_[at(v)];
+  }
+  return v;
+}
+
+bool StatsSink::seen_before(std::int32_t a, std::int32_t b) {
+  const std::uint32_t index = pair_index(a, b);
+  if (seen_bits_.empty()) {
+    return !seen_.insert(index).second;
+  }
+  std::uint64_t& word = seen_bits_[index / 64];
+  const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+  const bool before = (word & bit) != 0;
+  word |= bit;
+  return before;
+}
+
+void StatsSink::add_edge(std::int32_t a, std::int32_t b) {
+  ++degree_[at(a)];
+  ++degree_[at(b)];
+  if (seen_before(a, b)) {
+    ++repeated_;
+  }
+  std::int32_t ra = root(a);
+  std::int32_t rb = root(b);
+  if (ra != rb) {
+    if (size_[at(ra)] < size_[at(rb)]) {
+      std::swap(ra, rb);
+    }
+    parent_[at(rb)] = ra;
+    size_[at(ra)] += size_[at(rb)];
+  }
+}
+
+bool StatsSink::consume(std::string_view bytes) {
+  const char* at = bytes.data();
+  const char* const end = bytes.data() + bytes.size();
+  if (!header_seen_) {
+    at = std::find(at, end, '\n') + 1;
+    header_seen_ = true;
+  }
+  while (at < end) {
+    const std::int32_t a = read_label(at);
+    const std::int32_t b = read_label(at);
+    add_edge(a, b);
+  }
+  return true;
+}
+
+std::string StatsSink::text(const CaseParameters& params, const Tables& tables) {
+  std::string text;
+  const auto fact = [&text](const std::string& key, std::int64_t value) {
+    text += key + " " + std::to_string(value) + "\n";
+  };
+  fact("n", params.n);
+  fact("m", params.m);
+  fact("k", params.k);
+  if (params.k >= 1) {
+    std::int32_t smallest = INT32_MAX, largest = 0, fewest = INT32_MAX, most = 0;
+    for (std::int32_t i = 1; i <= params.k; ++i) {
+      const std::int32_t vertices = tables.c[at(i)] - tables.c[at(i - 1)];
+      const std::int32_t edges = tables.d[at(i)] - tables.d[at(i - 1)];
+      smallest = std::min(smallest, vertices);
+      largest = std::max(largest, vertices);
+      fewest = std::min(fewest, edges);
+      most = std::max(most, edges);
+    }
+    fact("smallest_group_vertices", smallest);
+    fact("largest_group_vertices", largest);
+    fact("fewest_group_edges", fewest);
+    fact("most_group_edges", most);
+    if (params.k <= kMostGroupsListed) {
+      for (std::int32_t i = 1; i <= params.k; ++i) {
+        const std::string group = "group_" + std::to_string(i);
+        fact(group + "_vertices", tables.c[at(i)] - tables.c[at(i - 1)]);
+        fact(group + "_edges", tables.d[at(i)] - tables.d[at(i - 1)]);
+      }
+    }
+  }
+  std::int64_t components = 0, largest_component = 0, isolated = 0, largest_degree = 0;
+  for (std::int32_t v = 1; v <= n_; ++v) {
+    if (root(v) == v) {
+      ++components;
+      largest_component = std::max<std::int64_t>(largest_component, size_[at(v)]);
+    }
+    isolated += degree_[at(v)] == 0 ? 1 : 0;
+    largest_degree = std::max(largest_degree, degree_[at(v)]);
+  }
+  fact("components", components);
+  fact("largest_component_vertices", largest_component);
+  fact("isolated_vertices", isolated);
+  fact("repeated_edges", convert<std::int64_t>(repeated_));
+  fact("largest_degree", largest_degree);
+  return text;
 }
 
 }  // namespace graphgen
@@ -2258,17 +3104,6 @@ bool reader_gone(int error);
 /// The reason for `error`, as one line of text.
 std::string describe_error(int error);
 
-/// `line`, which ends in "\n", with the system's text line end: as it is on
-/// POSIX, with CR LF on Windows (built in `buffer`). Inline where it does
-/// nothing, as it is on the way of every line.
-#ifdef _WIN32
-std::string_view with_native_line_end(std::string_view line, std::string& buffer);
-#else
-inline std::string_view with_native_line_end(std::string_view line, std::string&) {
-  return line;
-}
-#endif
-
 /// The system's text line end: "\n" on POSIX, "\r\n" on Windows.
 #ifdef _WIN32
 inline std::string_view native_line_end() {
@@ -2307,8 +3142,12 @@ class FdSource : public ByteSource {
   /// The system's read(2), or a stand-in with the same contract.
   using ReadCall = long (*)(int fd, unsigned char* buffer, std::size_t size);
 
-  explicit FdSource(int fd, ReadCall read = platform::read_some);
+  explicit FdSource(int fd, ReadCall read_call = platform::read_some);
+  /// A source for a file that the reader reads to its end, a pipe
+  /// included: in blocks whatever it is, its bytes as they are.
+  static FdSource whole(int fd);
   int next() override;
+  long read(unsigned char* buffer, std::size_t size) override;
   std::string error_message() const override;
   /// Gives a regular file back what was read ahead. At a terminal, reads and
   /// drops the rest of the line the last byte came from, so that nothing
@@ -2366,7 +3205,9 @@ enum class Buffering {
 /// were gathered but not yet written are dropped then.
 class FdSink : public LineSink {
  public:
-  explicit FdSink(int fd, SinkCalls calls = {}, Buffering buffering = Buffering::kLines);
+  /// `line_end` is kLf or kCrLf: each line's "\n" becomes it.
+  explicit FdSink(int fd, SinkCalls calls = {}, Buffering buffering = Buffering::kLines,
+                  std::string_view line_end = platform::native_line_end());
   bool write_line(std::string_view line) override;
   bool flush() override;
   std::string error_message() const override { return message_; }
@@ -2376,7 +3217,7 @@ class FdSink : public LineSink {
   bool offers_room() const override { return block_size_ > 0; }
   char* room(std::size_t& bytes) override;
   bool filled(std::size_t bytes) override;
-  std::string_view line_end() const override { return platform::native_line_end(); }
+  std::string_view line_end() const override { return line_end_; }
 
  private:
   /// Hands `lines`, one or more whole lines, to the system before it returns.
@@ -2399,7 +3240,8 @@ class FdSink : public LineSink {
   // run at once, so that the write itself does not block before its first
   // byte.
   platform::OutputKind kind_;
-  std::string native_line_;  // a line with the system's line end, where that differs
+  std::string_view line_end_;  // kLf or kCrLf
+  std::string crlf_line_;      // a line with a CR LF end
   std::string message_;
   // The most bytes one write takes whole or not at all: PIPE_BUF on a pipe,
   // 0 where no write is.
@@ -2437,8 +3279,29 @@ bool would_block(int error) {
 
 }  // namespace
 
-FdSource::FdSource(int fd, ReadCall read)
-    : fd_(fd), read_(read), in_blocks_(platform::is_regular_file(fd)) {}
+FdSource::FdSource(int fd, ReadCall read_call)
+    : fd_(fd), read_(read_call), in_blocks_(platform::is_regular_file(fd)) {}
+
+FdSource FdSource::whole(int fd) {
+  platform::read_bytes_as_they_are(fd);
+  FdSource source(fd);
+  source.in_blocks_ = true;
+  return source;
+}
+
+long FdSource::read(unsigned char* buffer, std::size_t size) {
+  if (size == 0) {
+    return 0;
+  }
+  if (begin_ == end_ && !refill()) {
+    return last_ == kEnd ? 0 : -1;
+  }
+  const std::size_t count = std::min(size, end_ - begin_);
+  std::memcpy(buffer, block_.data() + begin_, count);
+  begin_ += count;
+  last_ = buffer[count - 1];
+  return static_cast<long>(count);
+}
 
 FdSource standard_input() {
   platform::read_bytes_as_they_are(0);
@@ -2537,8 +3400,8 @@ void copy_line(std::string_view line, char* to) {
 
 }  // namespace
 
-FdSink::FdSink(int fd, SinkCalls calls, Buffering buffering)
-    : fd_(fd), calls_(calls), kind_(platform::examine_output(fd)) {
+FdSink::FdSink(int fd, SinkCalls calls, Buffering buffering, std::string_view line_end)
+    : fd_(fd), calls_(calls), kind_(platform::examine_output(fd)), line_end_(line_end) {
   if (kind_.whole_or_nothing) {
     atomic_size_ = platform::atomic_pipe_write();
   }
@@ -2566,7 +3429,7 @@ void FdSink::make_block() {
 }
 
 bool FdSink::write_line(std::string_view text) {
-  const std::string_view line = platform::with_native_line_end(text, native_line_);
+  const std::string_view line = with_line_end(text, line_end_, crlf_line_);
   if (block_size_ == 0) {
     return write_out(line);
   }
@@ -2922,12 +3785,6 @@ std::string describe_error(int error) {
   return text;
 }
 
-std::string_view with_native_line_end(std::string_view line, std::string& buffer) {
-  buffer.assign(line.substr(0, line.size() - 1));
-  buffer += "\r\n";
-  return buffer;
-}
-
 std::int64_t file_position(int fd) {
   LARGE_INTEGER position{};
   if (!SetFilePointerEx(handle_of(fd), LARGE_INTEGER{}, &position, FILE_CURRENT)) {
@@ -3051,6 +3908,23 @@ class WholeFile {
 /// exit status says what the files hold. On failure `failed` is the index
 /// of the file whose step failed, and the message its reason.
 [[nodiscard]] Outcome commit_together(const std::vector<WholeFile*>& files, std::size_t& failed);
+
+/// A file opened for reading, its bytes as they are; closed with the object.
+class InputFile {
+ public:
+  InputFile() = default;
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  /// Opens `path`; on failure the message is the reason, without the path.
+  [[nodiscard]] Outcome open(const std::string& path);
+  /// The descriptor, once open() succeeded.
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
 
 }  // namespace graphgen
 
@@ -3453,6 +4327,17 @@ void WholeFile::discard() {
   }
 }
 
+Outcome InputFile::open(const std::string& path) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  return fd_ >= 0 ? Outcome::success() : Outcome::io_error(std::strerror(errno));
+}
+
+InputFile::~InputFile() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+  }
+}
+
 }  // namespace graphgen
 
 #endif  // !_WIN32
@@ -3464,6 +4349,8 @@ void WholeFile::discard() {
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 
@@ -3651,6 +4538,17 @@ void WholeFile::discard() {
   forget();
 }
 
+Outcome InputFile::open(const std::string& path) {
+  fd_ = _wopen(wide(path).c_str(), _O_RDONLY | _O_BINARY);
+  return fd_ >= 0 ? Outcome::success() : Outcome::io_error(std::strerror(errno));
+}
+
+InputFile::~InputFile() {
+  if (fd_ >= 0) {
+    _close(fd_);
+  }
+}
+
 }  // namespace graphgen
 
 #endif  // _WIN32
@@ -3675,7 +4573,17 @@ enum class Action {
   kHelp,               // --help: the usage goes to standard output
   kVersion,            // --version
   kFittingSeeds,       // --fitting-seeds=A..B N M K: the seeds in A..B that fit the groups
+  kIdentify,           // --check=FILE alone: the N M K [SEED] that make FILE
+  kSelfTest,           // --self-test: this build against the digests built in
   kRefuse,             // the arguments cannot be used; `message` says why
+};
+
+/// What a case run makes of its case (kReadStandardInput and kGenerate).
+enum class Product {
+  kCase,    // the case itself
+  kDigest,  // --digest: its SHA-256, as sha256sum prints it
+  kCheck,   // --check=FILE: whether FILE holds it
+  kStats,   // --stats: a summary of it
 };
 
 /// The arguments read.
@@ -3687,18 +4595,26 @@ struct CommandLine {
   bool line_buffered = false;    // --line-buffered: one write per line
   std::string output;            // -o FILE: where the case goes; empty for standard output
   std::string groups;            // --groups=FILE: where the hidden groups go; empty for nowhere
-  std::uint32_t first_seed = 0;  // for kFittingSeeds: the seeds tried, first_seed..last_seed
-  std::uint32_t last_seed = 0;
+  std::uint32_t first_seed = 0;  // for kFittingSeeds, and kIdentify with --seeds: the seeds
+  std::uint32_t last_seed = 0;   // tried, first_seed..last_seed
+  bool seed_given = false;       // for kGenerate: SEED was on the command line
+  bool seeds_given = false;      // for kIdentify: --seeds=A..B
+  Product product = Product::kCase;
+  std::string check;          // --check=FILE: the file compared with the case
+  std::string_view line_end;  // --eol: kLf or kCrLf; empty for the system's own
 };
 
 /// Reads the arguments after the program name: none; "N M K [SEED]", each
 /// one whole integer literal without a leading 0, N M K in 32 signed bits
 /// and within the limits, SEED in 0..2^31-1; and options. "-" followed by a
 /// digit is a number, any other argument that starts with "-" an option,
-/// until "--". --line-buffered, -o FILE (--output=FILE) and --groups=FILE
-/// go with either form; --help (-h) and --version stand for the whole
-/// command. Reads nothing else: standard input is left alone whenever there
-/// are numbers.
+/// until "--". --line-buffered, -o FILE (--output=FILE), --groups=FILE and
+/// --eol go with either form; --digest and --stats make something else of
+/// the case, and take -o, --groups and --eol; --check=FILE takes --eol, and
+/// alone --seeds; --fitting-seeds, --self-test, --help (-h) and --version
+/// stand for the whole command. Two of those that make something else, or
+/// an option with one that takes no such option, are refused. Reads
+/// nothing else: standard input is left alone whenever there are numbers.
 [[nodiscard]] CommandLine read_command_line(const std::vector<std::string_view>& arguments);
 
 /// The refusal of an -o and a --groups that lead to one file, named `groups`
@@ -3724,6 +4640,7 @@ std::string version_text();
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 
 
 #ifndef GRAPHGEN_VERSION
@@ -3834,6 +4751,7 @@ CommandLine read_numbers(const std::vector<std::string_view>& arguments) {
   CommandLine command = asking_for(Action::kGenerate);
   command.params = params;
   command.state = static_cast<std::uint32_t>(values[3]);
+  command.seed_given = arguments.size() == 4;
   return command;
 }
 
@@ -3842,7 +4760,13 @@ enum class OptionKind {
   kOutput,
   kGroups,
   kLineBuffered,
+  kEol,
+  kDigest,
+  kCheck,
+  kSeeds,
+  kStats,
   kFittingSeeds,
+  kSelfTest,
   kHelp,
   kVersion,
   kEndOfOptions
@@ -3858,14 +4782,24 @@ struct Option {
 };
 
 /// Every option, in the order --help lists them.
-constexpr std::array<Option, 7> kOptions = {{
+constexpr std::array<Option, 13> kOptions = {{
     {OptionKind::kOutput, "-o", "--output", "FILE",
-     "write the case to FILE, which appears whole or not at all"},
+     "write the output to FILE, which appears whole or not at all"},
     {OptionKind::kGroups, "", "--groups", "FILE",
      "write the K groups to FILE, one line of sorted labels each"},
     {OptionKind::kLineBuffered, "", "--line-buffered", "", "write each line as soon as it is made"},
+    {OptionKind::kEol, "", "--eol", "lf|crlf",
+     "end lines of the case and the groups with LF or CR LF"},
+    {OptionKind::kDigest, "", "--digest", "", "print the SHA-256 of the case, as sha256sum does"},
+    {OptionKind::kCheck, "", "--check", "FILE",
+     "tell whether FILE is the case; alone, find what makes it"},
+    {OptionKind::kSeeds, "", "--seeds", "A..B",
+     "with --check=FILE alone, try these seeds, not the default"},
+    {OptionKind::kStats, "", "--stats", "", "print a summary of the case instead of the case"},
     {OptionKind::kFittingSeeds, "", "--fitting-seeds", "A..B",
      "print the seeds in A..B that fit the groups"},
+    {OptionKind::kSelfTest, "", "--self-test", "",
+     "check that this build makes the cases it should"},
     {OptionKind::kHelp, "-h", "--help", "", "print this help and exit"},
     {OptionKind::kVersion, "", "--version", "", "print the version and exit"},
     {OptionKind::kEndOfOptions, "", "--", "", "end the options"},
@@ -3921,21 +4855,13 @@ std::string file_value(const Option& option, const std::vector<std::string_view>
   return std::string(words[++at]);
 }
 
-/// --fitting-seeds=A..B with its N M K: the range, each end a seed.
-CommandLine read_fitting_seeds(const std::vector<std::string_view>& arguments,
-                               const std::string& seeds, const std::string& output,
-                               const std::string& groups) {
-  if (!output.empty() || !groups.empty()) {
-    return misused("--fitting-seeds writes seeds, not a case: it takes no -o or --groups");
-  }
-  if (arguments.size() != 3) {
-    return misused("--fitting-seeds takes N M K, and tries the seeds itself, read " +
-                   std::to_string(arguments.size()) +
-                   (arguments.size() == 1 ? " argument" : " arguments"));
-  }
+/// The range A..B of the option `name`, each end a seed, into `command`'s
+/// first_seed and last_seed; or, when it is not one, the refusal.
+std::optional<CommandLine> read_seed_range(const char* name, const std::string& seeds,
+                                           CommandLine& command) {
   const std::size_t dots = seeds.find("..");
   if (dots == std::string::npos) {
-    return misused("--fitting-seeds takes a range A..B, read " + escaped(seeds, kShownBytes));
+    return misused(std::string(name) + " takes a range A..B, read " + escaped(seeds, kShownBytes));
   }
   std::array<std::int64_t, 2> ends{};
   for (std::size_t end = 0; end < 2; ++end) {
@@ -3952,28 +4878,115 @@ CommandLine read_fitting_seeds(const std::vector<std::string_view>& arguments,
     ends[end] = number.value;
   }
   if (ends[0] > ends[1]) {
-    return refuse("the range of --fitting-seeds goes up, read " + escaped(seeds, kShownBytes));
+    return refuse("the range of " + std::string(name) + " goes up, read " +
+                  escaped(seeds, kShownBytes));
+  }
+  command.first_seed = static_cast<std::uint32_t>(ends[0]);
+  command.last_seed = static_cast<std::uint32_t>(ends[1]);
+  return std::nullopt;
+}
+
+/// --fitting-seeds=A..B with its N M K: the range, each end a seed.
+CommandLine read_fitting_seeds(const std::vector<std::string_view>& arguments,
+                               const std::string& seeds) {
+  if (arguments.size() != 3) {
+    return misused("--fitting-seeds takes N M K, and tries the seeds itself, read " +
+                   std::to_string(arguments.size()) +
+                   (arguments.size() == 1 ? " argument" : " arguments"));
+  }
+  CommandLine range{};
+  if (std::optional<CommandLine> refused = read_seed_range("--fitting-seeds", seeds, range)) {
+    return *refused;
   }
   CommandLine command = read_numbers(arguments);
   if (command.action != Action::kGenerate) {
     return command;
   }
   command.action = Action::kFittingSeeds;
-  command.first_seed = static_cast<std::uint32_t>(ends[0]);
-  command.last_seed = static_cast<std::uint32_t>(ends[1]);
+  command.first_seed = range.first_seed;
+  command.last_seed = range.last_seed;
   return command;
+}
+
+/// The options that make something else than the case, or stand for the
+/// whole command with numbers of its own, and which other options each
+/// takes.
+struct Mode {
+  OptionKind kind;
+  const char* name;
+  const char* what;  // what it writes, for a refusal: "seeds, not a case"
+  bool output;       // takes -o
+  bool groups;       // takes --groups
+  bool line_end;     // takes --eol
+};
+
+constexpr std::array<Mode, 5> kModes = {{
+    {OptionKind::kDigest, "--digest", "", true, true, true},
+    {OptionKind::kStats, "--stats", "", true, true, true},
+    {OptionKind::kCheck, "--check", "a verdict, not a case", false, false, true},
+    {OptionKind::kFittingSeeds, "--fitting-seeds", "seeds, not a case", false, false, false},
+    {OptionKind::kSelfTest, "--self-test", "a verdict, not a case", false, false, false},
+}};
+
+/// What the options beside the numbers say, as read.
+struct Options {
+  bool line_buffered = false;
+  std::string output;
+  std::string groups;
+  std::string line_end;  // --eol's value, "" if none
+  std::string seeds;     // --seeds=A..B, "" if none
+  std::string check;     // --check=FILE
+  std::string fitting;   // --fitting-seeds=A..B
+  const Mode* mode = nullptr;
+  const Mode* second_mode = nullptr;  // another one, which is refused
+  bool eol_given = false;
+  bool seeds_given = false;
+};
+
+const Mode* mode_of(OptionKind kind) {
+  for (const Mode& mode : kModes) {
+    if (mode.kind == kind) {
+      return &mode;
+    }
+  }
+  return nullptr;
+}
+
+/// Whether `options` go together; if not, the refusal.
+std::optional<CommandLine> refuse_mixed(const Options& options) {
+  if (options.second_mode != nullptr) {
+    return misused(std::string(options.mode->name) + " and " + options.second_mode->name +
+                   " do not go together");
+  }
+  if (options.seeds_given &&
+      (options.mode == nullptr || options.mode->kind != OptionKind::kCheck)) {
+    return misused("--seeds goes with --check=FILE and no N M K");
+  }
+  if (options.mode == nullptr) {
+    return std::nullopt;
+  }
+  const Mode& mode = *options.mode;
+  const std::string writes = *mode.what != '\0' ? std::string(" writes ") + mode.what + ":" : "";
+  if ((!mode.output && !options.output.empty()) || (!mode.groups && !options.groups.empty())) {
+    return misused(std::string(mode.name) + writes + " it takes no -o or --groups");
+  }
+  if (!mode.line_end && options.eol_given) {
+    return misused(std::string(mode.name) + " takes no --eol");
+  }
+  if (options.line_buffered && mode.kind != OptionKind::kFittingSeeds) {
+    return misused(std::string(mode.name) +
+                   " writes no case to standard output: it takes no "
+                   "--line-buffered");
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 CommandLine read_command_line(const std::vector<std::string_view>& words) {
   std::vector<std::string_view> arguments;  // the numbers
-  bool line_buffered = false;
+  Options options;
   bool options_ended = false;
-  std::string output;
-  std::string groups;
-  bool fitting_seeds = false;
-  std::string seeds;  // --fitting-seeds=A..B
   for (std::size_t at = 0; at < words.size(); ++at) {
     const std::string_view word = words[at];
     if (options_ended || !is_option(word)) {
@@ -3987,6 +5000,13 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
       return misused("unknown option '" + escaped(word, kShownBytes) + "'");
     }
     std::string refusal;
+    if (const Mode* mode = mode_of(option->kind)) {
+      if (options.mode == nullptr) {
+        options.mode = mode;
+      } else if (options.mode != mode && options.second_mode == nullptr) {
+        options.second_mode = mode;
+      }
+    }
     switch (option->kind) {
       case OptionKind::kEndOfOptions:
         options_ended = true;
@@ -3996,17 +5016,31 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
       case OptionKind::kVersion:
         return asking_for(Action::kVersion);
       case OptionKind::kLineBuffered:
-        line_buffered = true;
+        options.line_buffered = true;
         break;
       case OptionKind::kOutput:
-        output = file_value(*option, words, at, value, joined, refusal);
+        options.output = file_value(*option, words, at, value, joined, refusal);
         break;
       case OptionKind::kGroups:
-        groups = file_value(*option, words, at, value, joined, refusal);
+        options.groups = file_value(*option, words, at, value, joined, refusal);
+        break;
+      case OptionKind::kEol:
+        options.line_end = file_value(*option, words, at, value, joined, refusal);
+        options.eol_given = true;
+        break;
+      case OptionKind::kSeeds:
+        options.seeds = file_value(*option, words, at, value, joined, refusal);
+        options.seeds_given = true;
+        break;
+      case OptionKind::kCheck:
+        options.check = file_value(*option, words, at, value, joined, refusal);
         break;
       case OptionKind::kFittingSeeds:
-        seeds = file_value(*option, words, at, value, joined, refusal);
-        fitting_seeds = true;
+        options.fitting = file_value(*option, words, at, value, joined, refusal);
+        break;
+      case OptionKind::kDigest:
+      case OptionKind::kStats:
+      case OptionKind::kSelfTest:
         break;
     }
     if (!refusal.empty()) {
@@ -4014,22 +5048,62 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
     }
   }
   // "-o -" is standard output, as it is for other tools.
-  if (output == "-") {
-    output.clear();
+  if (options.output == "-") {
+    options.output.clear();
   }
-  if (groups == "-") {
+  if (options.groups == "-") {
     return misused("--groups needs a file: standard output holds the case");
   }
-  if (!groups.empty() && groups == output) {
-    return refuse(same_file_refusal(groups));
+  if (!options.groups.empty() && options.groups == options.output) {
+    return refuse(same_file_refusal(options.groups));
   }
-  if (fitting_seeds) {
-    return read_fitting_seeds(arguments, seeds, output, groups);
+  if (std::optional<CommandLine> refused = refuse_mixed(options)) {
+    return *refused;
+  }
+  std::string_view line_end;
+  if (options.eol_given) {
+    if (options.line_end == "lf") {
+      line_end = kLf;
+    } else if (options.line_end == "crlf") {
+      line_end = kCrLf;
+    } else {
+      return misused("--eol takes lf or crlf, read " + escaped(options.line_end, kShownBytes));
+    }
+  }
+  const OptionKind mode = options.mode != nullptr ? options.mode->kind : OptionKind::kEndOfOptions;
+  if (mode == OptionKind::kSelfTest) {
+    return arguments.empty() ? asking_for(Action::kSelfTest)
+                             : misused("--self-test makes cases of its own: it takes no N M K");
+  }
+  if (mode == OptionKind::kFittingSeeds) {
+    return read_fitting_seeds(arguments, options.fitting);
+  }
+  if (mode == OptionKind::kCheck && arguments.empty()) {
+    // The file alone: the parameters that make it are looked for.
+    CommandLine command = asking_for(Action::kIdentify);
+    command.check = options.check;
+    command.line_end = line_end;
+    if (options.seeds_given) {
+      if (std::optional<CommandLine> refused = read_seed_range("--seeds", options.seeds, command)) {
+        return *refused;
+      }
+      command.seeds_given = true;
+    }
+    return command;
+  }
+  if (options.seeds_given) {
+    return misused("--seeds goes with --check=FILE and no N M K");
   }
   CommandLine command = read_numbers(arguments);
-  command.line_buffered = line_buffered;
-  command.output = std::move(output);
-  command.groups = std::move(groups);
+  command.line_buffered = options.line_buffered;
+  command.output = std::move(options.output);
+  command.groups = std::move(options.groups);
+  command.line_end = line_end;
+  command.check = std::move(options.check);
+  command.product = mode == OptionKind::kDigest  ? Product::kDigest
+                    : mode == OptionKind::kStats ? Product::kStats
+                    : mode == OptionKind::kCheck ? Product::kCheck
+                                                 : Product::kCase;
   return command;
 }
 
@@ -4050,6 +5124,8 @@ std::string usage_text() {
   std::string text =
       "Usage: graphgen [OPTION]... N M K [SEED]\n"
       "       graphgen [OPTION]... < FILE    (N M K read from standard input)\n"
+      "       graphgen --check=FILE [--seeds=A..B]    (the N M K [SEED] of FILE)\n"
+      "       graphgen --self-test\n"
       "Writes one test case for a graph problem: a line \"N M\", then M edge lines,\n"
       "each joining two distinct vertices of one of K hidden groups of the N\n"
       "vertices, under shuffled labels. The same N M K and SEED give the same\n"
@@ -4090,13 +5166,626 @@ std::string usage_text() {
          "read from standard input, each line is written as soon as it is made, as\n"
          "it always was, for a reader that takes lines as they come.\n"
          "\n"
-         "Exit status: 0 the case was written; 1 reading or writing failed; 2 the\n"
-         "input was refused and nothing was written; 128+S stopped by signal S, with\n"
-         "whole lines written. The manual page (man graphgen) says more.\n";
+         "Without the case, --digest, --stats, --check and --self-test print one\n"
+         "line or a few; the default line end is LF, CR LF on Windows.\n"
+         "\n"
+         "Exit status: 0 the case was written (for --check, FILE is the case); 1\n"
+         "reading or writing failed, or --check or --self-test found other bytes; 2\n"
+         "the input was refused and nothing was written; 128+S stopped by signal S,\n"
+         "with whole lines written. The manual page (man graphgen) says more.\n";
 }
 
 std::string version_text() {
   return "graphgen " GRAPHGEN_VERSION "\n";
+}
+
+}  // namespace graphgen
+
+// ---- program/case_check.cc ----
+// ---- program/case_check.h ----
+#ifndef GRAPHGEN_PROGRAM_CASE_CHECK_H_
+#define GRAPHGEN_PROGRAM_CASE_CHECK_H_
+
+// ---- program/job.h ----
+#ifndef GRAPHGEN_PROGRAM_JOB_H_
+#define GRAPHGEN_PROGRAM_JOB_H_
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+
+namespace graphgen {
+
+/// A file being written, which appears whole under its name once committed
+/// and not at all otherwise: destroying it uncommitted removes what was
+/// written.
+class PendingFile {
+ public:
+  virtual ~PendingFile() = default;
+  /// Where the file's lines go.
+  virtual LineSink& lines() = 0;
+  /// Whether this and `other` lead to the same file, under whatever names.
+  virtual bool same_file(const PendingFile& other) const = 0;
+};
+
+/// What a job reads from and writes to: the process's own streams and files
+/// (SystemStreams), or stand-ins in memory for the tests and the fuzzer.
+class Streams {
+ public:
+  virtual ~Streams() = default;
+  /// Standard input; asked for only when n m k are read from there.
+  virtual ByteSource& input() = 0;
+  /// Standard output, handing lines on as `buffering` says, each ending in
+  /// `line_end` (kLf or kCrLf); asked for once.
+  virtual LineSink& output(Buffering buffering, std::string_view line_end) = 0;
+  /// Standard error, for the one message line.
+  virtual LineSink& errors() = 0;
+  /// Starts the file at `path`, whose lines are handed on as `buffering`
+  /// says, each ending in `line_end`. On failure `file` stays empty and the
+  /// message is the reason, without the path.
+  [[nodiscard]] virtual Outcome create(const std::string& path, Buffering buffering,
+                                       std::string_view line_end,
+                                       std::unique_ptr<PendingFile>& file) = 0;
+  /// Puts `files`, which create() made, in place together: all of them or
+  /// none, with what stood there left as it was. A stop signal that came
+  /// before ends the run by it with none in place; one that comes once they
+  /// are in place is ignored. On failure `failed` is the index of the file
+  /// whose step failed, and the message the reason, without the path.
+  [[nodiscard]] virtual Outcome commit(const std::vector<PendingFile*>& files,
+                                       std::size_t& failed) = 0;
+  /// Opens the file at `path` for reading, from its start, its bytes as
+  /// they are. On failure `source` stays empty and the message is the
+  /// reason, without the path.
+  [[nodiscard]] virtual Outcome read_file(const std::string& path,
+                                          std::unique_ptr<ByteSource>& source) = 0;
+};
+
+/// The process's own streams: descriptors 0, 1 and 2, and whole files.
+/// Each descriptor is looked at only when it is first asked for.
+class SystemStreams : public Streams {
+ public:
+  ByteSource& input() override;
+  LineSink& output(Buffering buffering, std::string_view line_end) override;
+  LineSink& errors() override;
+  Outcome create(const std::string& path, Buffering buffering, std::string_view line_end,
+                 std::unique_ptr<PendingFile>& file) override;
+  Outcome commit(const std::vector<PendingFile*>& files, std::size_t& failed) override;
+  Outcome read_file(const std::string& path, std::unique_ptr<ByteSource>& source) override;
+
+ private:
+  std::optional<FdSource> input_;
+  std::optional<FdSink> output_;
+  std::optional<FdSink> errors_;
+};
+
+/// Carries out `command` through `streams`: for a case, reads n m k where
+/// they come from standard input, checks them and makes every draw that
+/// can refuse them, opens the files of -o and --groups, writes the case and
+/// its groups, takes a last look for a stop signal, and puts the files in
+/// place; otherwise prints the help or the version, or refuses. Nothing is
+/// written or created for a refused case, a file appears only once it and
+/// the other are whole, and each failure's message names the file it
+/// concerns. `tables` holds the case's tables afterwards.
+[[nodiscard]] Outcome carry_out(const CommandLine& command, Streams& streams, Tables& tables);
+
+/// Ends the run: writes `outcome`'s message, if any, to `streams.errors()`
+/// as the line "graphgen: MESSAGE", and returns the exit status. A stop
+/// signal that came while a line was going out, the message's included,
+/// ends the process by that signal here instead.
+int finish(const Outcome& outcome, Streams& streams);
+
+/// Writes `text`, whole lines each ending in a newline, one line per call,
+/// then a flush. On failure the message is the sink's reason.
+[[nodiscard]] Outcome write_text(std::string_view text, LineSink& out);
+
+/// The line end that `command` asks for: --eol's, or the system's own.
+std::string_view line_end_of(const CommandLine& command);
+
+/// `path` as a message shows it: on one line, its bytes outside printable
+/// ASCII escaped, and a long one cut to its end, which names the file.
+std::string shown_path(const std::string& path);
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_PROGRAM_JOB_H_
+// ---- end of program/job.h ----
+
+namespace graphgen {
+
+/// --check=FILE N M K [SEED]: compares FILE with the case `params`, which
+/// prepare() accepted into `tables`, as it is made, and prints the verdict
+/// on standard output: success when FILE is the case, kMismatch when it is
+/// not. A FILE that cannot be read is an I/O error.
+[[nodiscard]] Outcome check_case(const CommandLine& command, const CaseParameters& params,
+                                 Streams& streams, Tables& tables);
+
+/// --check=FILE alone: looks for the parameter line that makes FILE, the
+/// n and m of its header with k = 0..200, with the default seed or each of
+/// --seeds' range, and prints it ("20 10 3", or "20 10 3 77" for a seed of
+/// the range); kMismatch, with a line that says so, when none does. Each
+/// try stops at its first byte that differs from FILE.
+[[nodiscard]] Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tables);
+
+/// The parameter line of a case: "n m k", and the seed where one was given.
+std::string parameter_line(const CaseParameters& params, bool seed_given, std::uint32_t seed);
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_PROGRAM_CASE_CHECK_H_
+// ---- end of program/case_check.h ----
+
+#include <memory>
+#include <string>
+
+// ---- generator/digest_sink.h ----
+#ifndef GRAPHGEN_GENERATOR_DIGEST_SINK_H_
+#define GRAPHGEN_GENERATOR_DIGEST_SINK_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+
+namespace graphgen {
+
+/// The SHA-256 of the lines it is given, as they would be written.
+class DigestSink : public BlockSink {
+ public:
+  /// As big a block as a file gets, so that the case is made as fast as it
+  /// is written.
+  static constexpr std::size_t kBlockBytes = 65536;
+
+  explicit DigestSink(std::string_view line_end, std::size_t block_bytes = kBlockBytes)
+      : BlockSink(line_end, block_bytes) {}
+  /// The digest in hex, once the lines are flushed. Call it once.
+  std::string hex_digest() { return sha_.hex_digest(); }
+
+ protected:
+  bool consume(std::string_view bytes) override {
+    sha_.update(bytes);
+    return true;
+  }
+
+ private:
+  Sha256 sha_;
+};
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_DIGEST_SINK_H_
+// ---- end of generator/digest_sink.h ----
+
+namespace graphgen {
+
+namespace {
+
+/// A line of a file as a verdict quotes it.
+std::string quoted(const std::string& line) {
+  constexpr std::size_t kQuotedBytes = 48;
+  std::string text(1, '"');
+  return text.append(escaped(line, kQuotedBytes)).append(1, '"');
+}
+
+std::string line_end_name(std::string_view line_end) {
+  return line_end == kCrLf ? "CR LF" : "LF";
+}
+
+/// The verdict of `compare` on the file `name`, as one line of text.
+std::string verdict_text(Match match, const CompareSink& compare, const std::string& name,
+                         const std::string& parameters, std::string_view line_end) {
+  const std::string lines = std::to_string(compare.line() - 1);
+  switch (match) {
+    case Match::kSame:
+      return name + " is the case " + parameters;
+    case Match::kDiffers:
+      return name + " differs at line " + std::to_string(compare.line()) + ": expected " +
+             quoted(compare.expected()) + ", found " + quoted(compare.found());
+    case Match::kOnlyLineEnds:
+      return name + " differs only in its line ends: " + line_end_name(compare.file_line_end()) +
+             " where the case " + parameters + " has " + line_end_name(line_end);
+    case Match::kShorter:
+      if (compare.ends_inside_line()) {
+        return name + " is shorter than the case " + parameters + ": it ends inside line " +
+               std::to_string(compare.line());
+      }
+      return name + " is shorter than the case " + parameters +
+             (compare.line() == 1 ? ": it is empty" : ": it ends after line " + lines);
+    case Match::kLonger:
+      return name + " is longer than the case " + parameters + ": it goes on after line " + lines +
+             ", the case's last";
+    case Match::kUnreadable:
+      break;
+  }
+  return {};
+}
+
+Outcome unreadable(const std::string& path, const std::string& reason) {
+  return Outcome::io_error("cannot read " + shown_path(path) + ": " + reason);
+}
+
+/// Prints `line` on standard output and ends the run with `status`.
+Outcome say(const std::string& line, Streams& streams, ExitStatus status) {
+  const Outcome written =
+      write_text(line + "\n", streams.output(Buffering::kLines, platform::native_line_end()));
+  if (!written.ok()) {
+    return written.message.empty() ? written : Outcome::io_error("write error: " + written.message);
+  }
+  return {status, {}};
+}
+
+/// "no parameter line makes FILE", and what was tried.
+std::string no_line_makes(const std::string& name, const CaseParameters& params,
+                          const CommandLine& command) {
+  const std::string seeds = command.seeds_given
+                                ? "the seeds " + std::to_string(command.first_seed) + ".." +
+                                      std::to_string(command.last_seed)
+                                : "the default seed (--seeds=A..B tries others)";
+  return "no parameter line makes " + name + ": tried " + std::to_string(params.n) + " " +
+         std::to_string(params.m) + " K for K = 0..200 with " + seeds;
+}
+
+/// The edge line at the start of `bytes`, two labels of 1..n and
+/// `line_end`: whether it is one.
+bool read_edge(std::string_view bytes, std::int32_t n, std::int32_t& a, std::int32_t& b,
+               std::string_view line_end) {
+  std::int32_t first = 0;
+  std::int32_t second = 0;
+  std::string_view end;
+  // An edge line has a header line's shape, with a label for M.
+  if (!read_header(bytes, first, second, end) || end != line_end || second < 1 || second > n ||
+      first > n) {
+    return false;
+  }
+  a = first;
+  b = second;
+  return true;
+}
+
+/// The tries of one file: each case that might be it is made and compared
+/// with the file's first bytes, and with all of it once those match.
+struct CaseSearch {
+  const CommandLine& command;
+  Streams& streams;
+  Tables& tables;
+  const std::string& prefix;
+  bool whole;  // the prefix is the whole file
+  std::string_view line_end;
+
+  /// Whether the case `params` with `state` is the file; `found` says.
+  Outcome try_case(const CaseParameters& params, std::uint32_t state, bool& found) {
+    found = false;
+    if (!check_limits(params).empty() || !prepare(params, tables, state).ok()) {
+      return Outcome::success();
+    }
+    PrefixSink tried(prefix, whole, line_end);
+    (void)write_case(params, tables, tried);  // stops at the first difference
+    if (!tried.matched()) {
+      return Outcome::success();
+    }
+    if (whole) {
+      found = true;
+      return Outcome::success();
+    }
+    // The rest of the file, read again from its start, and the case made
+    // again: the try drew some of its edges.
+    (void)prepare(params, tables, state);
+    std::unique_ptr<ByteSource> file;
+    if (Outcome opened = streams.read_file(command.check, file); !opened.ok()) {
+      return unreadable(command.check, opened.message);
+    }
+    CompareSink compare(*file, line_end, DigestSink::kBlockBytes);
+    (void)write_case(params, tables, compare);
+    const Match match = compare.verdict();
+    if (match == Match::kUnreadable) {
+      return unreadable(command.check, compare.error_message());
+    }
+    found = match == Match::kSame;
+    return Outcome::success();
+  }
+
+  /// Whether the first edge that a group of positions 1..n1 draws from the
+  /// stream as it stands joins the two labels.
+  bool first_edge_joins(std::int32_t n1, std::int32_t first_label, std::int32_t second_label) {
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    first_edge(n1, a, b);
+    return tables.x[at(a)] == first_label && tables.x[at(b)] == second_label;
+  }
+
+  /// Tries every k with the seed `state`, params.k set to the one found.
+  /// The labelling is made once. A k is made in full only when its first
+  /// edge line, which group 1 draws, is the file's: that needs both labels
+  /// in group 1, and once its last position is below either, so it is for
+  /// every larger k.
+  Outcome try_seed(CaseParameters& params, std::uint32_t state, std::int32_t first_label,
+                   std::int32_t second_label, bool& found) {
+    found = false;
+    if (params.m == 0) {
+      for (params.k = 0; params.k <= 1; ++params.k) {
+        if (Outcome tried = try_case(params, state, found); !tried.ok() || found) {
+          return tried;
+        }
+      }
+      return Outcome::success();
+    }
+    seed_stream(state);
+    fill_labels(params.n, tables);
+    shuffle_labels(params.n, tables);
+    std::int32_t farther = 0;  // the farther position of the two labels
+    for (std::int32_t position = 1; position <= params.n; ++position) {
+      const std::int32_t label = tables.x[at(position)];
+      if (label == first_label || label == second_label) {
+        farther = position;
+      }
+    }
+    // prepare() in a try makes the same labelling again: it stays.
+    std::uint32_t after_cuts = stream_state();
+    params.k = 1;
+    if (check_limits(params).empty() && first_edge_joins(params.n, first_label, second_label)) {
+      if (Outcome tried = try_case(params, state, found); !tried.ok() || found) {
+        return tried;
+      }
+    }
+    VertexCuts cuts(params.n);
+    for (params.k = 2; params.k <= kMaxK; ++params.k) {
+      seed_stream(after_cuts);
+      if (!cuts.next() || cuts.smallest() < farther) {
+        return Outcome::success();
+      }
+      after_cuts = stream_state();
+      if (!check_limits(params).empty()) {
+        continue;
+      }
+      draw_edge_cut_points(params.m, params.k, tables);
+      if (!first_edge_joins(cuts.smallest(), first_label, second_label)) {
+        continue;
+      }
+      if (Outcome tried = try_case(params, state, found); !tried.ok() || found) {
+        return tried;
+      }
+    }
+    return Outcome::success();
+  }
+};
+
+}  // namespace
+
+std::string parameter_line(const CaseParameters& params, bool seed_given, std::uint32_t seed) {
+  std::string line =
+      std::to_string(params.n) + " " + std::to_string(params.m) + " " + std::to_string(params.k);
+  return seed_given ? line + " " + std::to_string(seed) : line;
+}
+
+Outcome check_case(const CommandLine& command, const CaseParameters& params, Streams& streams,
+                   Tables& tables) {
+  std::unique_ptr<ByteSource> file;
+  if (Outcome opened = streams.read_file(command.check, file); !opened.ok()) {
+    return unreadable(command.check, opened.message);
+  }
+  const std::string_view line_end = line_end_of(command);
+  CompareSink compare(*file, line_end, DigestSink::kBlockBytes);
+  (void)write_case(params, tables, compare);  // a difference stops it quietly
+  const Match match = compare.verdict();
+  if (match == Match::kUnreadable) {
+    return unreadable(command.check, compare.error_message());
+  }
+  const std::string parameters = parameter_line(params, command.seed_given, command.state);
+  return say(verdict_text(match, compare, shown_path(command.check), parameters, line_end), streams,
+             match == Match::kSame ? ExitStatus::kSuccess : ExitStatus::kMismatch);
+}
+
+Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tables) {
+  std::unique_ptr<ByteSource> file;
+  if (Outcome opened = streams.read_file(command.check, file); !opened.ok()) {
+    return unreadable(command.check, opened.message);
+  }
+  // The first bytes decide nearly every try: they are read once, and the
+  // whole file only for a case that matches all of them.
+  constexpr std::size_t kPrefixBytes = 65536;
+  std::string prefix(kPrefixBytes, '\0');
+  std::size_t size = 0;
+  long got = 0;
+  while (size < prefix.size() && (got = file->read(reinterpret_cast<unsigned char*>(&prefix[size]),
+                                                   prefix.size() - size)) > 0) {
+    size += static_cast<std::size_t>(got);
+  }
+  if (got < 0) {
+    return unreadable(command.check, file->error_message());
+  }
+  prefix.resize(size);
+  const bool whole = size < kPrefixBytes;
+  const std::string name = shown_path(command.check);
+  CaseParameters params{0, 0, 0};
+  std::string_view line_end;
+  if (!read_header(prefix, params.n, params.m, line_end)) {
+    return say(name +
+                   " is not a graphgen case: its first line is not \"N M\" with N in 1..30000 "
+                   "and M in 0..2147483647",
+               streams, ExitStatus::kMismatch);
+  }
+  const std::uint32_t first = command.seeds_given ? command.first_seed : kDefaultState;
+  const std::uint32_t last = command.seeds_given ? command.last_seed : kDefaultState;
+  // The first edge line's labels, which nearly every try fails on.
+  std::int32_t first_label = 0;
+  std::int32_t second_label = 0;
+  const bool has_edge =
+      params.m > 0 && read_edge(std::string_view(prefix).substr(prefix.find('\n') + 1), params.n,
+                                first_label, second_label, line_end);
+  if (params.m > 0 && !has_edge) {
+    return say(no_line_makes(name, params, command), streams, ExitStatus::kMismatch);
+  }
+  CaseSearch search{command, streams, tables, prefix, whole, line_end};
+  for (std::uint64_t seed = first; seed <= last; ++seed) {
+    const auto state = static_cast<std::uint32_t>(seed);
+    bool found = false;
+    if (Outcome failed = search.try_seed(params, state, first_label, second_label, found);
+        !failed.ok()) {
+      return failed;
+    }
+    if (found) {
+      return say(parameter_line(params, command.seeds_given, state), streams, ExitStatus::kSuccess);
+    }
+  }
+  return say(no_line_makes(name, params, command), streams, ExitStatus::kMismatch);
+}
+
+}  // namespace graphgen
+
+// ---- program/built_in_cases.cc ----
+// ---- program/built_in_cases.h ----
+#ifndef GRAPHGEN_PROGRAM_BUILT_IN_CASES_H_
+#define GRAPHGEN_PROGRAM_BUILT_IN_CASES_H_
+
+#include <cstddef>
+#include <string>
+
+
+namespace graphgen {
+
+/// One case the self-test makes, with the SHA-256 that every build must
+/// give it: the digest locked for its row in the project's table of
+/// outputs, which every version since 1.0.0 has written.
+struct BuiltInCase {
+  bool from_input;     // the text is standard input; otherwise the arguments, split at spaces
+  const char* text;    // exactly as that row gives it
+  const char* sha256;  // of the case's bytes, with LF line ends unless the arguments say --eol
+};
+
+/// The cases of the self-test.
+extern const BuiltInCase kBuiltInCases[];
+extern const std::size_t kBuiltInCaseCount;
+
+/// The SHA-256 of `built_in`'s case as this build makes it, written one
+/// line a call (`in_blocks` false) or in blocks, as the program writes
+/// either form; empty, with `refusal` set, when this build refuses it.
+std::string built_in_digest(const BuiltInCase& built_in, bool in_blocks, Tables& tables,
+                            std::string& refusal);
+
+/// --self-test: makes every case of `cases` (the built-in ones unless
+/// given) in memory, in both forms, and prints "graphgen X.Y.Z: all N cases
+/// match on this build"; or names the first that differs, a mismatch.
+[[nodiscard]] Outcome self_test(Streams& streams, Tables& tables,
+                                const BuiltInCase* cases = kBuiltInCases,
+                                std::size_t count = kBuiltInCaseCount);
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_PROGRAM_BUILT_IN_CASES_H_
+// ---- end of program/built_in_cases.h ----
+
+#include <string_view>
+#include <vector>
+
+
+#ifndef GRAPHGEN_VERSION
+#error "GRAPHGEN_VERSION must be defined as the project's version, as a string"
+#endif
+
+namespace graphgen {
+
+// Each row is one of the locked table's, with the digest locked there: the
+// two forms of reading, with a seed and without, k = 0 and k = 200, the
+// largest labels and seed, a case of a thousand blocks, and CR LF ends.
+const BuiltInCase kBuiltInCases[] = {
+    {true, "20 10 3\n", "08bf0843bc8a45e515a154d0b481906100754324fc49bf8939c725359d54625b"},
+    {true, "5 0 0\n", "b6389159960d2522854674449b0124aa3b2302556663a40cf47c7225c47f71ca"},
+    {true, "30000 1000000 1\n", "5990e444c21830ccbb0da5f559a693f5122913c090d5dbadebd5958f8e06b779"},
+    {false, "20 10 3 2003", "08bf0843bc8a45e515a154d0b481906100754324fc49bf8939c725359d54625b"},
+    {false, "13 10 3 5", "4e6da5b747d20f82d246ee486305b9ec58158b31d5f7edfefa10ba6f82a2e367"},
+    {false, "30000 32768 200 7",
+     "55bf7e2ebe609f7d0474bfcb1d3e526cb97d2771cf0bc58896d0963149982a2a"},
+    {false, "30000 100000 1 2147483647",
+     "b4fe9a7773ca5482bffe23fe6a8948e8d1311ba90b0bc35512f768dc018590c7"},
+    {false, "--eol=crlf 20 10 3",
+     "f158741cb970c5588b123589d90dca47b9ea13b79cf23a0fd5e3d9be0b371baf"},
+};
+const std::size_t kBuiltInCaseCount = sizeof(kBuiltInCases) / sizeof(kBuiltInCases[0]);
+
+namespace {
+
+std::vector<std::string_view> words_of(std::string_view text) {
+  std::vector<std::string_view> words;
+  while (!text.empty()) {
+    const std::size_t space = text.find(' ');
+    words.push_back(text.substr(0, space));
+    text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
+  }
+  return words;
+}
+
+/// How a row is named in a message: its arguments, or what it reads.
+std::string label_of(const BuiltInCase& built_in) {
+  std::string label(1, '\'');
+  if (built_in.from_input) {
+    return label.append(escaped(built_in.text, 64)).append("' on standard input");
+  }
+  return label.append("graphgen ").append(built_in.text).append(1, '\'');
+}
+
+}  // namespace
+
+std::string built_in_digest(const BuiltInCase& built_in, bool in_blocks, Tables& tables,
+                            std::string& refusal) {
+  CaseParameters params{0, 0, 0};
+  WrappedLiterals wrapped;
+  std::uint32_t state = kDefaultState;
+  std::string_view line_end = kLf;
+  if (built_in.from_input) {
+    StringSource input(built_in.text);
+    const ParameterRead read = read_parameters(input);
+    if (!read.outcome.ok()) {
+      refusal = read.outcome.message;
+      return {};
+    }
+    params = read.params;
+    wrapped = read.wrapped;
+  } else {
+    const CommandLine command = read_command_line(words_of(built_in.text));
+    if (command.action != Action::kGenerate) {
+      refusal = command.message;
+      return {};
+    }
+    params = command.params;
+    state = command.state;
+    line_end = command.line_end.empty() ? kLf : command.line_end;
+  }
+  if (const Outcome prepared = prepare(params, tables, state, wrapped); !prepared.ok()) {
+    refusal = prepared.message;
+    return {};
+  }
+  DigestSink digest(line_end, in_blocks ? DigestSink::kBlockBytes : 0);
+  if (const Outcome written = write_case(params, tables, digest); !written.ok()) {
+    refusal = written.message;
+    return {};
+  }
+  return digest.hex_digest();
+}
+
+Outcome self_test(Streams& streams, Tables& tables, const BuiltInCase* cases, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const BuiltInCase& built_in = cases[i];
+    for (const bool in_blocks : {false, true}) {
+      std::string refusal;
+      const std::string digest = built_in_digest(built_in, in_blocks, tables, refusal);
+      if (digest != built_in.sha256) {
+        const std::string form = in_blocks ? "written in blocks" : "written a line at a time";
+        return Outcome::mismatch(
+            "this build does not make the case " + label_of(built_in) + " as it should (" + form +
+            (refusal.empty() ? "" : ", refused: " + refusal) + "): it is not fit to make tests");
+      }
+    }
+  }
+  const std::string line = "graphgen " GRAPHGEN_VERSION ": all " + std::to_string(count) +
+                           " cases match on this build\n";
+  const Outcome written =
+      write_text(line, streams.output(Buffering::kLines, platform::native_line_end()));
+  if (!written.ok() && !written.message.empty()) {
+    return Outcome::io_error("write error: " + written.message);
+  }
+  return written;
 }
 
 }  // namespace graphgen
@@ -4173,97 +5862,6 @@ std::string append_case(std::string& out, std::int32_t n, std::int32_t m, std::i
 }  // namespace graphgen
 
 // ---- program/job.cc ----
-// ---- program/job.h ----
-#ifndef GRAPHGEN_PROGRAM_JOB_H_
-#define GRAPHGEN_PROGRAM_JOB_H_
-
-#include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
-
-namespace graphgen {
-
-/// A file being written, which appears whole under its name once committed
-/// and not at all otherwise: destroying it uncommitted removes what was
-/// written.
-class PendingFile {
- public:
-  virtual ~PendingFile() = default;
-  /// Where the file's lines go.
-  virtual LineSink& lines() = 0;
-  /// Whether this and `other` lead to the same file, under whatever names.
-  virtual bool same_file(const PendingFile& other) const = 0;
-};
-
-/// What a job reads from and writes to: the process's own streams and files
-/// (SystemStreams), or stand-ins in memory for the tests and the fuzzer.
-class Streams {
- public:
-  virtual ~Streams() = default;
-  /// Standard input; asked for only when n m k are read from there.
-  virtual ByteSource& input() = 0;
-  /// Standard output, handing lines on as `buffering` says; asked for once.
-  virtual LineSink& output(Buffering buffering) = 0;
-  /// Standard error, for the one message line.
-  virtual LineSink& errors() = 0;
-  /// Starts the file at `path`, whose lines are handed on as `buffering`
-  /// says. On failure `file` stays empty and the message is the reason,
-  /// without the path.
-  [[nodiscard]] virtual Outcome create(const std::string& path, Buffering buffering,
-                                       std::unique_ptr<PendingFile>& file) = 0;
-  /// Puts `files`, which create() made, in place together: all of them or
-  /// none, with what stood there left as it was. A stop signal that came
-  /// before ends the run by it with none in place; one that comes once they
-  /// are in place is ignored. On failure `failed` is the index of the file
-  /// whose step failed, and the message the reason, without the path.
-  [[nodiscard]] virtual Outcome commit(const std::vector<PendingFile*>& files,
-                                       std::size_t& failed) = 0;
-};
-
-/// The process's own streams: descriptors 0, 1 and 2, and whole files.
-/// Each descriptor is looked at only when it is first asked for.
-class SystemStreams : public Streams {
- public:
-  ByteSource& input() override;
-  LineSink& output(Buffering buffering) override;
-  LineSink& errors() override;
-  Outcome create(const std::string& path, Buffering buffering,
-                 std::unique_ptr<PendingFile>& file) override;
-  Outcome commit(const std::vector<PendingFile*>& files, std::size_t& failed) override;
-
- private:
-  std::optional<FdSource> input_;
-  std::optional<FdSink> output_;
-  std::optional<FdSink> errors_;
-};
-
-/// Carries out `command` through `streams`: for a case, reads n m k where
-/// they come from standard input, checks them and makes every draw that
-/// can refuse them, opens the files of -o and --groups, writes the case and
-/// its groups, takes a last look for a stop signal, and puts the files in
-/// place; otherwise prints the help or the version, or refuses. Nothing is
-/// written or created for a refused case, a file appears only once it and
-/// the other are whole, and each failure's message names the file it
-/// concerns. `tables` holds the case's tables afterwards.
-[[nodiscard]] Outcome carry_out(const CommandLine& command, Streams& streams, Tables& tables);
-
-/// Ends the run: writes `outcome`'s message, if any, to `streams.errors()`
-/// as the line "graphgen: MESSAGE", and returns the exit status. A stop
-/// signal that came while a line was going out, the message's included,
-/// ends the process by that signal here instead.
-int finish(const Outcome& outcome, Streams& streams);
-
-/// Writes `text`, whole lines each ending in a newline, one line per call,
-/// then a flush. On failure the message is the sink's reason.
-[[nodiscard]] Outcome write_text(std::string_view text, LineSink& out);
-
-}  // namespace graphgen
-
-#endif  // GRAPHGEN_PROGRAM_JOB_H_
-// ---- end of program/job.h ----
 
 #include <utility>
 
@@ -4276,10 +5874,10 @@ namespace {
 class SystemFile : public PendingFile {
  public:
   explicit SystemFile(const std::string& path) : file_(path) {}
-  Outcome open(Buffering buffering) {
+  Outcome open(Buffering buffering, std::string_view line_end) {
     Outcome opened = file_.open();
     if (opened.ok()) {
-      sink_.emplace(file_.fd(), SinkCalls{}, buffering);
+      sink_.emplace(file_.fd(), SinkCalls{}, buffering, line_end);
     }
     return opened;
   }
@@ -4302,29 +5900,19 @@ void end_by_pending_signal() {
   }
 }
 
-/// `path` as a message shows it: on one line, its bytes outside printable
-/// ASCII escaped, and a long one cut to its end, which names the file.
-std::string shown(const std::string& path) {
-  constexpr std::size_t kShownPathBytes = 96;
-  if (path.size() <= kShownPathBytes) {
-    return escaped(path, kShownPathBytes);
-  }
-  return "..." +
-         escaped(std::string_view(path).substr(path.size() - kShownPathBytes), kShownPathBytes);
-}
-
 /// A failed write, in words: which file, if not standard output, and why.
 /// A quiet failure (the reader of a pipe has gone) stays quiet.
 Outcome write_failure(const Outcome& failed, const std::string& path) {
   if (failed.message.empty()) {
     return failed;
   }
-  return Outcome::io_error(path.empty() ? "write error: " + failed.message
-                                        : "write error on " + shown(path) + ": " + failed.message);
+  return Outcome::io_error(path.empty()
+                               ? "write error: " + failed.message
+                               : "write error on " + shown_path(path) + ": " + failed.message);
 }
 
 Outcome file_failure(const Outcome& failed, const std::string& path) {
-  return Outcome::io_error("cannot write " + shown(path) + ": " + failed.message);
+  return Outcome::io_error("cannot write " + shown_path(path) + ": " + failed.message);
 }
 
 /// n m k, from the command line or from standard input.
@@ -4344,17 +5932,17 @@ struct Destination {
   std::string path;  // empty for standard output
   std::unique_ptr<PendingFile> file;
 
-  LineSink& lines(Streams& streams, Buffering buffering) const {
-    return file ? file->lines() : streams.output(buffering);
+  LineSink& lines(Streams& streams, Buffering buffering, std::string_view line_end) const {
+    return file ? file->lines() : streams.output(buffering, line_end);
   }
 };
 
 /// Starts the file of `to`, if it has a path.
-Outcome open(Destination& to, Streams& streams, Buffering buffering) {
+Outcome open(Destination& to, Streams& streams, Buffering buffering, std::string_view line_end) {
   if (to.path.empty()) {
     return Outcome::success();
   }
-  Outcome opened = streams.create(to.path, buffering, to.file);
+  Outcome opened = streams.create(to.path, buffering, line_end, to.file);
   return opened.ok() ? opened : file_failure(opened, to.path);
 }
 
@@ -4377,6 +5965,29 @@ Outcome put_in_place(Streams& streams, const std::vector<Destination*>& destinat
   return committed.ok() ? committed : file_failure(committed, *paths[failed]);
 }
 
+/// Writes the case into `out`, or what `command` makes of it instead: its
+/// digest or its summary, made from the case as it would be written.
+Outcome write_product(const CommandLine& command, const CaseParameters& params,
+                      const Tables& tables, LineSink& out, std::string_view line_end) {
+  switch (command.product) {
+    case Product::kDigest: {
+      DigestSink digest(line_end);
+      const Outcome made = write_case(params, tables, digest);
+      // sha256sum names standard input "-".
+      return made.ok() ? write_text(digest.hex_digest() + "  -\n", out) : made;
+    }
+    case Product::kStats: {
+      StatsSink stats(params.n, params.m);
+      const Outcome made = write_case(params, tables, stats);
+      return made.ok() ? write_text(stats.text(params, tables), out) : made;
+    }
+    case Product::kCase:
+    case Product::kCheck:
+      break;
+  }
+  return write_case(params, tables, out);
+}
+
 /// Reads, checks and writes the case, and its groups where asked. Nothing is
 /// created for a refused case; a file appears only once it is whole.
 Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) {
@@ -4394,12 +6005,20 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
   const Buffering buffering = command.action == Action::kGenerate && !command.line_buffered
                                   ? Buffering::kBlocks
                                   : Buffering::kLines;
+  if (command.product == Product::kCheck) {
+    return check_case(command, read.params, streams, tables);
+  }
+  // The case's line end; what prints instead of it is text, with the
+  // system's own.
+  const std::string_view line_end = line_end_of(command);
+  const std::string_view text_end =
+      command.product == Product::kCase ? line_end : platform::native_line_end();
   Destination case_to{command.output, nullptr};
   Destination groups_to{command.groups, nullptr};
-  if (outcome = open(case_to, streams, buffering); !outcome.ok()) {
+  if (outcome = open(case_to, streams, buffering, text_end); !outcome.ok()) {
     return outcome;
   }
-  if (outcome = open(groups_to, streams, Buffering::kBlocks); !outcome.ok()) {
+  if (outcome = open(groups_to, streams, Buffering::kBlocks, line_end); !outcome.ok()) {
     return outcome;
   }
   // The same file under two names (./x and x, a link, a second hard link)
@@ -4407,7 +6026,8 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
   if (case_to.file && groups_to.file && case_to.file->same_file(*groups_to.file)) {
     return Outcome::rejected(same_file_refusal(groups_to.path));
   }
-  if (outcome = write_case(read.params, tables, case_to.lines(streams, buffering)); !outcome.ok()) {
+  LineSink& out = case_to.lines(streams, buffering, text_end);
+  if (outcome = write_product(command, read.params, tables, out, line_end); !outcome.ok()) {
     return write_failure(outcome, case_to.path);  // the files go with their destructors
   }
   if (groups_to.file) {
@@ -4430,9 +6050,9 @@ ByteSource& SystemStreams::input() {
   return *input_;
 }
 
-LineSink& SystemStreams::output(Buffering buffering) {
+LineSink& SystemStreams::output(Buffering buffering, std::string_view line_end) {
   if (!output_) {
-    output_.emplace(1, SinkCalls{}, buffering);
+    output_.emplace(1, SinkCalls{}, buffering, line_end);
   }
   return *output_;
 }
@@ -4445,9 +6065,9 @@ LineSink& SystemStreams::errors() {
 }
 
 Outcome SystemStreams::create(const std::string& path, Buffering buffering,
-                              std::unique_ptr<PendingFile>& file) {
+                              std::string_view line_end, std::unique_ptr<PendingFile>& file) {
   auto made = std::make_unique<SystemFile>(path);
-  Outcome opened = made->open(buffering);
+  Outcome opened = made->open(buffering, line_end);
   if (opened.ok()) {
     file = std::move(made);
   }
@@ -4462,11 +6082,45 @@ Outcome SystemStreams::commit(const std::vector<PendingFile*>& files, std::size_
   return commit_together(whole, failed);
 }
 
+namespace {
+
+/// A file being read, with its source.
+class SystemInput : public ByteSource {
+ public:
+  Outcome open(const std::string& path) {
+    Outcome opened = file_.open(path);
+    if (opened.ok()) {
+      source_.emplace(FdSource::whole(file_.fd()));
+    }
+    return opened;
+  }
+  int next() override { return source_->next(); }
+  long read(unsigned char* buffer, std::size_t size) override {
+    return source_->read(buffer, size);
+  }
+  std::string error_message() const override { return source_->error_message(); }
+
+ private:
+  InputFile file_;
+  std::optional<FdSource> source_;
+};
+
+}  // namespace
+
+Outcome SystemStreams::read_file(const std::string& path, std::unique_ptr<ByteSource>& source) {
+  auto made = std::make_unique<SystemInput>();
+  Outcome opened = made->open(path);
+  if (opened.ok()) {
+    source = std::move(made);
+  }
+  return opened;
+}
+
 /// The seeds of command.first_seed..last_seed whose draws fit the groups of
 /// its case, one a line: each try makes the labelling and the cut points,
 /// and no edge.
 Outcome list_fitting_seeds(const CommandLine& command, Streams& streams, Tables& tables) {
-  LineSink& out = streams.output(Buffering::kBlocks);
+  LineSink& out = streams.output(Buffering::kBlocks, platform::native_line_end());
   for (std::uint64_t seed = command.first_seed; seed <= command.last_seed; ++seed) {
     const auto state = static_cast<std::uint32_t>(seed);
     if (prepare(command.params, tables, state).ok() &&
@@ -4485,11 +6139,15 @@ Outcome carry_out(const CommandLine& command, Streams& streams, Tables& tables) 
     case Action::kReadStandardInput:
     case Action::kGenerate:
       return make_case(command, streams, tables);
+    case Action::kIdentify:
+      return identify_case(command, streams, tables);
+    case Action::kSelfTest:
+      return self_test(streams, tables);
     case Action::kHelp:
     case Action::kVersion:
       return write_failure(
           write_text(command.action == Action::kHelp ? usage_text() : version_text(),
-                     streams.output(Buffering::kLines)),
+                     streams.output(Buffering::kLines, platform::native_line_end())),
           {});
     case Action::kRefuse:
       break;
@@ -4521,6 +6179,19 @@ Outcome write_text(std::string_view text, LineSink& out) {
     return Outcome::io_error(out.error_message());
   }
   return Outcome::success();
+}
+
+std::string_view line_end_of(const CommandLine& command) {
+  return command.line_end.empty() ? platform::native_line_end() : command.line_end;
+}
+
+std::string shown_path(const std::string& path) {
+  constexpr std::size_t kShownPathBytes = 96;
+  if (path.size() <= kShownPathBytes) {
+    return escaped(path, kShownPathBytes);
+  }
+  return "..." +
+         escaped(std::string_view(path).substr(path.size() - kShownPathBytes), kShownPathBytes);
 }
 
 }  // namespace graphgen

@@ -64,9 +64,11 @@ void check_outcome(const Result& result) {
       // A refused run writes nothing at all.
       check(result.lines == 0 && result.files == 0 && !result.outcome.message.empty());
       break;
-    case graphgen::ExitStatus::kIoError:
-      // Only a line cap can fail here, and a failed run puts no file in place.
-      check(!result.outcome.message.empty() && result.files == 0);
+    case graphgen::ExitStatus::kIoError:  // and kMismatch, the same status
+      // Only a line cap or a file that is not there can fail here, and a
+      // failed run puts no file in place; a mismatch says so on standard
+      // output instead of in a message.
+      check((!result.outcome.message.empty() || result.lines == 1) && result.files == 0);
       break;
   }
   check(result.outcome.message.find('\n') == std::string::npos);

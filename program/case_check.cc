@@ -18,9 +18,9 @@ namespace {
 
 /// A line of a file as a verdict quotes it.
 std::string quoted(const std::string& line) {
-  constexpr std::size_t kShownBytes = 48;
+  constexpr std::size_t kQuotedBytes = 48;
   std::string text(1, '"');
-  return text.append(escaped(line, kShownBytes)).append(1, '"');
+  return text.append(escaped(line, kQuotedBytes)).append(1, '"');
 }
 
 std::string line_end_name(std::string_view line_end) {
@@ -57,7 +57,7 @@ std::string verdict_text(Match match, const CompareSink& compare, const std::str
 }
 
 Outcome unreadable(const std::string& path, const std::string& reason) {
-  return Outcome::io_error("cannot read " + shown(path) + ": " + reason);
+  return Outcome::io_error("cannot read " + shown_path(path) + ": " + reason);
 }
 
 /// Prints `line` on standard output and ends the run with `status`.
@@ -227,7 +227,7 @@ Outcome check_case(const CommandLine& command, const CaseParameters& params, Str
     return unreadable(command.check, compare.error_message());
   }
   const std::string parameters = parameter_line(params, command.seed_given, command.state);
-  return say(verdict_text(match, compare, shown(command.check), parameters, line_end), streams,
+  return say(verdict_text(match, compare, shown_path(command.check), parameters, line_end), streams,
              match == Match::kSame ? ExitStatus::kSuccess : ExitStatus::kMismatch);
 }
 
@@ -251,7 +251,7 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
   }
   prefix.resize(size);
   const bool whole = size < kPrefixBytes;
-  const std::string name = shown(command.check);
+  const std::string name = shown_path(command.check);
   CaseParameters params{0, 0, 0};
   std::string_view line_end;
   if (!read_header(prefix, params.n, params.m, line_end)) {

@@ -149,23 +149,22 @@ struct Option {
 /// Every option, in the order --help lists them.
 constexpr std::array<Option, 13> kOptions = {{
     {OptionKind::kOutput, "-o", "--output", "FILE",
-     "write the case (or what prints instead) to FILE, whole or not at all"},
+     "write the output to FILE, which appears whole or not at all"},
     {OptionKind::kGroups, "", "--groups", "FILE",
      "write the K groups to FILE, one line of sorted labels each"},
     {OptionKind::kLineBuffered, "", "--line-buffered", "", "write each line as soon as it is made"},
     {OptionKind::kEol, "", "--eol", "lf|crlf",
-     "end the lines of the case and the groups so (default: the system's)"},
-    {OptionKind::kDigest, "", "--digest", "",
-     "print the case's SHA-256 as sha256sum does, instead of the case"},
+     "end lines of the case and the groups with LF or CR LF"},
+    {OptionKind::kDigest, "", "--digest", "", "print the SHA-256 of the case, as sha256sum does"},
     {OptionKind::kCheck, "", "--check", "FILE",
-     "tell whether FILE is the case; with no N M K, find those that make it"},
+     "tell whether FILE is the case; alone, find what makes it"},
     {OptionKind::kSeeds, "", "--seeds", "A..B",
-     "with --check=FILE alone, try the seeds A..B instead of the default"},
+     "with --check=FILE alone, try these seeds, not the default"},
     {OptionKind::kStats, "", "--stats", "", "print a summary of the case instead of the case"},
     {OptionKind::kFittingSeeds, "", "--fitting-seeds", "A..B",
      "print the seeds in A..B that fit the groups"},
     {OptionKind::kSelfTest, "", "--self-test", "",
-     "check that this build makes the cases it should, and exit"},
+     "check that this build makes the cases it should"},
     {OptionKind::kHelp, "-h", "--help", "", "print this help and exit"},
     {OptionKind::kVersion, "", "--version", "", "print the version and exit"},
     {OptionKind::kEndOfOptions, "", "--", "", "end the options"},
@@ -490,6 +489,8 @@ std::string usage_text() {
   std::string text =
       "Usage: graphgen [OPTION]... N M K [SEED]\n"
       "       graphgen [OPTION]... < FILE    (N M K read from standard input)\n"
+      "       graphgen --check=FILE [--seeds=A..B]    (the N M K [SEED] of FILE)\n"
+      "       graphgen --self-test\n"
       "Writes one test case for a graph problem: a line \"N M\", then M edge lines,\n"
       "each joining two distinct vertices of one of K hidden groups of the N\n"
       "vertices, under shuffled labels. The same N M K and SEED give the same\n"
@@ -530,9 +531,13 @@ std::string usage_text() {
          "read from standard input, each line is written as soon as it is made, as\n"
          "it always was, for a reader that takes lines as they come.\n"
          "\n"
-         "Exit status: 0 the case was written; 1 reading or writing failed; 2 the\n"
-         "input was refused and nothing was written; 128+S stopped by signal S, with\n"
-         "whole lines written. The manual page (man graphgen) says more.\n";
+         "Without the case, --digest, --stats, --check and --self-test print one\n"
+         "line or a few; the default line end is LF, CR LF on Windows.\n"
+         "\n"
+         "Exit status: 0 the case was written (for --check, FILE is the case); 1\n"
+         "reading or writing failed, or --check or --self-test found other bytes; 2\n"
+         "the input was refused and nothing was written; 128+S stopped by signal S,\n"
+         "with whole lines written. The manual page (man graphgen) says more.\n";
 }
 
 std::string version_text() {

@@ -6,8 +6,8 @@
 #include "generator/digest_sink.h"
 #include "generator/group_listing.h"
 #include "generator/input_format.h"
+#include "program/built_in_cases.h"
 #include "program/case_check.h"
-#include "program/self_test.h"
 #include "system/stop_signals.h"
 
 namespace graphgen {
@@ -50,12 +50,13 @@ Outcome write_failure(const Outcome& failed, const std::string& path) {
   if (failed.message.empty()) {
     return failed;
   }
-  return Outcome::io_error(path.empty() ? "write error: " + failed.message
-                                        : "write error on " + shown(path) + ": " + failed.message);
+  return Outcome::io_error(path.empty()
+                               ? "write error: " + failed.message
+                               : "write error on " + shown_path(path) + ": " + failed.message);
 }
 
 Outcome file_failure(const Outcome& failed, const std::string& path) {
-  return Outcome::io_error("cannot write " + shown(path) + ": " + failed.message);
+  return Outcome::io_error("cannot write " + shown_path(path) + ": " + failed.message);
 }
 
 /// n m k, from the command line or from standard input.
@@ -328,7 +329,7 @@ std::string_view line_end_of(const CommandLine& command) {
   return command.line_end.empty() ? platform::native_line_end() : command.line_end;
 }
 
-std::string shown(const std::string& path) {
+std::string shown_path(const std::string& path) {
   constexpr std::size_t kShownPathBytes = 96;
   if (path.size() <= kShownPathBytes) {
     return escaped(path, kShownPathBytes);

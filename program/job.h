@@ -102,7 +102,7 @@ std::string_view line_end_of(const CommandLine& command);
 
 /// `path` as a message shows it: on one line, its bytes outside printable
 /// ASCII escaped, and a long one cut to its end, which names the file.
-std::string shown(const std::string& path);
+std::string shown_path(const std::string& path);
 
 }  // namespace graphgen
 

@@ -9,8 +9,8 @@
 
 #include "generator/sha256.h"
 #include "generator/test_cases.h"
+#include "program/built_in_cases.h"
 #include "program/job.h"
-#include "program/self_test.h"
 #include "program/test_streams.h"
 
 namespace graphgen {

@@ -23,8 +23,8 @@ bool would_block(int error) {
 
 }  // namespace
 
-FdSource::FdSource(int fd, ReadCall read)
-    : fd_(fd), read_(read), in_blocks_(platform::is_regular_file(fd)) {}
+FdSource::FdSource(int fd, ReadCall read_call)
+    : fd_(fd), read_(read_call), in_blocks_(platform::is_regular_file(fd)) {}
 
 FdSource FdSource::whole(int fd) {
   platform::read_bytes_as_they_are(fd);

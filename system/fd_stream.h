@@ -25,7 +25,7 @@ class FdSource : public ByteSource {
   /// The system's read(2), or a stand-in with the same contract.
   using ReadCall = long (*)(int fd, unsigned char* buffer, std::size_t size);
 
-  explicit FdSource(int fd, ReadCall read = platform::read_some);
+  explicit FdSource(int fd, ReadCall read_call = platform::read_some);
   /// A source for a file that the reader reads to its end, a pipe
   /// included: in blocks whatever it is, its bytes as they are.
   static FdSource whole(int fd);

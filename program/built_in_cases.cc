@@ -1,4 +1,4 @@
-#include "program/self_test.h"
+#include "program/built_in_cases.h"
 
 #include <string_view>
 #include <vector>
