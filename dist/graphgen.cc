@@ -5080,9 +5080,11 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   }
   if (mode == OptionKind::kCheck && arguments.empty()) {
     // The file alone: the parameters that make it are looked for.
+    if (options.eol_given) {
+      return misused("--check=FILE alone takes the line ends of FILE: it takes no --eol");
+    }
     CommandLine command = asking_for(Action::kIdentify);
     command.check = options.check;
-    command.line_end = line_end;
     if (options.seeds_given) {
       if (std::optional<CommandLine> refused = read_seed_range("--seeds", options.seeds, command)) {
         return *refused;
@@ -5280,6 +5282,11 @@ int finish(const Outcome& outcome, Streams& streams);
 /// Writes `text`, whole lines each ending in a newline, one line per call,
 /// then a flush. On failure the message is the sink's reason.
 [[nodiscard]] Outcome write_text(std::string_view text, LineSink& out);
+
+/// A stop signal that came while a line was going out, or while a search
+/// made no line, ends the run by that signal now, the line whole, and any
+/// file not yet in place removed.
+void end_by_pending_signal();
 
 /// The line end that `command` asks for: --eol's, or the system's own.
 std::string_view line_end_of(const CommandLine& command);
@@ -5619,6 +5626,8 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
   }
   CaseSearch search{command, streams, tables, prefix, whole, line_end};
   for (std::uint64_t seed = first; seed <= last; ++seed) {
+    // A long search writes nothing until its end: a stop ends it between seeds.
+    end_by_pending_signal();
     const auto state = static_cast<std::uint32_t>(seed);
     bool found = false;
     if (Outcome failed = search.try_seed(params, state, first_label, second_label, found);
@@ -5892,14 +5901,6 @@ class SystemFile : public PendingFile {
   std::optional<FdSink> sink_;
 };
 
-/// A stop signal that came while a line was going out ends the run by that
-/// signal now, the line whole, and any file not yet in place removed.
-void end_by_pending_signal() {
-  if (const int signal = pending_stop_signal(); signal != 0) {
-    end_by_signal(signal);
-  }
-}
-
 /// A failed write, in words: which file, if not standard output, and why.
 /// A quiet failure (the reader of a pipe has gone) stays quiet.
 Outcome write_failure(const Outcome& failed, const std::string& path) {
@@ -6122,6 +6123,8 @@ Outcome SystemStreams::read_file(const std::string& path, std::unique_ptr<ByteSo
 Outcome list_fitting_seeds(const CommandLine& command, Streams& streams, Tables& tables) {
   LineSink& out = streams.output(Buffering::kBlocks, platform::native_line_end());
   for (std::uint64_t seed = command.first_seed; seed <= command.last_seed; ++seed) {
+    // A long range may write nothing for a while: a stop ends it between seeds.
+    end_by_pending_signal();
     const auto state = static_cast<std::uint32_t>(seed);
     if (prepare(command.params, tables, state).ok() &&
         !out.write_line(std::to_string(state) + "\n")) {
@@ -6179,6 +6182,12 @@ Outcome write_text(std::string_view text, LineSink& out) {
     return Outcome::io_error(out.error_message());
   }
   return Outcome::success();
+}
+
+void end_by_pending_signal() {
+  if (const int signal = pending_stop_signal(); signal != 0) {
+    end_by_signal(signal);
+  }
 }
 
 std::string_view line_end_of(const CommandLine& command) {

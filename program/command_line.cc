@@ -445,9 +445,11 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   }
   if (mode == OptionKind::kCheck && arguments.empty()) {
     // The file alone: the parameters that make it are looked for.
+    if (options.eol_given) {
+      return misused("--check=FILE alone takes the line ends of FILE: it takes no --eol");
+    }
     CommandLine command = asking_for(Action::kIdentify);
     command.check = options.check;
-    command.line_end = line_end;
     if (options.seeds_given) {
       if (std::optional<CommandLine> refused = read_seed_range("--seeds", options.seeds, command)) {
         return *refused;

@@ -304,6 +304,8 @@ TEST(CommandLine, RefusesWhatMakesNoSenseTogetherInOneLine) {
       {{"--check=f", "--seeds=9..0"}, "the range of --seeds goes up, read 9..0"},
       {{"--check=f", "--seeds=9"}, "--seeds takes a range A..B, read 9; try 'graphgen --help'"},
       {{"--eol=cr", "20", "10", "3"}, "--eol takes lf or crlf, read cr; try 'graphgen --help'"},
+      {{"--check=f", "--eol=crlf"},
+       "--check=FILE alone takes the line ends of FILE: it takes no --eol; try 'graphgen --help'"},
       {{"--eol=", "20", "10", "3"},
        "option '--eol' needs a lf|crlf, read an empty one; try 'graphgen --help'"},
       {{"--check=", "20", "10", "3"},
