@@ -5283,11 +5283,6 @@ int finish(const Outcome& outcome, Streams& streams);
 /// then a flush. On failure the message is the sink's reason.
 [[nodiscard]] Outcome write_text(std::string_view text, LineSink& out);
 
-/// A stop signal that came while a line was going out, or while a search
-/// made no line, ends the run by that signal now, the line whole, and any
-/// file not yet in place removed.
-void end_by_pending_signal();
-
 /// The line end that `command` asks for: --eol's, or the system's own.
 std::string_view line_end_of(const CommandLine& command);
 
@@ -5626,8 +5621,6 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
   }
   CaseSearch search{command, streams, tables, prefix, whole, line_end};
   for (std::uint64_t seed = first; seed <= last; ++seed) {
-    // A long search writes nothing until its end: a stop ends it between seeds.
-    end_by_pending_signal();
     const auto state = static_cast<std::uint32_t>(seed);
     bool found = false;
     if (Outcome failed = search.try_seed(params, state, first_label, second_label, found);
@@ -5901,6 +5894,14 @@ class SystemFile : public PendingFile {
   std::optional<FdSink> sink_;
 };
 
+/// A stop signal that came while a line was going out ends the run by that
+/// signal now, the line whole, and any file not yet in place removed.
+void end_by_pending_signal() {
+  if (const int signal = pending_stop_signal(); signal != 0) {
+    end_by_signal(signal);
+  }
+}
+
 /// A failed write, in words: which file, if not standard output, and why.
 /// A quiet failure (the reader of a pipe has gone) stays quiet.
 Outcome write_failure(const Outcome& failed, const std::string& path) {
@@ -6123,8 +6124,6 @@ Outcome SystemStreams::read_file(const std::string& path, std::unique_ptr<ByteSo
 Outcome list_fitting_seeds(const CommandLine& command, Streams& streams, Tables& tables) {
   LineSink& out = streams.output(Buffering::kBlocks, platform::native_line_end());
   for (std::uint64_t seed = command.first_seed; seed <= command.last_seed; ++seed) {
-    // A long range may write nothing for a while: a stop ends it between seeds.
-    end_by_pending_signal();
     const auto state = static_cast<std::uint32_t>(seed);
     if (prepare(command.params, tables, state).ok() &&
         !out.write_line(std::to_string(state) + "\n")) {
@@ -6182,12 +6181,6 @@ Outcome write_text(std::string_view text, LineSink& out) {
     return Outcome::io_error(out.error_message());
   }
   return Outcome::success();
-}
-
-void end_by_pending_signal() {
-  if (const int signal = pending_stop_signal(); signal != 0) {
-    end_by_signal(signal);
-  }
 }
 
 std::string_view line_end_of(const CommandLine& command) {

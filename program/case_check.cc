@@ -273,8 +273,6 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
   }
   CaseSearch search{command, streams, tables, prefix, whole, line_end};
   for (std::uint64_t seed = first; seed <= last; ++seed) {
-    // A long search writes nothing until its end: a stop ends it between seeds.
-    end_by_pending_signal();
     const auto state = static_cast<std::uint32_t>(seed);
     bool found = false;
     if (Outcome failed = search.try_seed(params, state, first_label, second_label, found);

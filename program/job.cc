@@ -36,6 +36,14 @@ class SystemFile : public PendingFile {
   std::optional<FdSink> sink_;
 };
 
+/// A stop signal that came while a line was going out ends the run by that
+/// signal now, the line whole, and any file not yet in place removed.
+void end_by_pending_signal() {
+  if (const int signal = pending_stop_signal(); signal != 0) {
+    end_by_signal(signal);
+  }
+}
+
 /// A failed write, in words: which file, if not standard output, and why.
 /// A quiet failure (the reader of a pipe has gone) stays quiet.
 Outcome write_failure(const Outcome& failed, const std::string& path) {
@@ -258,8 +266,6 @@ Outcome SystemStreams::read_file(const std::string& path, std::unique_ptr<ByteSo
 Outcome list_fitting_seeds(const CommandLine& command, Streams& streams, Tables& tables) {
   LineSink& out = streams.output(Buffering::kBlocks, platform::native_line_end());
   for (std::uint64_t seed = command.first_seed; seed <= command.last_seed; ++seed) {
-    // A long range may write nothing for a while: a stop ends it between seeds.
-    end_by_pending_signal();
     const auto state = static_cast<std::uint32_t>(seed);
     if (prepare(command.params, tables, state).ok() &&
         !out.write_line(std::to_string(state) + "\n")) {
@@ -317,12 +323,6 @@ Outcome write_text(std::string_view text, LineSink& out) {
     return Outcome::io_error(out.error_message());
   }
   return Outcome::success();
-}
-
-void end_by_pending_signal() {
-  if (const int signal = pending_stop_signal(); signal != 0) {
-    end_by_signal(signal);
-  }
 }
 
 std::string_view line_end_of(const CommandLine& command) {

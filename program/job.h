@@ -97,11 +97,6 @@ int finish(const Outcome& outcome, Streams& streams);
 /// then a flush. On failure the message is the sink's reason.
 [[nodiscard]] Outcome write_text(std::string_view text, LineSink& out);
 
-/// A stop signal that came while a line was going out, or while a search
-/// made no line, ends the run by that signal now, the line whole, and any
-/// file not yet in place removed.
-void end_by_pending_signal();
-
 /// The line end that `command` asks for: --eol's, or the system's own.
 std::string_view line_end_of(const CommandLine& command);
 

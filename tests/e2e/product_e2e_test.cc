@@ -1,6 +1,7 @@
 // The built binary making something else of a case: a digest, a check of a
 // file, a summary, CR LF line ends, and its self-test.
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -89,6 +90,25 @@ TEST(Products, SelfTestAndStatsPrintTheirLines) {
   expect_exit(f, 0);
   EXPECT_EQ(f.out.rfind("n 20\nm 10\nk 3\n", 0), 0u) << f.out;
   EXPECT_NE(f.out.find("\ncomponents 10\n"), std::string::npos) << f.out;
+}
+
+TEST(Products, ALongSearchEndsByAStopSignalWhileItWritesNothing) {
+  // No seed past 102 makes 40 100 10 102 for a long way, and few fit
+  // 40 50 10: each search runs on with nothing written, where a stop
+  // signal ends the run at once.
+  Finished made = run_with_args({"40", "100", "10", "102"});
+  const TempFile file{made.out};
+  for (const std::string range : {"--seeds=103..2000000000", "--fitting-seeds=0..2000000000"}) {
+    e2e::Setup setup;
+    setup.args = range[2] == 's' ? std::vector<std::string>{"--check=" + file.path(), range}
+                                 : std::vector<std::string>{range, "40", "50", "10"};
+    Child child = spawn(setup);
+    usleep(300000);
+    kill(child.pid, SIGTERM);
+    const Finished f = finish(child);
+    expect_killed_by(f, SIGTERM);
+    EXPECT_EQ(f.err, "") << range;
+  }
 }
 
 TEST(Products, OptionsThatDoNotGoTogetherAreRefusedWithNothingWritten) {
