@@ -2116,6 +2116,23 @@ class CompareSink : public BlockSink {
 bool read_header(std::string_view bytes, std::int32_t& n, std::int32_t& m,
                  std::string_view& line_end);
 
+/// The bytes of `prefix`, then the rest of `rest`: a file whose first bytes
+/// were read already, as a stream that cannot be read twice leaves it.
+class PrefixedSource : public ByteSource {
+ public:
+  PrefixedSource(std::string_view prefix, ByteSource& rest) : prefix_(prefix), rest_(rest) {}
+  int next() override {
+    return at_ < prefix_.size() ? static_cast<unsigned char>(prefix_[at_++]) : rest_.next();
+  }
+  long read(unsigned char* buffer, std::size_t size) override;
+  std::string error_message() const override { return rest_.error_message(); }
+
+ private:
+  std::string_view prefix_;
+  ByteSource& rest_;
+  std::size_t at_ = 0;
+};
+
 /// A sink that compares the lines it is given with `prefix`, a file's first
 /// bytes, and stops the run at the first difference or once the prefix is
 /// all matched: for trying many cases against one file.
@@ -2316,6 +2333,16 @@ bool read_header(std::string_view bytes, std::int32_t& n, std::int32_t& m,
   n = static_cast<std::int32_t>(first);
   m = static_cast<std::int32_t>(second);
   return true;
+}
+
+long PrefixedSource::read(unsigned char* buffer, std::size_t size) {
+  if (at_ == prefix_.size()) {
+    return rest_.read(buffer, size);
+  }
+  const std::size_t count = std::min(size, prefix_.size() - at_);
+  std::memcpy(buffer, prefix_.data() + at_, count);
+  at_ += count;
+  return static_cast<long>(count);
 }
 
 bool PrefixSink::consume(std::string_view bytes) {
@@ -5225,6 +5252,9 @@ class Streams {
   virtual LineSink& output(Buffering buffering, std::string_view line_end) = 0;
   /// Standard error, for the one message line.
   virtual LineSink& errors() = 0;
+  /// The line end of text here, which a case has without --eol: the
+  /// system's for SystemStreams.
+  virtual std::string_view native_line_end() const = 0;
   /// Starts the file at `path`, whose lines are handed on as `buffering`
   /// says, each ending in `line_end`. On failure `file` stays empty and the
   /// message is the reason, without the path.
@@ -5239,8 +5269,8 @@ class Streams {
   [[nodiscard]] virtual Outcome commit(const std::vector<PendingFile*>& files,
                                        std::size_t& failed) = 0;
   /// Opens the file at `path` for reading, from its start, its bytes as
-  /// they are. On failure `source` stays empty and the message is the
-  /// reason, without the path.
+  /// they are; "-" is standard input. On failure `source` stays empty and
+  /// the message is the reason, without the path.
   [[nodiscard]] virtual Outcome read_file(const std::string& path,
                                           std::unique_ptr<ByteSource>& source) = 0;
 };
@@ -5252,6 +5282,7 @@ class SystemStreams : public Streams {
   ByteSource& input() override;
   LineSink& output(Buffering buffering, std::string_view line_end) override;
   LineSink& errors() override;
+  std::string_view native_line_end() const override { return platform::native_line_end(); }
   Outcome create(const std::string& path, Buffering buffering, std::string_view line_end,
                  std::unique_ptr<PendingFile>& file) override;
   Outcome commit(const std::vector<PendingFile*>& files, std::size_t& failed) override;
@@ -5284,7 +5315,7 @@ int finish(const Outcome& outcome, Streams& streams);
 [[nodiscard]] Outcome write_text(std::string_view text, LineSink& out);
 
 /// The line end that `command` asks for: --eol's, or the system's own.
-std::string_view line_end_of(const CommandLine& command);
+std::string_view line_end_of(const CommandLine& command, const Streams& streams);
 
 /// `path` as a message shows it: on one line, its bytes outside printable
 /// ASCII escaped, and a long one cut to its end, which names the file.
@@ -5404,14 +5435,19 @@ std::string verdict_text(Match match, const CompareSink& compare, const std::str
   return {};
 }
 
+/// The file of --check as messages name it.
+std::string file_name(const std::string& path) {
+  return path == "-" ? "standard input" : shown_path(path);
+}
+
 Outcome unreadable(const std::string& path, const std::string& reason) {
-  return Outcome::io_error("cannot read " + shown_path(path) + ": " + reason);
+  return Outcome::io_error("cannot read " + file_name(path) + ": " + reason);
 }
 
 /// Prints `line` on standard output and ends the run with `status`.
 Outcome say(const std::string& line, Streams& streams, ExitStatus status) {
   const Outcome written =
-      write_text(line + "\n", streams.output(Buffering::kLines, platform::native_line_end()));
+      write_text(line + "\n", streams.output(Buffering::kLines, streams.native_line_end()));
   if (!written.ok()) {
     return written.message.empty() ? written : Outcome::io_error("write error: " + written.message);
   }
@@ -5453,8 +5489,10 @@ struct CaseSearch {
   Streams& streams;
   Tables& tables;
   const std::string& prefix;
-  bool whole;  // the prefix is the whole file
+  ByteSource& file;  // where the prefix ends
+  bool whole;        // the prefix is the whole file
   std::string_view line_end;
+  bool done = false;  // a case matched the whole prefix: the rest of the file is read
 
   /// Whether the case `params` with `state` is the file; `found` says.
   Outcome try_case(const CaseParameters& params, std::uint32_t state, bool& found) {
@@ -5471,19 +5509,18 @@ struct CaseSearch {
       found = true;
       return Outcome::success();
     }
-    // The rest of the file, read again from its start, and the case made
-    // again: the try drew some of its edges.
+    // The rest of the file, which may be a pipe, from where the first bytes
+    // ended, and the case made again: the try drew some of its edges. The
+    // verdict on this case is the search's: no other matches a whole block.
     (void)prepare(params, tables, state);
-    std::unique_ptr<ByteSource> file;
-    if (Outcome opened = streams.read_file(command.check, file); !opened.ok()) {
-      return unreadable(command.check, opened.message);
-    }
-    CompareSink compare(*file, line_end, DigestSink::kBlockBytes);
+    PrefixedSource rest(prefix, file);
+    CompareSink compare(rest, line_end, DigestSink::kBlockBytes);
     (void)write_case(params, tables, compare);
     const Match match = compare.verdict();
     if (match == Match::kUnreadable) {
       return unreadable(command.check, compare.error_message());
     }
+    done = true;
     found = match == Match::kSame;
     return Outcome::success();
   }
@@ -5507,7 +5544,7 @@ struct CaseSearch {
     found = false;
     if (params.m == 0) {
       for (params.k = 0; params.k <= 1; ++params.k) {
-        if (Outcome tried = try_case(params, state, found); !tried.ok() || found) {
+        if (Outcome tried = try_case(params, state, found); !tried.ok() || found || done) {
           return tried;
         }
       }
@@ -5527,7 +5564,7 @@ struct CaseSearch {
     std::uint32_t after_cuts = stream_state();
     params.k = 1;
     if (check_limits(params).empty() && first_edge_joins(params.n, first_label, second_label)) {
-      if (Outcome tried = try_case(params, state, found); !tried.ok() || found) {
+      if (Outcome tried = try_case(params, state, found); !tried.ok() || found || done) {
         return tried;
       }
     }
@@ -5545,7 +5582,7 @@ struct CaseSearch {
       if (!first_edge_joins(cuts.smallest(), first_label, second_label)) {
         continue;
       }
-      if (Outcome tried = try_case(params, state, found); !tried.ok() || found) {
+      if (Outcome tried = try_case(params, state, found); !tried.ok() || found || done) {
         return tried;
       }
     }
@@ -5567,7 +5604,7 @@ Outcome check_case(const CommandLine& command, const CaseParameters& params, Str
   if (Outcome opened = streams.read_file(command.check, file); !opened.ok()) {
     return unreadable(command.check, opened.message);
   }
-  const std::string_view line_end = line_end_of(command);
+  const std::string_view line_end = line_end_of(command, streams);
   CompareSink compare(*file, line_end, DigestSink::kBlockBytes);
   (void)write_case(params, tables, compare);  // a difference stops it quietly
   const Match match = compare.verdict();
@@ -5575,7 +5612,7 @@ Outcome check_case(const CommandLine& command, const CaseParameters& params, Str
     return unreadable(command.check, compare.error_message());
   }
   const std::string parameters = parameter_line(params, command.seed_given, command.state);
-  return say(verdict_text(match, compare, shown_path(command.check), parameters, line_end), streams,
+  return say(verdict_text(match, compare, file_name(command.check), parameters, line_end), streams,
              match == Match::kSame ? ExitStatus::kSuccess : ExitStatus::kMismatch);
 }
 
@@ -5599,7 +5636,7 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
   }
   prefix.resize(size);
   const bool whole = size < kPrefixBytes;
-  const std::string name = shown_path(command.check);
+  const std::string name = file_name(command.check);
   CaseParameters params{0, 0, 0};
   std::string_view line_end;
   if (!read_header(prefix, params.n, params.m, line_end)) {
@@ -5619,7 +5656,7 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
   if (params.m > 0 && !has_edge) {
     return say(no_line_makes(name, params, command), streams, ExitStatus::kMismatch);
   }
-  CaseSearch search{command, streams, tables, prefix, whole, line_end};
+  CaseSearch search{command, streams, tables, prefix, *file, whole, line_end};
   for (std::uint64_t seed = first; seed <= last; ++seed) {
     const auto state = static_cast<std::uint32_t>(seed);
     bool found = false;
@@ -5629,6 +5666,9 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
     }
     if (found) {
       return say(parameter_line(params, command.seeds_given, state), streams, ExitStatus::kSuccess);
+    }
+    if (search.done) {
+      break;
     }
   }
   return say(no_line_makes(name, params, command), streams, ExitStatus::kMismatch);
@@ -5783,7 +5823,7 @@ Outcome self_test(Streams& streams, Tables& tables, const BuiltInCase* cases, st
   const std::string line = "graphgen " GRAPHGEN_VERSION ": all " + std::to_string(count) +
                            " cases match on this build\n";
   const Outcome written =
-      write_text(line, streams.output(Buffering::kLines, platform::native_line_end()));
+      write_text(line, streams.output(Buffering::kLines, streams.native_line_end()));
   if (!written.ok() && !written.message.empty()) {
     return Outcome::io_error("write error: " + written.message);
   }
@@ -6012,9 +6052,9 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
   }
   // The case's line end; what prints instead of it is text, with the
   // system's own.
-  const std::string_view line_end = line_end_of(command);
+  const std::string_view line_end = line_end_of(command, streams);
   const std::string_view text_end =
-      command.product == Product::kCase ? line_end : platform::native_line_end();
+      command.product == Product::kCase ? line_end : streams.native_line_end();
   Destination case_to{command.output, nullptr};
   Destination groups_to{command.groups, nullptr};
   if (outcome = open(case_to, streams, buffering, text_end); !outcome.ok()) {
@@ -6110,6 +6150,10 @@ class SystemInput : public ByteSource {
 }  // namespace
 
 Outcome SystemStreams::read_file(const std::string& path, std::unique_ptr<ByteSource>& source) {
+  if (path == "-") {
+    source = std::make_unique<FdSource>(FdSource::whole(0));
+    return Outcome::success();
+  }
   auto made = std::make_unique<SystemInput>();
   Outcome opened = made->open(path);
   if (opened.ok()) {
@@ -6122,7 +6166,7 @@ Outcome SystemStreams::read_file(const std::string& path, std::unique_ptr<ByteSo
 /// its case, one a line: each try makes the labelling and the cut points,
 /// and no edge.
 Outcome list_fitting_seeds(const CommandLine& command, Streams& streams, Tables& tables) {
-  LineSink& out = streams.output(Buffering::kBlocks, platform::native_line_end());
+  LineSink& out = streams.output(Buffering::kBlocks, streams.native_line_end());
   for (std::uint64_t seed = command.first_seed; seed <= command.last_seed; ++seed) {
     const auto state = static_cast<std::uint32_t>(seed);
     if (prepare(command.params, tables, state).ok() &&
@@ -6149,7 +6193,7 @@ Outcome carry_out(const CommandLine& command, Streams& streams, Tables& tables) 
     case Action::kVersion:
       return write_failure(
           write_text(command.action == Action::kHelp ? usage_text() : version_text(),
-                     streams.output(Buffering::kLines, platform::native_line_end())),
+                     streams.output(Buffering::kLines, streams.native_line_end())),
           {});
     case Action::kRefuse:
       break;
@@ -6183,8 +6227,8 @@ Outcome write_text(std::string_view text, LineSink& out) {
   return Outcome::success();
 }
 
-std::string_view line_end_of(const CommandLine& command) {
-  return command.line_end.empty() ? platform::native_line_end() : command.line_end;
+std::string_view line_end_of(const CommandLine& command, const Streams& streams) {
+  return command.line_end.empty() ? streams.native_line_end() : command.line_end;
 }
 
 std::string shown_path(const std::string& path) {

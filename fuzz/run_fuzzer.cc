@@ -50,8 +50,10 @@ Result run_once(const graphgen::CommandLine& command, std::string_view input,
   check(error.empty() == outcome.message.empty());
   check(error.empty() || (error.rfind("graphgen: ", 0) == 0 && error.back() == '\n' &&
                           error.find('\n') == error.size() - 1));
-  // Numbers given as arguments leave standard input alone.
-  check(command.action != graphgen::Action::kGenerate || !streams.input_read);
+  // Numbers given as arguments leave standard input alone, unless it is
+  // the file of --check=-.
+  check(command.action != graphgen::Action::kGenerate || !streams.input_read ||
+        command.check == "-");
   return {std::move(outcome), streams.output_text(), streams.output_lines(), streams.files.size()};
 }
 

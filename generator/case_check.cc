@@ -175,6 +175,16 @@ bool read_header(std::string_view bytes, std::int32_t& n, std::int32_t& m,
   return true;
 }
 
+long PrefixedSource::read(unsigned char* buffer, std::size_t size) {
+  if (at_ == prefix_.size()) {
+    return rest_.read(buffer, size);
+  }
+  const std::size_t count = std::min(size, prefix_.size() - at_);
+  std::memcpy(buffer, prefix_.data() + at_, count);
+  at_ += count;
+  return static_cast<long>(count);
+}
+
 bool PrefixSink::consume(std::string_view bytes) {
   const std::size_t count = std::min(prefix_.size() - offset_, bytes.size());
   if (std::memcmp(bytes.data(), prefix_.data() + offset_, count) != 0) {

@@ -77,6 +77,23 @@ class CompareSink : public BlockSink {
 bool read_header(std::string_view bytes, std::int32_t& n, std::int32_t& m,
                  std::string_view& line_end);
 
+/// The bytes of `prefix`, then the rest of `rest`: a file whose first bytes
+/// were read already, as a stream that cannot be read twice leaves it.
+class PrefixedSource : public ByteSource {
+ public:
+  PrefixedSource(std::string_view prefix, ByteSource& rest) : prefix_(prefix), rest_(rest) {}
+  int next() override {
+    return at_ < prefix_.size() ? static_cast<unsigned char>(prefix_[at_++]) : rest_.next();
+  }
+  long read(unsigned char* buffer, std::size_t size) override;
+  std::string error_message() const override { return rest_.error_message(); }
+
+ private:
+  std::string_view prefix_;
+  ByteSource& rest_;
+  std::size_t at_ = 0;
+};
+
 /// A sink that compares the lines it is given with `prefix`, a file's first
 /// bytes, and stops the run at the first difference or once the prefix is
 /// all matched: for trying many cases against one file.

@@ -108,7 +108,7 @@ Outcome self_test(Streams& streams, Tables& tables, const BuiltInCase* cases, st
   const std::string line = "graphgen " GRAPHGEN_VERSION ": all " + std::to_string(count) +
                            " cases match on this build\n";
   const Outcome written =
-      write_text(line, streams.output(Buffering::kLines, platform::native_line_end()));
+      write_text(line, streams.output(Buffering::kLines, streams.native_line_end()));
   if (!written.ok() && !written.message.empty()) {
     return Outcome::io_error("write error: " + written.message);
   }

@@ -56,14 +56,19 @@ std::string verdict_text(Match match, const CompareSink& compare, const std::str
   return {};
 }
 
+/// The file of --check as messages name it.
+std::string file_name(const std::string& path) {
+  return path == "-" ? "standard input" : shown_path(path);
+}
+
 Outcome unreadable(const std::string& path, const std::string& reason) {
-  return Outcome::io_error("cannot read " + shown_path(path) + ": " + reason);
+  return Outcome::io_error("cannot read " + file_name(path) + ": " + reason);
 }
 
 /// Prints `line` on standard output and ends the run with `status`.
 Outcome say(const std::string& line, Streams& streams, ExitStatus status) {
   const Outcome written =
-      write_text(line + "\n", streams.output(Buffering::kLines, platform::native_line_end()));
+      write_text(line + "\n", streams.output(Buffering::kLines, streams.native_line_end()));
   if (!written.ok()) {
     return written.message.empty() ? written : Outcome::io_error("write error: " + written.message);
   }
@@ -105,8 +110,10 @@ struct CaseSearch {
   Streams& streams;
   Tables& tables;
   const std::string& prefix;
-  bool whole;  // the prefix is the whole file
+  ByteSource& file;  // where the prefix ends
+  bool whole;        // the prefix is the whole file
   std::string_view line_end;
+  bool done = false;  // a case matched the whole prefix: the rest of the file is read
 
   /// Whether the case `params` with `state` is the file; `found` says.
   Outcome try_case(const CaseParameters& params, std::uint32_t state, bool& found) {
@@ -123,19 +130,18 @@ struct CaseSearch {
       found = true;
       return Outcome::success();
     }
-    // The rest of the file, read again from its start, and the case made
-    // again: the try drew some of its edges.
+    // The rest of the file, which may be a pipe, from where the first bytes
+    // ended, and the case made again: the try drew some of its edges. The
+    // verdict on this case is the search's: no other matches a whole block.
     (void)prepare(params, tables, state);
-    std::unique_ptr<ByteSource> file;
-    if (Outcome opened = streams.read_file(command.check, file); !opened.ok()) {
-      return unreadable(command.check, opened.message);
-    }
-    CompareSink compare(*file, line_end, DigestSink::kBlockBytes);
+    PrefixedSource rest(prefix, file);
+    CompareSink compare(rest, line_end, DigestSink::kBlockBytes);
     (void)write_case(params, tables, compare);
     const Match match = compare.verdict();
     if (match == Match::kUnreadable) {
       return unreadable(command.check, compare.error_message());
     }
+    done = true;
     found = match == Match::kSame;
     return Outcome::success();
   }
@@ -159,7 +165,7 @@ struct CaseSearch {
     found = false;
     if (params.m == 0) {
       for (params.k = 0; params.k <= 1; ++params.k) {
-        if (Outcome tried = try_case(params, state, found); !tried.ok() || found) {
+        if (Outcome tried = try_case(params, state, found); !tried.ok() || found || done) {
           return tried;
         }
       }
@@ -179,7 +185,7 @@ struct CaseSearch {
     std::uint32_t after_cuts = stream_state();
     params.k = 1;
     if (check_limits(params).empty() && first_edge_joins(params.n, first_label, second_label)) {
-      if (Outcome tried = try_case(params, state, found); !tried.ok() || found) {
+      if (Outcome tried = try_case(params, state, found); !tried.ok() || found || done) {
         return tried;
       }
     }
@@ -197,7 +203,7 @@ struct CaseSearch {
       if (!first_edge_joins(cuts.smallest(), first_label, second_label)) {
         continue;
       }
-      if (Outcome tried = try_case(params, state, found); !tried.ok() || found) {
+      if (Outcome tried = try_case(params, state, found); !tried.ok() || found || done) {
         return tried;
       }
     }
@@ -219,7 +225,7 @@ Outcome check_case(const CommandLine& command, const CaseParameters& params, Str
   if (Outcome opened = streams.read_file(command.check, file); !opened.ok()) {
     return unreadable(command.check, opened.message);
   }
-  const std::string_view line_end = line_end_of(command);
+  const std::string_view line_end = line_end_of(command, streams);
   CompareSink compare(*file, line_end, DigestSink::kBlockBytes);
   (void)write_case(params, tables, compare);  // a difference stops it quietly
   const Match match = compare.verdict();
@@ -227,7 +233,7 @@ Outcome check_case(const CommandLine& command, const CaseParameters& params, Str
     return unreadable(command.check, compare.error_message());
   }
   const std::string parameters = parameter_line(params, command.seed_given, command.state);
-  return say(verdict_text(match, compare, shown_path(command.check), parameters, line_end), streams,
+  return say(verdict_text(match, compare, file_name(command.check), parameters, line_end), streams,
              match == Match::kSame ? ExitStatus::kSuccess : ExitStatus::kMismatch);
 }
 
@@ -251,7 +257,7 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
   }
   prefix.resize(size);
   const bool whole = size < kPrefixBytes;
-  const std::string name = shown_path(command.check);
+  const std::string name = file_name(command.check);
   CaseParameters params{0, 0, 0};
   std::string_view line_end;
   if (!read_header(prefix, params.n, params.m, line_end)) {
@@ -271,7 +277,7 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
   if (params.m > 0 && !has_edge) {
     return say(no_line_makes(name, params, command), streams, ExitStatus::kMismatch);
   }
-  CaseSearch search{command, streams, tables, prefix, whole, line_end};
+  CaseSearch search{command, streams, tables, prefix, *file, whole, line_end};
   for (std::uint64_t seed = first; seed <= last; ++seed) {
     const auto state = static_cast<std::uint32_t>(seed);
     bool found = false;
@@ -281,6 +287,9 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
     }
     if (found) {
       return say(parameter_line(params, command.seeds_given, state), streams, ExitStatus::kSuccess);
+    }
+    if (search.done) {
+      break;
     }
   }
   return say(no_line_makes(name, params, command), streams, ExitStatus::kMismatch);

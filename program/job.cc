@@ -154,9 +154,9 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
   }
   // The case's line end; what prints instead of it is text, with the
   // system's own.
-  const std::string_view line_end = line_end_of(command);
+  const std::string_view line_end = line_end_of(command, streams);
   const std::string_view text_end =
-      command.product == Product::kCase ? line_end : platform::native_line_end();
+      command.product == Product::kCase ? line_end : streams.native_line_end();
   Destination case_to{command.output, nullptr};
   Destination groups_to{command.groups, nullptr};
   if (outcome = open(case_to, streams, buffering, text_end); !outcome.ok()) {
@@ -252,6 +252,10 @@ class SystemInput : public ByteSource {
 }  // namespace
 
 Outcome SystemStreams::read_file(const std::string& path, std::unique_ptr<ByteSource>& source) {
+  if (path == "-") {
+    source = std::make_unique<FdSource>(FdSource::whole(0));
+    return Outcome::success();
+  }
   auto made = std::make_unique<SystemInput>();
   Outcome opened = made->open(path);
   if (opened.ok()) {
@@ -264,7 +268,7 @@ Outcome SystemStreams::read_file(const std::string& path, std::unique_ptr<ByteSo
 /// its case, one a line: each try makes the labelling and the cut points,
 /// and no edge.
 Outcome list_fitting_seeds(const CommandLine& command, Streams& streams, Tables& tables) {
-  LineSink& out = streams.output(Buffering::kBlocks, platform::native_line_end());
+  LineSink& out = streams.output(Buffering::kBlocks, streams.native_line_end());
   for (std::uint64_t seed = command.first_seed; seed <= command.last_seed; ++seed) {
     const auto state = static_cast<std::uint32_t>(seed);
     if (prepare(command.params, tables, state).ok() &&
@@ -291,7 +295,7 @@ Outcome carry_out(const CommandLine& command, Streams& streams, Tables& tables) 
     case Action::kVersion:
       return write_failure(
           write_text(command.action == Action::kHelp ? usage_text() : version_text(),
-                     streams.output(Buffering::kLines, platform::native_line_end())),
+                     streams.output(Buffering::kLines, streams.native_line_end())),
           {});
     case Action::kRefuse:
       break;
@@ -325,8 +329,8 @@ Outcome write_text(std::string_view text, LineSink& out) {
   return Outcome::success();
 }
 
-std::string_view line_end_of(const CommandLine& command) {
-  return command.line_end.empty() ? platform::native_line_end() : command.line_end;
+std::string_view line_end_of(const CommandLine& command, const Streams& streams) {
+  return command.line_end.empty() ? streams.native_line_end() : command.line_end;
 }
 
 std::string shown_path(const std::string& path) {

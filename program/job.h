@@ -39,6 +39,9 @@ class Streams {
   virtual LineSink& output(Buffering buffering, std::string_view line_end) = 0;
   /// Standard error, for the one message line.
   virtual LineSink& errors() = 0;
+  /// The line end of text here, which a case has without --eol: the
+  /// system's for SystemStreams.
+  virtual std::string_view native_line_end() const = 0;
   /// Starts the file at `path`, whose lines are handed on as `buffering`
   /// says, each ending in `line_end`. On failure `file` stays empty and the
   /// message is the reason, without the path.
@@ -53,8 +56,8 @@ class Streams {
   [[nodiscard]] virtual Outcome commit(const std::vector<PendingFile*>& files,
                                        std::size_t& failed) = 0;
   /// Opens the file at `path` for reading, from its start, its bytes as
-  /// they are. On failure `source` stays empty and the message is the
-  /// reason, without the path.
+  /// they are; "-" is standard input. On failure `source` stays empty and
+  /// the message is the reason, without the path.
   [[nodiscard]] virtual Outcome read_file(const std::string& path,
                                           std::unique_ptr<ByteSource>& source) = 0;
 };
@@ -66,6 +69,7 @@ class SystemStreams : public Streams {
   ByteSource& input() override;
   LineSink& output(Buffering buffering, std::string_view line_end) override;
   LineSink& errors() override;
+  std::string_view native_line_end() const override { return platform::native_line_end(); }
   Outcome create(const std::string& path, Buffering buffering, std::string_view line_end,
                  std::unique_ptr<PendingFile>& file) override;
   Outcome commit(const std::vector<PendingFile*>& files, std::size_t& failed) override;
@@ -98,7 +102,7 @@ int finish(const Outcome& outcome, Streams& streams);
 [[nodiscard]] Outcome write_text(std::string_view text, LineSink& out);
 
 /// The line end that `command` asks for: --eol's, or the system's own.
-std::string_view line_end_of(const CommandLine& command);
+std::string_view line_end_of(const CommandLine& command, const Streams& streams);
 
 /// `path` as a message shows it: on one line, its bytes outside printable
 /// ASCII escaped, and a long one cut to its end, which names the file.

@@ -128,6 +128,9 @@ TEST(Check, SaysWhetherTheFileIsTheCaseAndWhereItDiffers) {
     EXPECT_EQ(streams.output_text(), row.said);
     EXPECT_EQ(streams.files.size(), 1u);  // nothing written
   }
+  MemoryStreams piped(kTwentyTenThree);
+  EXPECT_TRUE(run({"--check=-", "20", "10", "3"}, piped).ok());
+  EXPECT_EQ(piped.output_text(), "standard input is the case 20 10 3\n");
   MemoryStreams missing;
   const Outcome outcome = run({"--check=nowhere", "20", "10", "3"}, missing);
   EXPECT_EQ(outcome.status, ExitStatus::kIoError);

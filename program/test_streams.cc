@@ -60,6 +60,11 @@ Outcome MemoryStreams::commit(const std::vector<PendingFile*>& files, std::size_
 }
 
 Outcome MemoryStreams::read_file(const std::string& path, std::unique_ptr<ByteSource>& source) {
+  if (path == "-") {
+    input_read = true;
+    source = std::make_unique<StringSource>(input_text_);
+    return Outcome::success();
+  }
   const auto found = files.find(path);
   if (found == files.end()) {
     return Outcome::io_error("No such file or directory");

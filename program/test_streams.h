@@ -33,11 +33,13 @@ class MemoryStreams : public Streams {
   /// Standard output, and every file, takes at most `max_lines` lines.
   explicit MemoryStreams(std::string_view input = {},
                          std::size_t max_lines = StringSink::kUnlimited)
-      : input_(input), output_(max_lines), max_lines_(max_lines) {}
+      : input_text_(input), input_(input), output_(max_lines), max_lines_(max_lines) {}
 
   ByteSource& input() override;
   LineSink& output(Buffering buffering, std::string_view line_end) override;
   LineSink& errors() override { return errors_; }
+  /// LF, on every platform: the tests hold the same bytes everywhere.
+  std::string_view native_line_end() const override { return kLf; }
   Outcome create(const std::string& path, Buffering buffering, std::string_view line_end,
                  std::unique_ptr<PendingFile>& file) override;
   /// Puts every file in place, or none when one's commit fails.
@@ -63,6 +65,7 @@ class MemoryStreams : public Streams {
   const std::string& error_text() const { return errors_.text(); }
 
  private:
+  std::string_view input_text_;
   StringSource input_;
   StringSink output_;
   StringSink errors_;

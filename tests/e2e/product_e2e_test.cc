@@ -66,6 +66,25 @@ TEST(Products, CheckSaysWhetherAFileIsTheCaseWithItsStatus) {
   expect_message(f, {"/nonexistent/case.in"});
 }
 
+TEST(Products, CheckReadsAPipeOnceAsStandardInput) {
+  // Past its first block the file is compared where the pipe stands: it
+  // cannot be read again.
+  const std::string big = run_with_args({"30000", "100000", "1", "9"}).out;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--check=-", "--seeds=8..10"},
+        std::vector<std::string>{"--check=-", "30000", "100000", "1", "9"}}) {
+    e2e::Setup setup;
+    setup.args = args;
+    Child child = spawn(setup);
+    write_all(child.stdin_write, big);
+    close_if_open(child.stdin_write);
+    const Finished f = finish(child);
+    expect_exit(f, 0);
+    EXPECT_EQ(f.out, args.size() == 2 ? "30000 100000 1 9\n"
+                                      : "standard input is the case 30000 100000 1 9\n");
+  }
+}
+
 TEST(Products, CrLfEndsTheLinesOfBothFiles) {
   const TempFile placeholder{""};
   const std::string out = placeholder.path() + ".in";
