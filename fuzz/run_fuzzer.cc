@@ -1,6 +1,6 @@
 // libFuzzer target: arbitrary bytes as standard input, through the whole job,
-// and the same bytes, split at NUL bytes, as the command line, with files in
-// memory.
+// the same bytes, split at NUL bytes, as the command line, with files in
+// memory, and as a file that --check reads.
 //
 // Every sink takes a bounded number of lines, so an input asking for two
 // billion edges ends quickly, the same way a closed output would end it.
@@ -99,6 +99,24 @@ graphgen::CommandLine as_arguments(std::string_view input) {
   return command;
 }
 
+/// The bytes as a file that --check compares with a case, and looks for the
+/// parameter line of: one verdict line on standard output, whatever they are.
+void check_as_a_file(std::string_view input, graphgen::Tables& tables) {
+  for (const std::vector<std::string_view>& words :
+       {std::vector<std::string_view>{"--check=f"}, {"--check=f", "20", "10", "3"},
+        {"--check=f", "--eol=crlf", "60", "300", "10"}}) {
+    graphgen::MemoryStreams streams({}, kMaxLines);
+    streams.files["f"] = std::string(input);
+    const graphgen::Outcome outcome =
+        graphgen::carry_out(graphgen::read_command_line(words), streams, tables);
+    check(outcome.message.empty());
+    check(outcome.status == graphgen::ExitStatus::kSuccess ||
+          outcome.status == graphgen::ExitStatus::kMismatch);
+    check(streams.output_lines() == 1);
+    check(streams.output_text().find('\n') == streams.output_text().size() - 1);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -118,5 +136,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The same bytes as arguments; standard input is then never read, so it
   // holds them too, to catch a job that reads it anyway.
   check_outcome(run_once(as_arguments(input), input, tables));
+  check_as_a_file(input, tables);
   return 0;
 }
