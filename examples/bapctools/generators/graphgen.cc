@@ -1457,8 +1457,10 @@ void draw_edge_cut_points(std::int32_t m, std::int32_t k, Tables& tables) {
   tables.d[at(k)] = m;
   // A draw equal to an earlier one is drawn again. Every draw is a 16-bit
   // value, so one bit for each tells it at once, where comparing with the
-  // earlier ones would cost k*k for a search that tries every k.
-  std::array<std::uint64_t, 65536 / 64> drawn{};
+  // earlier ones would cost k*k for a search that tries every k. The bits
+  // are cleared again one by one: clearing all 8 KiB would cost more than
+  // the draws. (The stream is one for the process: so is this.)
+  static std::array<std::uint64_t, 65536 / 64> drawn{};
   for (std::int32_t i = 1; i <= k - 1; ++i) {
     std::uint16_t bits = 0;
     do {
@@ -1466,6 +1468,10 @@ void draw_edge_cut_points(std::int32_t m, std::int32_t k, Tables& tables) {
       bits = static_cast<std::uint16_t>(tables.d[at(i)]);
     } while ((drawn[bits / 64u] >> (bits % 64u) & 1u) != 0);
     drawn[bits / 64u] |= std::uint64_t{1} << (bits % 64u);
+  }
+  for (std::int32_t i = 1; i <= k - 1; ++i) {
+    const auto bits = static_cast<std::uint16_t>(tables.d[at(i)]);
+    drawn[bits / 64u] &= ~(std::uint64_t{1} << (bits % 64u));
   }
 }
 
