@@ -103,7 +103,8 @@ graphgen::CommandLine as_arguments(std::string_view input) {
 /// parameter line of: one verdict line on standard output, whatever they are.
 void check_as_a_file(std::string_view input, graphgen::Tables& tables) {
   for (const std::vector<std::string_view>& words :
-       {std::vector<std::string_view>{"--check=f"}, {"--check=f", "20", "10", "3"},
+       {std::vector<std::string_view>{"--check=f"},
+        {"--check=f", "20", "10", "3"},
         {"--check=f", "--eol=crlf", "60", "300", "10"}}) {
     graphgen::MemoryStreams streams({}, kMaxLines);
     streams.files["f"] = std::string(input);
