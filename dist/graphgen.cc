@@ -1810,9 +1810,12 @@ Outcome generate(const CaseParameters& params, LineSink& out, Tables& tables, st
 namespace graphgen {
 
 /// SHA-256 (FIPS 180-4) of a stream of bytes, fed in pieces of any size.
+/// On x86-64 built with g++ or clang++, a processor with the SHA extensions
+/// hashes with them, several times faster; the digest is the same.
 class Sha256 {
  public:
-  Sha256();
+  /// `may_use_extensions` false keeps to the portable code, for tests.
+  explicit Sha256(bool may_use_extensions = true);
   /// Adds `bytes` to the message.
   void update(std::string_view bytes);
   /// The digest of everything added, in lowercase hex, as sha256sum prints
@@ -1820,12 +1823,15 @@ class Sha256 {
   std::string hex_digest();
 
  private:
-  void compress(const unsigned char* block);
+  /// Hashes `blocks` whole blocks of 64 bytes at `data`.
+  void compress(const unsigned char* data, std::size_t blocks);
+  void compress_portably(const unsigned char* block);
 
   std::array<std::uint32_t, 8> state_;
   std::array<unsigned char, 64> pending_{};  // the bytes of an unfinished block
   std::size_t pending_size_ = 0;
   std::uint64_t length_ = 0;  // bytes added so far
+  bool extensions_;           // the processor's SHA extensions are used
 };
 
 }  // namespace graphgen
@@ -1835,6 +1841,17 @@ class Sha256 {
 
 #include <algorithm>
 #include <cstring>
+
+// The SHA extensions of x86-64, where the compiler takes a function of its
+// own for them (g++ and clang++); the processor is asked before they are
+// used. Other compilers and processors hash portably.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define GRAPHGEN_SHA_EXTENSIONS 1
+#include <cpuid.h>
+#include <immintrin.h>
+#else
+#define GRAPHGEN_SHA_EXTENSIONS 0
+#endif
 
 namespace graphgen {
 
@@ -1854,13 +1871,97 @@ constexpr std::uint32_t rotate_right(std::uint32_t value, int bits) {
   return (value >> bits) | (value << (32 - bits));
 }
 
+#if GRAPHGEN_SHA_EXTENSIONS
+
+/// Whether the processor has the SHA extensions, and SSSE3 and SSE4.1,
+/// which the code around them takes.
+bool has_sha_extensions() {
+  unsigned int a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c >> 9 & 1u) == 0 || (c >> 19 & 1u) == 0) {
+    return false;
+  }
+  return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b >> 29 & 1u) != 0;
+}
+
+/// `blocks` blocks at `data` into `state`, with the SHA extensions. The
+/// state is kept as the instructions want it: A B E F in one register and
+/// C D G H in the other, A and C in the high lanes. Each sha256rnds2 makes
+/// two rounds and leaves the new A B E F, the old one being the new C D G H;
+/// sha256msg1 and sha256msg2 extend the message four words at a time.
+__attribute__((target("sha,ssse3,sse4.1"))) void compress_with_extensions(std::uint32_t* state,
+                                                                          const unsigned char* data,
+                                                                          std::size_t blocks) {
+  // Each 32-bit word of the message is big-endian.
+  const __m128i byte_swap = _mm_set_epi64x(0x0c0d0e0f08090a0bLL, 0x0405060700010203LL);
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(state));       // A B C D
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(state + 4));  // E F G H
+  const __m128i badc = _mm_shuffle_epi32(low, 0xB1);
+  const __m128i hgfe = _mm_shuffle_epi32(high, 0x1B);
+  __m128i abef = _mm_alignr_epi8(badc, hgfe, 8);
+  __m128i cdgh = _mm_blend_epi16(hgfe, badc, 0xF0);
+  for (; blocks > 0; --blocks, data += 64) {
+    const __m128i abef_before = abef;
+    const __m128i cdgh_before = cdgh;
+    __m128i w[4];  // the message's last sixteen words, four a register
+    for (std::size_t group = 0; group < 16; ++group) {
+      __m128i words;
+      if (group < 4) {
+        words = _mm_shuffle_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * group)), byte_swap);
+      } else {
+        // w[group % 4] holds the words 16 before, the next ones 12, 8, 4 before.
+        const __m128i& back16 = w[group % 4];
+        const __m128i& back12 = w[(group + 1) % 4];
+        const __m128i& back8 = w[(group + 2) % 4];
+        const __m128i& back4 = w[(group + 3) % 4];
+        const __m128i partial =
+            _mm_add_epi32(_mm_sha256msg1_epu32(back16, back12), _mm_alignr_epi8(back4, back8, 4));
+        words = _mm_sha256msg2_epu32(partial, back4);
+      }
+      w[group % 4] = words;
+      const __m128i sums = _mm_add_epi32(
+          words, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kRoundConstants[4 * group])));
+      cdgh = _mm_sha256rnds2_epu32(cdgh, abef, sums);
+      abef = _mm_sha256rnds2_epu32(abef, cdgh, _mm_shuffle_epi32(sums, 0x0E));
+    }
+    abef = _mm_add_epi32(abef, abef_before);
+    cdgh = _mm_add_epi32(cdgh, cdgh_before);
+  }
+  const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+  const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(state), _mm_blend_epi16(feba, dchg, 0xF0));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(state + 4), _mm_alignr_epi8(dchg, feba, 8));
+}
+
+#endif
+
 }  // namespace
 
-Sha256::Sha256()
+Sha256::Sha256(bool may_use_extensions)
     : state_{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-             0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {}
+             0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {
+#if GRAPHGEN_SHA_EXTENSIONS
+  static const bool present = has_sha_extensions();
+  extensions_ = may_use_extensions && present;
+#else
+  extensions_ = false;
+  (void)may_use_extensions;
+#endif
+}
 
-void Sha256::compress(const unsigned char* block) {
+void Sha256::compress(const unsigned char* data, std::size_t blocks) {
+#if GRAPHGEN_SHA_EXTENSIONS
+  if (extensions_) {
+    compress_with_extensions(state_.data(), data, blocks);
+    return;
+  }
+#endif
+  for (; blocks > 0; --blocks, data += 64) {
+    compress_portably(data);
+  }
+}
+
+void Sha256::compress_portably(const unsigned char* block) {
   std::array<std::uint32_t, 64> w{};
   for (std::size_t i = 0; i < 16; ++i) {
     w[i] = std::uint32_t{block[4 * i]} << 24 | std::uint32_t{block[4 * i + 1]} << 16 |
@@ -1914,11 +2015,11 @@ void Sha256::update(std::string_view bytes) {
     if (pending_size_ < pending_.size()) {
       return;
     }
-    compress(pending_.data());
+    compress(pending_.data(), 1);
   }
-  for (; size >= 64; data += 64, size -= 64) {
-    compress(data);
-  }
+  compress(data, size / 64);
+  data += size / 64 * 64;
+  size %= 64;
   std::memcpy(pending_.data(), data, size);
   pending_size_ = size;
 }

@@ -7,8 +7,8 @@
 namespace graphgen {
 namespace {
 
-std::string digest_of(const std::string& message, std::size_t piece) {
-  Sha256 sha;
+std::string digest_of(const std::string& message, std::size_t piece, bool extensions) {
+  Sha256 sha(extensions);
   for (std::size_t at = 0; at < message.size(); at += piece) {
     sha.update(std::string_view(message).substr(at, piece));
   }
@@ -16,7 +16,8 @@ std::string digest_of(const std::string& message, std::size_t piece) {
 }
 
 // The test vectors of FIPS 180-4's examples (NIST CSRC), among them both
-// paddings: one that fits the last block and one that needs another.
+// paddings: one that fits the last block and one that needs another. The
+// portable code and, where the processor has them, the SHA extensions.
 TEST(Sha256, PublishedVectorsWhateverPiecesTheMessageComesIn) {
   const struct {
     std::string message;
@@ -42,8 +43,11 @@ TEST(Sha256, PublishedVectorsWhateverPiecesTheMessageComesIn) {
   for (const auto& vector : vectors) {
     for (const std::size_t piece : {std::size_t{1}, std::size_t{55}, std::size_t{64},
                                     std::size_t{65}, std::size_t{4096}, std::size_t{1000000}}) {
-      EXPECT_EQ(digest_of(vector.message, piece), vector.digest)
-          << vector.message.size() << " bytes in pieces of " << piece;
+      for (const bool extensions : {false, true}) {
+        EXPECT_EQ(digest_of(vector.message, piece, extensions), vector.digest)
+            << vector.message.size() << " bytes in pieces of " << piece
+            << (extensions ? "" : ", portably");
+      }
     }
   }
 }
