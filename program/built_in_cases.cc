@@ -105,14 +105,9 @@ Outcome self_test(Streams& streams, Tables& tables, const BuiltInCase* cases, st
       }
     }
   }
-  const std::string line = "graphgen " GRAPHGEN_VERSION ": all " + std::to_string(count) +
-                           " cases match on this build\n";
-  const Outcome written =
-      write_text(line, streams.output(Buffering::kLines, streams.native_line_end()));
-  if (!written.ok() && !written.message.empty()) {
-    return Outcome::io_error("write error: " + written.message);
-  }
-  return written;
+  return print("graphgen " GRAPHGEN_VERSION ": all " + std::to_string(count) +
+                   " cases match on this build\n",
+               streams);
 }
 
 }  // namespace graphgen

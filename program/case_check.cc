@@ -67,12 +67,8 @@ Outcome unreadable(const std::string& path, const std::string& reason) {
 
 /// Prints `line` on standard output and ends the run with `status`.
 Outcome say(const std::string& line, Streams& streams, ExitStatus status) {
-  const Outcome written =
-      write_text(line + "\n", streams.output(Buffering::kLines, streams.native_line_end()));
-  if (!written.ok()) {
-    return written.message.empty() ? written : Outcome::io_error("write error: " + written.message);
-  }
-  return {status, {}};
+  const Outcome printed = print(line + "\n", streams);
+  return printed.ok() ? Outcome{status, {}} : printed;
 }
 
 /// "no parameter line makes FILE", and what was tried.

@@ -293,10 +293,7 @@ Outcome carry_out(const CommandLine& command, Streams& streams, Tables& tables) 
       return self_test(streams, tables);
     case Action::kHelp:
     case Action::kVersion:
-      return write_failure(
-          write_text(command.action == Action::kHelp ? usage_text() : version_text(),
-                     streams.output(Buffering::kLines, streams.native_line_end())),
-          {});
+      return print(command.action == Action::kHelp ? usage_text() : version_text(), streams);
     case Action::kRefuse:
       break;
   }
@@ -327,6 +324,11 @@ Outcome write_text(std::string_view text, LineSink& out) {
     return Outcome::io_error(out.error_message());
   }
   return Outcome::success();
+}
+
+Outcome print(std::string_view text, Streams& streams) {
+  return write_failure(
+      write_text(text, streams.output(Buffering::kLines, streams.native_line_end())), {});
 }
 
 std::string_view line_end_of(const CommandLine& command, const Streams& streams) {

@@ -101,6 +101,12 @@ int finish(const Outcome& outcome, Streams& streams);
 /// then a flush. On failure the message is the sink's reason.
 [[nodiscard]] Outcome write_text(std::string_view text, LineSink& out);
 
+/// Prints `text`, whole lines each ending in a newline, on standard output
+/// a line a write, with the system's line end: for help, a verdict, a
+/// summary line. A failure is worded as a write error on standard output,
+/// and stays quiet where the reader has gone.
+[[nodiscard]] Outcome print(std::string_view text, Streams& streams);
+
 /// The line end that `command` asks for: --eol's, or the system's own.
 std::string_view line_end_of(const CommandLine& command, const Streams& streams);
 
