@@ -17,6 +17,10 @@ namespace graphgen {
 /// by itself. Either way the bytes are the case's, as it would be written.
 class BlockSink : public LineSink {
  public:
+  /// As big a block as a file gets, so that a case is looked at as fast as
+  /// it is written.
+  static constexpr std::size_t kBlockBytes = 65536;
+
   /// How the lines arrive: gathered in blocks of `block_bytes`, or, with
   /// 0, one line a call through write_line().
   BlockSink(std::string_view line_end, std::size_t block_bytes);

@@ -9,7 +9,6 @@ namespace graphgen {
 
 namespace {
 
-constexpr std::size_t kFileBlock = 65536;
 // The most bytes of a file's line that a difference shows.
 constexpr std::size_t kShownLineBytes = 64;
 
@@ -37,7 +36,7 @@ bool read_number(std::string_view bytes, std::size_t& at, std::size_t digits, st
 }  // namespace
 
 CompareSink::CompareSink(ByteSource& file, std::string_view line_end, std::size_t block_bytes)
-    : BlockSink(line_end, block_bytes), file_(file), buffer_(kFileBlock) {}
+    : BlockSink(line_end, block_bytes), file_(file), buffer_(kBlockBytes) {}
 
 bool CompareSink::ready() {
   if (begin_ < end_) {

@@ -35,7 +35,7 @@ std::int32_t read_label(const char*& at) {
 }  // namespace
 
 StatsSink::StatsSink(std::int32_t n, std::int32_t m)
-    : BlockSink(kLf, 65536),
+    : BlockSink(kLf, kBlockBytes),
       n_(n),
       parent_(convert<std::size_t>(n + 1)),
       size_(convert<std::size_t>(n + 1), 1),

@@ -13,10 +13,6 @@ namespace graphgen {
 /// The SHA-256 of the lines it is given, as they would be written.
 class DigestSink : public BlockSink {
  public:
-  /// As big a block as a file gets, so that the case is made as fast as it
-  /// is written.
-  static constexpr std::size_t kBlockBytes = 65536;
-
   explicit DigestSink(std::string_view line_end, std::size_t block_bytes = kBlockBytes)
       : BlockSink(line_end, block_bytes) {}
   /// The digest in hex, once the lines are flushed. Call it once.

@@ -83,7 +83,7 @@ std::string built_in_digest(const BuiltInCase& built_in, bool in_blocks, Tables&
     refusal = prepared.message;
     return {};
   }
-  DigestSink digest(line_end, in_blocks ? DigestSink::kBlockBytes : 0);
+  DigestSink digest(line_end, in_blocks ? BlockSink::kBlockBytes : 0);
   if (const Outcome written = write_case(params, tables, digest); !written.ok()) {
     refusal = written.message;
     return {};

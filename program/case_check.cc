@@ -5,7 +5,6 @@
 
 #include "generator/case_check.h"
 #include "generator/case_limits.h"
-#include "generator/digest_sink.h"
 #include "generator/edge_emission.h"
 #include "generator/group_cut_points.h"
 #include "generator/hidden_labelling.h"
@@ -131,7 +130,7 @@ struct CaseSearch {
     // verdict on this case is the search's: no other matches a whole block.
     (void)prepare(params, tables, state);
     PrefixedSource rest(prefix, file);
-    CompareSink compare(rest, line_end, DigestSink::kBlockBytes);
+    CompareSink compare(rest, line_end, BlockSink::kBlockBytes);
     (void)write_case(params, tables, compare);
     const Match match = compare.verdict();
     if (match == Match::kUnreadable) {
@@ -222,7 +221,7 @@ Outcome check_case(const CommandLine& command, const CaseParameters& params, Str
     return unreadable(command.check, opened.message);
   }
   const std::string_view line_end = line_end_of(command, streams);
-  CompareSink compare(*file, line_end, DigestSink::kBlockBytes);
+  CompareSink compare(*file, line_end, BlockSink::kBlockBytes);
   (void)write_case(params, tables, compare);  // a difference stops it quietly
   const Match match = compare.verdict();
   if (match == Match::kUnreadable) {
@@ -240,7 +239,7 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
   }
   // The first bytes decide nearly every try: they are read once, and the
   // whole file only for a case that matches all of them.
-  constexpr std::size_t kPrefixBytes = 65536;
+  constexpr std::size_t kPrefixBytes = BlockSink::kBlockBytes;
   std::string prefix(kPrefixBytes, '\0');
   std::size_t size = 0;
   long got = 0;
