@@ -58,14 +58,16 @@ bool VertexCuts::next() {
   if (count_ >= kMaxK - 1 || (count_ > 0 && first_free_cut(sorted_.data(), count_, n_) == 0)) {
     return false;
   }
-  const auto earlier = drawn_.begin();
-  const auto end = drawn_.begin() + count_;
+  // Whether a value conflicts with an earlier cut point does not depend on
+  // their order: the sorted ones serve.
+  const auto earlier = sorted_.begin();
+  const auto end = sorted_.begin() + count_;
   std::int32_t value = 0;
   do {
     value = draw(n_ - 6, 3);
   } while (
       std::any_of(earlier, end, [value](std::int32_t cut) { return cuts_conflict(cut, value); }));
-  drawn_[at(count_)] = value;
+  last_ = value;
   insert_sorted(sorted_, count_, value);
   ++count_;
   return true;

@@ -2,7 +2,6 @@
 #define GRAPHGEN_GENERATOR_GROUP_CUT_POINTS_H_
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 
 #include "generator/run.h"
@@ -42,7 +41,7 @@ class VertexCuts {
   /// kMaxK - 1 are drawn.
   bool next();
   /// The cut point next() drew last.
-  std::int32_t last() const { return drawn_[static_cast<std::size_t>(count_ - 1)]; }
+  std::int32_t last() const { return last_; }
   /// The smallest cut point drawn: where group 1 ends.
   std::int32_t smallest() const { return sorted_[0]; }
   std::int32_t count() const { return count_; }
@@ -50,8 +49,8 @@ class VertexCuts {
  private:
   std::int32_t n_;
   std::int32_t count_ = 0;
-  std::array<std::int32_t, kMaxK> drawn_{};   // in the order drawn
-  std::array<std::int32_t, kMaxK> sorted_{};  // the same, in increasing order
+  std::int32_t last_ = 0;
+  std::array<std::int32_t, kMaxK> sorted_{};  // the cut points drawn, in increasing order
 };
 
 /// Sets d[0] = 0 and d[k] = m, then draws d[1..k-1] as draw_edge_cuts()
