@@ -29,9 +29,9 @@ constexpr bool cuts_conflict(std::int32_t earlier, std::int32_t drawn) {
 [[nodiscard]] std::int32_t draw_vertex_cuts(std::int32_t n, std::int32_t k, Tables& tables);
 
 /// Draws vertex cut points one at a time, as draw_vertex_cuts() draws them,
-/// for a caller that tries k = 2, 3, ... with one labelling: after the
-/// count()th next(), the stream stands where draw_vertex_cuts(n, count() + 1)
-/// leaves it, and its cut points are the first count() drawn.
+/// for a caller that tries k = 2, 3, ... with one labelling: after the i-th
+/// next(), the stream stands where draw_vertex_cuts(n, i + 1) leaves it, and
+/// its cut points are the first i drawn.
 class VertexCuts {
  public:
   /// For n vertices; the stream where the first cut point is drawn.
@@ -44,7 +44,6 @@ class VertexCuts {
   std::int32_t last() const { return last_; }
   /// The smallest cut point drawn: where group 1 ends.
   std::int32_t smallest() const { return sorted_[0]; }
-  std::int32_t count() const { return count_; }
 
  private:
   std::int32_t n_;
