@@ -317,15 +317,21 @@ const Mode* mode_of(OptionKind kind) {
   return nullptr;
 }
 
-/// Whether `options` go together; if not, the refusal.
-std::optional<CommandLine> refuse_mixed(const Options& options) {
+/// Whether `options` go together, given N M K or not (`numbers`); if not,
+/// the refusal.
+std::optional<CommandLine> refuse_mixed(const Options& options, bool numbers) {
   if (options.second_mode != nullptr) {
     return misused(std::string(options.mode->name) + " and " + options.second_mode->name +
                    " do not go together");
   }
-  if (options.seeds_given &&
-      (options.mode == nullptr || options.mode->kind != OptionKind::kCheck)) {
+  // --check=FILE with no N M K looks for the parameter line that makes FILE.
+  const bool search =
+      options.mode != nullptr && options.mode->kind == OptionKind::kCheck && !numbers;
+  if (options.seeds_given && !search) {
     return misused("--seeds goes with --check=FILE and no N M K");
+  }
+  if (options.eol_given && search) {
+    return misused("--check=FILE alone takes the line ends of FILE: it takes no --eol");
   }
   if (options.mode == nullptr) {
     return std::nullopt;
@@ -422,7 +428,7 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   if (!options.groups.empty() && options.groups == options.output) {
     return refuse(same_file_refusal(options.groups));
   }
-  if (std::optional<CommandLine> refused = refuse_mixed(options)) {
+  if (std::optional<CommandLine> refused = refuse_mixed(options, !arguments.empty())) {
     return *refused;
   }
   std::string_view line_end;
@@ -445,9 +451,6 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   }
   if (mode == OptionKind::kCheck && arguments.empty()) {
     // The file alone: the parameters that make it are looked for.
-    if (options.eol_given) {
-      return misused("--check=FILE alone takes the line ends of FILE: it takes no --eol");
-    }
     CommandLine command = asking_for(Action::kIdentify);
     command.check = options.check;
     if (options.seeds_given) {
@@ -457,9 +460,6 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
       command.seeds_given = true;
     }
     return command;
-  }
-  if (options.seeds_given) {
-    return misused("--seeds goes with --check=FILE and no N M K");
   }
   CommandLine command = read_numbers(arguments);
   command.line_buffered = options.line_buffered;
