@@ -42,14 +42,6 @@ Compared compare(ByteSource& file, std::string_view line_end, std::size_t block)
   return {match, sink.line(), sink.ends_inside_line(), sink.expected(), sink.found()};
 }
 
-std::string with_crlf(std::string_view text) {
-  std::string crlf;
-  for (const char ch : text) {
-    crlf += ch == '\n' ? "\r\n" : std::string(1, ch);
-  }
-  return crlf;
-}
-
 struct CheckRow {
   const char* what;
   std::string file;

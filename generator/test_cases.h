@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -19,6 +20,15 @@ inline constexpr std::string_view kTwentyTenThree =
 
 /// The case 10 5 1: one group of ten vertices.
 inline constexpr std::string_view kTenFiveOne = "10 5\n6 4\n6 9\n3 4\n1 10\n3 8\n";
+
+/// `text` with CR LF for each LF, as --eol=crlf writes it.
+inline std::string with_crlf(std::string_view text) {
+  std::string crlf;
+  for (const char ch : text) {
+    crlf += ch == '\n' ? "\r\n" : std::string(1, ch);
+  }
+  return crlf;
+}
 
 using NumberPair = std::pair<std::int32_t, std::int32_t>;
 

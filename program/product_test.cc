@@ -27,14 +27,6 @@ std::string sha256(std::string_view bytes) {
   return sha.hex_digest();
 }
 
-std::string with_crlf(std::string_view text) {
-  std::string crlf;
-  for (const char ch : text) {
-    crlf += ch == '\n' ? "\r\n" : std::string(1, ch);
-  }
-  return crlf;
-}
-
 /// The groups of 20 10 3 (see the labelling of 20 10 3).
 constexpr std::string_view kGroups = "3 4 10 15 19\n2 8 11 16 17 20\n1 5 6 7 9 12 13 14 18\n";
 

@@ -23,14 +23,6 @@ constexpr const char* kTwentyTenThreeDigest =
 constexpr const char* kMillionLinesDigest =
     "5990e444c21830ccbb0da5f559a693f5122913c090d5dbadebd5958f8e06b779  -\n";
 
-std::string with_crlf(std::string_view text) {
-  std::string crlf;
-  for (const char ch : text) {
-    crlf += ch == '\n' ? "\r\n" : std::string(1, ch);
-  }
-  return crlf;
-}
-
 TEST(Products, DigestIsWhatSha256sumPrintsOfTheCase) {
   Finished f = run_with_args({"--digest", "20", "10", "3"});
   expect_exit(f, 0);
