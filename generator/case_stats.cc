@@ -110,15 +110,18 @@ std::string StatsSink::text(const CaseParameters& params, const Tables& tables) 
   fact("n", params.n);
   fact("m", params.m);
   fact("k", params.k);
+  // Group i's vertices and edges, from the cut tables.
+  const auto vertices_of = [&tables](std::int32_t i) {
+    return tables.c[at(i)] - tables.c[at(i - 1)];
+  };
+  const auto edges_of = [&tables](std::int32_t i) { return tables.d[at(i)] - tables.d[at(i - 1)]; };
   if (params.k >= 1) {
     std::int32_t smallest = INT32_MAX, largest = 0, fewest = INT32_MAX, most = 0;
     for (std::int32_t i = 1; i <= params.k; ++i) {
-      const std::int32_t vertices = tables.c[at(i)] - tables.c[at(i - 1)];
-      const std::int32_t edges = tables.d[at(i)] - tables.d[at(i - 1)];
-      smallest = std::min(smallest, vertices);
-      largest = std::max(largest, vertices);
-      fewest = std::min(fewest, edges);
-      most = std::max(most, edges);
+      smallest = std::min(smallest, vertices_of(i));
+      largest = std::max(largest, vertices_of(i));
+      fewest = std::min(fewest, edges_of(i));
+      most = std::max(most, edges_of(i));
     }
     fact("smallest_group_vertices", smallest);
     fact("largest_group_vertices", largest);
@@ -127,8 +130,8 @@ std::string StatsSink::text(const CaseParameters& params, const Tables& tables) 
     if (params.k <= kMostGroupsListed) {
       for (std::int32_t i = 1; i <= params.k; ++i) {
         const std::string group = "group_" + std::to_string(i);
-        fact(group + "_vertices", tables.c[at(i)] - tables.c[at(i - 1)]);
-        fact(group + "_edges", tables.d[at(i)] - tables.d[at(i - 1)]);
+        fact(group + "_vertices", vertices_of(i));
+        fact(group + "_edges", edges_of(i));
       }
     }
   }
