@@ -298,14 +298,12 @@ struct Options {
   bool line_buffered = false;
   std::string output;
   std::string groups;
-  std::string line_end;  // --eol's value, "" if none
-  std::string seeds;     // --seeds=A..B, "" if none
-  std::string check;     // --check=FILE
-  std::string fitting;   // --fitting-seeds=A..B
+  std::optional<std::string> line_end;  // --eol's value
+  std::optional<std::string> seeds;     // --seeds=A..B
+  std::string check;                    // --check=FILE
+  std::string fitting;                  // --fitting-seeds=A..B
   const Mode* mode = nullptr;
   const Mode* second_mode = nullptr;  // another one, which is refused
-  bool eol_given = false;
-  bool seeds_given = false;
 };
 
 const Mode* mode_of(OptionKind kind) {
@@ -327,10 +325,10 @@ std::optional<CommandLine> refuse_mixed(const Options& options, bool numbers) {
   // --check=FILE with no N M K looks for the parameter line that makes FILE.
   const bool search =
       options.mode != nullptr && options.mode->kind == OptionKind::kCheck && !numbers;
-  if (options.seeds_given && !search) {
+  if (options.seeds && !search) {
     return misused("--seeds goes with --check=FILE and no N M K");
   }
-  if (options.eol_given && search) {
+  if (options.line_end && search) {
     return misused("--check=FILE alone takes the line ends of FILE: it takes no --eol");
   }
   if (options.mode == nullptr) {
@@ -341,7 +339,7 @@ std::optional<CommandLine> refuse_mixed(const Options& options, bool numbers) {
   if ((!mode.output && !options.output.empty()) || (!mode.groups && !options.groups.empty())) {
     return misused(std::string(mode.name) + writes + " it takes no -o or --groups");
   }
-  if (!mode.line_end && options.eol_given) {
+  if (!mode.line_end && options.line_end) {
     return misused(std::string(mode.name) + " takes no --eol");
   }
   if (options.line_buffered && mode.kind != OptionKind::kFittingSeeds) {
@@ -371,6 +369,9 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
       return misused("unknown option '" + escaped(word, kShownBytes) + "'");
     }
     std::string refusal;
+    // The value of an option that takes one, from this word or the next.
+    const std::string taken =
+        *option->value != '\0' ? file_value(*option, words, at, value, joined, refusal) : "";
     if (const Mode* mode = mode_of(option->kind)) {
       if (options.mode == nullptr) {
         options.mode = mode;
@@ -390,24 +391,22 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
         options.line_buffered = true;
         break;
       case OptionKind::kOutput:
-        options.output = file_value(*option, words, at, value, joined, refusal);
+        options.output = taken;
         break;
       case OptionKind::kGroups:
-        options.groups = file_value(*option, words, at, value, joined, refusal);
+        options.groups = taken;
         break;
       case OptionKind::kEol:
-        options.line_end = file_value(*option, words, at, value, joined, refusal);
-        options.eol_given = true;
+        options.line_end = taken;
         break;
       case OptionKind::kSeeds:
-        options.seeds = file_value(*option, words, at, value, joined, refusal);
-        options.seeds_given = true;
+        options.seeds = taken;
         break;
       case OptionKind::kCheck:
-        options.check = file_value(*option, words, at, value, joined, refusal);
+        options.check = taken;
         break;
       case OptionKind::kFittingSeeds:
-        options.fitting = file_value(*option, words, at, value, joined, refusal);
+        options.fitting = taken;
         break;
       case OptionKind::kDigest:
       case OptionKind::kStats:
@@ -432,13 +431,13 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
     return *refused;
   }
   std::string_view line_end;
-  if (options.eol_given) {
-    if (options.line_end == "lf") {
+  if (options.line_end) {
+    if (*options.line_end == "lf") {
       line_end = kLf;
-    } else if (options.line_end == "crlf") {
+    } else if (*options.line_end == "crlf") {
       line_end = kCrLf;
     } else {
-      return misused("--eol takes lf or crlf, read " + escaped(options.line_end, kShownBytes));
+      return misused("--eol takes lf or crlf, read " + escaped(*options.line_end, kShownBytes));
     }
   }
   const OptionKind mode = options.mode != nullptr ? options.mode->kind : OptionKind::kEndOfOptions;
@@ -453,8 +452,9 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
     // The file alone: the parameters that make it are looked for.
     CommandLine command = asking_for(Action::kIdentify);
     command.check = options.check;
-    if (options.seeds_given) {
-      if (std::optional<CommandLine> refused = read_seed_range("--seeds", options.seeds, command)) {
+    if (options.seeds) {
+      if (std::optional<CommandLine> refused =
+              read_seed_range("--seeds", *options.seeds, command)) {
         return *refused;
       }
       command.seeds_given = true;
