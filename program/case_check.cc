@@ -113,7 +113,7 @@ struct CaseSearch {
   /// Whether the case `params` with `state` is the file; `found` says.
   Outcome try_case(const CaseParameters& params, std::uint32_t state, bool& found) {
     found = false;
-    if (!check_limits(params).empty() || !prepare(params, tables, state).ok()) {
+    if (!prepare(params, tables, state).ok()) {  // it checks the limits first
       return Outcome::success();
     }
     PrefixSink tried(prefix, whole, line_end);
