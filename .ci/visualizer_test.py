@@ -98,7 +98,7 @@ class Layout(unittest.TestCase):
             with self.subTest(parameters):
                 n, edges, listing = made(parameters)
                 groups, _ = read_listing(listing, n, edges)
-                _, position, regions = visualize.layout(n, edges, groups)
+                _, position, regions, _, _ = visualize.layout(n, edges, groups)
                 self.assertEqual(sorted(position), list(range(1, n + 1)))
                 for group, (x, y, w, h) in zip(groups, regions):
                     for v in group:
@@ -125,6 +125,11 @@ class Layout(unittest.TestCase):
                                 size / 2, (v, a, b))
 
 
+def title_of(n, edges, groups, missing):
+    return visualize.title_of(n, edges, visualize.components(range(1, n + 1), edges), groups,
+                              missing)
+
+
 class Title(unittest.TestCase):
     def test_counts_and_k_read_right(self):
         rows = [
@@ -136,9 +141,9 @@ class Title(unittest.TestCase):
         ]
         for n, edges, groups, title in rows:
             with self.subTest(title):
-                self.assertEqual(visualize.title_of(n, edges, groups, None), title)
+                self.assertEqual(title_of(n, edges, groups, None), title)
         self.assertIn("k unknown (groups not known)",
-                      visualize.title_of(2, [], None, "groups not known"))
+                      title_of(2, [], None, "groups not known"))
 
 
 if __name__ == "__main__":

@@ -122,21 +122,24 @@ def layout(n, edges, groups):
     """Where each vertex goes, and each group's region (x, y, w, h) in the
     unit square: the groups in a grid of equal regions; inside a region, a
     grid of cells, one per component, so that nothing overlaps. Without
-    groups (None, or k = 0), all the vertices share one region."""
+    groups (None, or k = 0), all the vertices share one region. Returns the
+    graph, the positions, the regions, the groups drawn and the components
+    of each."""
     groups = groups or [list(range(1, n + 1))]
     graph = nx.Graph()
     graph.add_nodes_from(range(1, n + 1))
     graph.add_edges_from(edges)
-    position, regions = {}, []
+    position, regions, group_parts = {}, [], []
     for x, y, w, h in grid(len(groups), 1.0, 1.0):
         regions.append((x + 0.01, y + 0.01, w - 0.02, h - 0.02))
     for group, (x, y, w, h) in zip(groups, regions):
         parts = components(group, edges)
+        group_parts.append(parts)
         # Room at the top of the region for its caption.
         inner_h = h * 0.86
         for part, (px, py, pw, ph) in zip(parts, grid(len(parts), w, inner_h)):
             position.update(place_component(graph, part, x + px, y + py, pw, ph))
-    return graph, position, regions
+    return graph, position, regions, groups, group_parts
 
 
 def vertex_size(position):
@@ -154,10 +157,9 @@ def vertex_size(position):
     return size
 
 
-def draw_graph(n, edges, groups, title):
+def draw_graph(n, edges, parts, groups, title):
     known = groups is not None
-    graph, position, regions = layout(n, edges, groups)
-    shown = groups if known else [list(range(1, n + 1))]
+    graph, position, regions, shown, group_parts = layout(n, edges, groups)
     figure = plt.figure(figsize=(9, 9))
     # The unit square fills the axes' height: SQUARE points on the page.
     axes = figure.add_axes((0.02, 0.02, 0.96, 0.92))
@@ -168,22 +170,24 @@ def draw_graph(n, edges, groups, title):
     # groups apart. (tab20's pairs of shades would make groups look related.)
     palette = plt.get_cmap("tab10")
     multiplicity = Counter(tuple(sorted(e)) for e in edges)
-    part_of = {v: i for i, part in enumerate(components(range(1, n + 1), edges)) for v in part}
+    # Each vertex's component: no component spans two groups.
+    part_of = {v: (index, number) for index, parts_of_group in enumerate(group_parts)
+               for number, part in enumerate(parts_of_group) for v in part}
     for index, (group, (x, y, w, h)) in enumerate(zip(shown, regions)):
         colour = palette(index % palette.N) if known else "lightgrey"
         axes.add_patch(
             FancyBboxPatch(
                 (x, y), w, h, boxstyle="round,pad=0,rounding_size=0.01",
                 facecolor=colour, alpha=0.12 if known else 0.3, edgecolor=colour, linewidth=1.5))
-        inside = [e for e in edges if e[0] in set(group)]
+        members = set(group)
+        inside = [e for e in edges if e[0] in members]
         if known:
             axes.text(
                 x + 0.01, y + h - 0.01,
                 f"group {index + 1}: {counted(len(group), 'vertex', 'vertices')}, "
                 f"{counted(len(inside), 'edge')}",
                 va="top", fontsize=9 if len(shown) <= 12 else 6)
-        parts = components(group, edges)
-        for number, part in enumerate(parts):
+        for number, part in enumerate(group_parts[index]):
             nx.draw_networkx_nodes(
                 graph, position, nodelist=part, ax=axes,
                 node_size=diameter**2, node_shape=SHAPES[number % len(SHAPES)],
@@ -211,7 +215,7 @@ def draw_graph(n, edges, groups, title):
     return figure
 
 
-def draw_summary(n, edges, groups, title):
+def draw_summary(n, edges, parts, groups, title):
     degree = Counter()
     for a, b in edges:
         degree[a] += 1
@@ -237,7 +241,6 @@ def draw_summary(n, edges, groups, title):
         group_axes.set_ylim(-0.3, 2 * max(1, max(e for _, e in sizes)))
         group_axes.set_title(f"the {len(groups)} groups (a larger dot: several alike)")
     sizes_axes, degrees_axes = axes_list[-2], axes_list[-1]
-    parts = components(range(1, n + 1), edges)
     size_counts = Counter(len(part) for part in parts)
     sizes = sorted(size_counts)
     counts = [size_counts[s] for s in sizes]
@@ -267,8 +270,7 @@ def draw_summary(n, edges, groups, title):
     return figure
 
 
-def title_of(n, edges, groups, missing):
-    parts = components(range(1, n + 1), edges)
+def title_of(n, edges, parts, groups, missing):
     isolated = sum(1 for part in parts if len(part) == 1)
     if groups is not None:
         k = f"k = {len(groups)}"
@@ -281,12 +283,13 @@ def title_of(n, edges, groups, missing):
 def main():
     n, edges = read_case(sys.argv[1])
     groups, missing = read_groups(Path(sys.argv[1]).with_suffix(".groups"), n, edges)
-    title = title_of(n, edges, groups, missing)
+    parts = components(range(1, n + 1), edges)
+    title = title_of(n, edges, parts, groups, missing)
     if groups == []:
         groups = None  # k = 0: no group to draw, and no edge; the vertices alone
     draw = draw_graph if n <= SMALL else draw_summary
     # The title goes into the file too, for a program that checks pictures.
-    draw(n, edges, groups, title).savefig("testcase.png", dpi=100, metadata={"Title": title})
+    draw(n, edges, parts, groups, title).savefig("testcase.png", dpi=100, metadata={"Title": title})
 
 
 if __name__ == "__main__":
