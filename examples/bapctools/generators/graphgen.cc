@@ -1299,7 +1299,6 @@ void shuffle_labels(std::int32_t n, Tables& tables) {
 #define GRAPHGEN_GENERATOR_GROUP_CUT_POINTS_H_
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 
 
@@ -1326,9 +1325,9 @@ constexpr bool cuts_conflict(std::int32_t earlier, std::int32_t drawn) {
 [[nodiscard]] std::int32_t draw_vertex_cuts(std::int32_t n, std::int32_t k, Tables& tables);
 
 /// Draws vertex cut points one at a time, as draw_vertex_cuts() draws them,
-/// for a caller that tries k = 2, 3, ... with one labelling: after the
-/// count()th next(), the stream stands where draw_vertex_cuts(n, count() + 1)
-/// leaves it, and its cut points are the first count() drawn.
+/// for a caller that tries k = 2, 3, ... with one labelling: after the i-th
+/// next(), the stream stands where draw_vertex_cuts(n, i + 1) leaves it, and
+/// its cut points are the first i drawn.
 class VertexCuts {
  public:
   /// For n vertices; the stream where the first cut point is drawn.
@@ -1338,16 +1337,15 @@ class VertexCuts {
   /// kMaxK - 1 are drawn.
   bool next();
   /// The cut point next() drew last.
-  std::int32_t last() const { return drawn_[static_cast<std::size_t>(count_ - 1)]; }
+  std::int32_t last() const { return last_; }
   /// The smallest cut point drawn: where group 1 ends.
   std::int32_t smallest() const { return sorted_[0]; }
-  std::int32_t count() const { return count_; }
 
  private:
   std::int32_t n_;
   std::int32_t count_ = 0;
-  std::array<std::int32_t, kMaxK> drawn_{};   // in the order drawn
-  std::array<std::int32_t, kMaxK> sorted_{};  // the same, in increasing order
+  std::int32_t last_ = 0;
+  std::array<std::int32_t, kMaxK> sorted_{};  // the cut points drawn, in increasing order
 };
 
 /// Sets d[0] = 0 and d[k] = m, then draws d[1..k-1] as draw_edge_cuts()
@@ -1425,14 +1423,16 @@ bool VertexCuts::next() {
   if (count_ >= kMaxK - 1 || (count_ > 0 && first_free_cut(sorted_.data(), count_, n_) == 0)) {
     return false;
   }
-  const auto earlier = drawn_.begin();
-  const auto end = drawn_.begin() + count_;
+  // Whether a value conflicts with an earlier cut point does not depend on
+  // their order: the sorted ones serve.
+  const auto earlier = sorted_.begin();
+  const auto end = sorted_.begin() + count_;
   std::int32_t value = 0;
   do {
     value = draw(n_ - 6, 3);
   } while (
       std::any_of(earlier, end, [value](std::int32_t cut) { return cuts_conflict(cut, value); }));
-  drawn_[at(count_)] = value;
+  last_ = value;
   insert_sorted(sorted_, count_, value);
   ++count_;
   return true;
@@ -2066,6 +2066,10 @@ namespace graphgen {
 /// by itself. Either way the bytes are the case's, as it would be written.
 class BlockSink : public LineSink {
  public:
+  /// As big a block as a file gets, so that a case is looked at as fast as
+  /// it is written.
+  static constexpr std::size_t kBlockBytes = 65536;
+
   /// How the lines arrive: gathered in blocks of `block_bytes`, or, with
   /// 0, one line a call through write_line().
   BlockSink(std::string_view line_end, std::size_t block_bytes);
@@ -2276,7 +2280,6 @@ namespace graphgen {
 
 namespace {
 
-constexpr std::size_t kFileBlock = 65536;
 // The most bytes of a file's line that a difference shows.
 constexpr std::size_t kShownLineBytes = 64;
 
@@ -2304,7 +2307,7 @@ bool read_number(std::string_view bytes, std::size_t& at, std::size_t digits, st
 }  // namespace
 
 CompareSink::CompareSink(ByteSource& file, std::string_view line_end, std::size_t block_bytes)
-    : BlockSink(line_end, block_bytes), file_(file), buffer_(kFileBlock) {}
+    : BlockSink(line_end, block_bytes), file_(file), buffer_(kBlockBytes) {}
 
 bool CompareSink::ready() {
   if (begin_ < end_) {
@@ -2559,7 +2562,7 @@ std::int32_t read_label(const char*& at) {
 }  // namespace
 
 StatsSink::StatsSink(std::int32_t n, std::int32_t m)
-    : BlockSink(kLf, 65536),
+    : BlockSink(kLf, kBlockBytes),
       n_(n),
       parent_(convert<std::size_t>(n + 1)),
       size_(convert<std::size_t>(n + 1), 1),
@@ -2634,15 +2637,18 @@ std::string StatsSink::text(const CaseParameters& params, const Tables& tables) 
   fact("n", params.n);
   fact("m", params.m);
   fact("k", params.k);
+  // Group i's vertices and edges, from the cut tables.
+  const auto vertices_of = [&tables](std::int32_t i) {
+    return tables.c[at(i)] - tables.c[at(i - 1)];
+  };
+  const auto edges_of = [&tables](std::int32_t i) { return tables.d[at(i)] - tables.d[at(i - 1)]; };
   if (params.k >= 1) {
     std::int32_t smallest = INT32_MAX, largest = 0, fewest = INT32_MAX, most = 0;
     for (std::int32_t i = 1; i <= params.k; ++i) {
-      const std::int32_t vertices = tables.c[at(i)] - tables.c[at(i - 1)];
-      const std::int32_t edges = tables.d[at(i)] - tables.d[at(i - 1)];
-      smallest = std::min(smallest, vertices);
-      largest = std::max(largest, vertices);
-      fewest = std::min(fewest, edges);
-      most = std::max(most, edges);
+      smallest = std::min(smallest, vertices_of(i));
+      largest = std::max(largest, vertices_of(i));
+      fewest = std::min(fewest, edges_of(i));
+      most = std::max(most, edges_of(i));
     }
     fact("smallest_group_vertices", smallest);
     fact("largest_group_vertices", largest);
@@ -2651,8 +2657,8 @@ std::string StatsSink::text(const CaseParameters& params, const Tables& tables) 
     if (params.k <= kMostGroupsListed) {
       for (std::int32_t i = 1; i <= params.k; ++i) {
         const std::string group = "group_" + std::to_string(i);
-        fact(group + "_vertices", tables.c[at(i)] - tables.c[at(i - 1)]);
-        fact(group + "_edges", tables.d[at(i)] - tables.d[at(i - 1)]);
+        fact(group + "_vertices", vertices_of(i));
+        fact(group + "_edges", edges_of(i));
       }
     }
   }
@@ -5067,14 +5073,12 @@ struct Options {
   bool line_buffered = false;
   std::string output;
   std::string groups;
-  std::string line_end;  // --eol's value, "" if none
-  std::string seeds;     // --seeds=A..B, "" if none
-  std::string check;     // --check=FILE
-  std::string fitting;   // --fitting-seeds=A..B
+  std::optional<std::string> line_end;  // --eol's value
+  std::optional<std::string> seeds;     // --seeds=A..B
+  std::string check;                    // --check=FILE
+  std::string fitting;                  // --fitting-seeds=A..B
   const Mode* mode = nullptr;
   const Mode* second_mode = nullptr;  // another one, which is refused
-  bool eol_given = false;
-  bool seeds_given = false;
 };
 
 const Mode* mode_of(OptionKind kind) {
@@ -5086,15 +5090,21 @@ const Mode* mode_of(OptionKind kind) {
   return nullptr;
 }
 
-/// Whether `options` go together; if not, the refusal.
-std::optional<CommandLine> refuse_mixed(const Options& options) {
+/// Whether `options` go together, given N M K or not (`numbers`); if not,
+/// the refusal.
+std::optional<CommandLine> refuse_mixed(const Options& options, bool numbers) {
   if (options.second_mode != nullptr) {
     return misused(std::string(options.mode->name) + " and " + options.second_mode->name +
                    " do not go together");
   }
-  if (options.seeds_given &&
-      (options.mode == nullptr || options.mode->kind != OptionKind::kCheck)) {
+  // --check=FILE with no N M K looks for the parameter line that makes FILE.
+  const bool search =
+      options.mode != nullptr && options.mode->kind == OptionKind::kCheck && !numbers;
+  if (options.seeds && !search) {
     return misused("--seeds goes with --check=FILE and no N M K");
+  }
+  if (options.line_end && search) {
+    return misused("--check=FILE alone takes the line ends of FILE: it takes no --eol");
   }
   if (options.mode == nullptr) {
     return std::nullopt;
@@ -5104,7 +5114,7 @@ std::optional<CommandLine> refuse_mixed(const Options& options) {
   if ((!mode.output && !options.output.empty()) || (!mode.groups && !options.groups.empty())) {
     return misused(std::string(mode.name) + writes + " it takes no -o or --groups");
   }
-  if (!mode.line_end && options.eol_given) {
+  if (!mode.line_end && options.line_end) {
     return misused(std::string(mode.name) + " takes no --eol");
   }
   if (options.line_buffered && mode.kind != OptionKind::kFittingSeeds) {
@@ -5134,6 +5144,9 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
       return misused("unknown option '" + escaped(word, kShownBytes) + "'");
     }
     std::string refusal;
+    // The value of an option that takes one, from this word or the next.
+    const std::string taken =
+        *option->value != '\0' ? file_value(*option, words, at, value, joined, refusal) : "";
     if (const Mode* mode = mode_of(option->kind)) {
       if (options.mode == nullptr) {
         options.mode = mode;
@@ -5153,24 +5166,22 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
         options.line_buffered = true;
         break;
       case OptionKind::kOutput:
-        options.output = file_value(*option, words, at, value, joined, refusal);
+        options.output = taken;
         break;
       case OptionKind::kGroups:
-        options.groups = file_value(*option, words, at, value, joined, refusal);
+        options.groups = taken;
         break;
       case OptionKind::kEol:
-        options.line_end = file_value(*option, words, at, value, joined, refusal);
-        options.eol_given = true;
+        options.line_end = taken;
         break;
       case OptionKind::kSeeds:
-        options.seeds = file_value(*option, words, at, value, joined, refusal);
-        options.seeds_given = true;
+        options.seeds = taken;
         break;
       case OptionKind::kCheck:
-        options.check = file_value(*option, words, at, value, joined, refusal);
+        options.check = taken;
         break;
       case OptionKind::kFittingSeeds:
-        options.fitting = file_value(*option, words, at, value, joined, refusal);
+        options.fitting = taken;
         break;
       case OptionKind::kDigest:
       case OptionKind::kStats:
@@ -5191,17 +5202,17 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   if (!options.groups.empty() && options.groups == options.output) {
     return refuse(same_file_refusal(options.groups));
   }
-  if (std::optional<CommandLine> refused = refuse_mixed(options)) {
+  if (std::optional<CommandLine> refused = refuse_mixed(options, !arguments.empty())) {
     return *refused;
   }
   std::string_view line_end;
-  if (options.eol_given) {
-    if (options.line_end == "lf") {
+  if (options.line_end) {
+    if (*options.line_end == "lf") {
       line_end = kLf;
-    } else if (options.line_end == "crlf") {
+    } else if (*options.line_end == "crlf") {
       line_end = kCrLf;
     } else {
-      return misused("--eol takes lf or crlf, read " + escaped(options.line_end, kShownBytes));
+      return misused("--eol takes lf or crlf, read " + escaped(*options.line_end, kShownBytes));
     }
   }
   const OptionKind mode = options.mode != nullptr ? options.mode->kind : OptionKind::kEndOfOptions;
@@ -5214,21 +5225,16 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   }
   if (mode == OptionKind::kCheck && arguments.empty()) {
     // The file alone: the parameters that make it are looked for.
-    if (options.eol_given) {
-      return misused("--check=FILE alone takes the line ends of FILE: it takes no --eol");
-    }
     CommandLine command = asking_for(Action::kIdentify);
     command.check = options.check;
-    if (options.seeds_given) {
-      if (std::optional<CommandLine> refused = read_seed_range("--seeds", options.seeds, command)) {
+    if (options.seeds) {
+      if (std::optional<CommandLine> refused =
+              read_seed_range("--seeds", *options.seeds, command)) {
         return *refused;
       }
       command.seeds_given = true;
     }
     return command;
-  }
-  if (options.seeds_given) {
-    return misused("--seeds goes with --check=FILE and no N M K");
   }
   CommandLine command = read_numbers(arguments);
   command.line_buffered = options.line_buffered;
@@ -5421,6 +5427,12 @@ int finish(const Outcome& outcome, Streams& streams);
 /// then a flush. On failure the message is the sink's reason.
 [[nodiscard]] Outcome write_text(std::string_view text, LineSink& out);
 
+/// Prints `text`, whole lines each ending in a newline, on standard output
+/// a line a write, with the system's line end: for help, a verdict, a
+/// summary line. A failure is worded as a write error on standard output,
+/// and stays quiet where the reader has gone.
+[[nodiscard]] Outcome print(std::string_view text, Streams& streams);
+
 /// The line end that `command` asks for: --eol's, or the system's own.
 std::string_view line_end_of(const CommandLine& command, const Streams& streams);
 
@@ -5460,43 +5472,6 @@ std::string parameter_line(const CaseParameters& params, bool seed_given, std::u
 #include <memory>
 #include <string>
 
-// ---- generator/digest_sink.h ----
-#ifndef GRAPHGEN_GENERATOR_DIGEST_SINK_H_
-#define GRAPHGEN_GENERATOR_DIGEST_SINK_H_
-
-#include <cstddef>
-#include <string>
-#include <string_view>
-
-
-namespace graphgen {
-
-/// The SHA-256 of the lines it is given, as they would be written.
-class DigestSink : public BlockSink {
- public:
-  /// As big a block as a file gets, so that the case is made as fast as it
-  /// is written.
-  static constexpr std::size_t kBlockBytes = 65536;
-
-  explicit DigestSink(std::string_view line_end, std::size_t block_bytes = kBlockBytes)
-      : BlockSink(line_end, block_bytes) {}
-  /// The digest in hex, once the lines are flushed. Call it once.
-  std::string hex_digest() { return sha_.hex_digest(); }
-
- protected:
-  bool consume(std::string_view bytes) override {
-    sha_.update(bytes);
-    return true;
-  }
-
- private:
-  Sha256 sha_;
-};
-
-}  // namespace graphgen
-
-#endif  // GRAPHGEN_GENERATOR_DIGEST_SINK_H_
-// ---- end of generator/digest_sink.h ----
 
 namespace graphgen {
 
@@ -5553,12 +5528,8 @@ Outcome unreadable(const std::string& path, const std::string& reason) {
 
 /// Prints `line` on standard output and ends the run with `status`.
 Outcome say(const std::string& line, Streams& streams, ExitStatus status) {
-  const Outcome written =
-      write_text(line + "\n", streams.output(Buffering::kLines, streams.native_line_end()));
-  if (!written.ok()) {
-    return written.message.empty() ? written : Outcome::io_error("write error: " + written.message);
-  }
-  return {status, {}};
+  const Outcome printed = print(line + "\n", streams);
+  return printed.ok() ? Outcome{status, {}} : printed;
 }
 
 /// "no parameter line makes FILE", and what was tried.
@@ -5604,7 +5575,7 @@ struct CaseSearch {
   /// Whether the case `params` with `state` is the file; `found` says.
   Outcome try_case(const CaseParameters& params, std::uint32_t state, bool& found) {
     found = false;
-    if (!check_limits(params).empty() || !prepare(params, tables, state).ok()) {
+    if (!prepare(params, tables, state).ok()) {  // it checks the limits first
       return Outcome::success();
     }
     PrefixSink tried(prefix, whole, line_end);
@@ -5621,7 +5592,7 @@ struct CaseSearch {
     // verdict on this case is the search's: no other matches a whole block.
     (void)prepare(params, tables, state);
     PrefixedSource rest(prefix, file);
-    CompareSink compare(rest, line_end, DigestSink::kBlockBytes);
+    CompareSink compare(rest, line_end, BlockSink::kBlockBytes);
     (void)write_case(params, tables, compare);
     const Match match = compare.verdict();
     if (match == Match::kUnreadable) {
@@ -5712,7 +5683,7 @@ Outcome check_case(const CommandLine& command, const CaseParameters& params, Str
     return unreadable(command.check, opened.message);
   }
   const std::string_view line_end = line_end_of(command, streams);
-  CompareSink compare(*file, line_end, DigestSink::kBlockBytes);
+  CompareSink compare(*file, line_end, BlockSink::kBlockBytes);
   (void)write_case(params, tables, compare);  // a difference stops it quietly
   const Match match = compare.verdict();
   if (match == Match::kUnreadable) {
@@ -5730,7 +5701,7 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
   }
   // The first bytes decide nearly every try: they are read once, and the
   // whole file only for a case that matches all of them.
-  constexpr std::size_t kPrefixBytes = 65536;
+  constexpr std::size_t kPrefixBytes = BlockSink::kBlockBytes;
   std::string prefix(kPrefixBytes, '\0');
   std::size_t size = 0;
   long got = 0;
@@ -5828,6 +5799,39 @@ std::string built_in_digest(const BuiltInCase& built_in, bool in_blocks, Tables&
 #include <string_view>
 #include <vector>
 
+// ---- generator/digest_sink.h ----
+#ifndef GRAPHGEN_GENERATOR_DIGEST_SINK_H_
+#define GRAPHGEN_GENERATOR_DIGEST_SINK_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+
+namespace graphgen {
+
+/// The SHA-256 of the lines it is given, as they would be written.
+class DigestSink : public BlockSink {
+ public:
+  explicit DigestSink(std::string_view line_end, std::size_t block_bytes = kBlockBytes)
+      : BlockSink(line_end, block_bytes) {}
+  /// The digest in hex, once the lines are flushed. Call it once.
+  std::string hex_digest() { return sha_.hex_digest(); }
+
+ protected:
+  bool consume(std::string_view bytes) override {
+    sha_.update(bytes);
+    return true;
+  }
+
+ private:
+  Sha256 sha_;
+};
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_DIGEST_SINK_H_
+// ---- end of generator/digest_sink.h ----
 
 #ifndef GRAPHGEN_VERSION
 #error "GRAPHGEN_VERSION must be defined as the project's version, as a string"
@@ -5905,7 +5909,7 @@ std::string built_in_digest(const BuiltInCase& built_in, bool in_blocks, Tables&
     refusal = prepared.message;
     return {};
   }
-  DigestSink digest(line_end, in_blocks ? DigestSink::kBlockBytes : 0);
+  DigestSink digest(line_end, in_blocks ? BlockSink::kBlockBytes : 0);
   if (const Outcome written = write_case(params, tables, digest); !written.ok()) {
     refusal = written.message;
     return {};
@@ -5927,14 +5931,9 @@ Outcome self_test(Streams& streams, Tables& tables, const BuiltInCase* cases, st
       }
     }
   }
-  const std::string line = "graphgen " GRAPHGEN_VERSION ": all " + std::to_string(count) +
-                           " cases match on this build\n";
-  const Outcome written =
-      write_text(line, streams.output(Buffering::kLines, streams.native_line_end()));
-  if (!written.ok() && !written.message.empty()) {
-    return Outcome::io_error("write error: " + written.message);
-  }
-  return written;
+  return print("graphgen " GRAPHGEN_VERSION ": all " + std::to_string(count) +
+                   " cases match on this build\n",
+               streams);
 }
 
 }  // namespace graphgen
@@ -6298,10 +6297,7 @@ Outcome carry_out(const CommandLine& command, Streams& streams, Tables& tables) 
       return self_test(streams, tables);
     case Action::kHelp:
     case Action::kVersion:
-      return write_failure(
-          write_text(command.action == Action::kHelp ? usage_text() : version_text(),
-                     streams.output(Buffering::kLines, streams.native_line_end())),
-          {});
+      return print(command.action == Action::kHelp ? usage_text() : version_text(), streams);
     case Action::kRefuse:
       break;
   }
@@ -6332,6 +6328,11 @@ Outcome write_text(std::string_view text, LineSink& out) {
     return Outcome::io_error(out.error_message());
   }
   return Outcome::success();
+}
+
+Outcome print(std::string_view text, Streams& streams) {
+  return write_failure(
+      write_text(text, streams.output(Buffering::kLines, streams.native_line_end())), {});
 }
 
 std::string_view line_end_of(const CommandLine& command, const Streams& streams) {
