@@ -55,6 +55,16 @@ TEST(Digest, AndStatsGoWhereOTellsAndTheGroupsAreWrittenToo) {
   }
 }
 
+TEST(LineEnds, TheGroupsTakeThemWhereASummaryIsPrintedInstead) {
+  // The summary is text, with the line end of the system (LF here); the
+  // groups file is part of the case's output and takes --eol's.
+  MemoryStreams streams;
+  ASSERT_TRUE(
+      run({"--stats", "--eol=crlf", "-o", "out", "--groups=g", "20", "10", "3"}, streams).ok());
+  EXPECT_EQ(streams.files.at("g"), with_crlf(kGroups));
+  EXPECT_EQ(streams.files.at("out").substr(0, 5), "n 20\n");
+}
+
 TEST(LineEnds, CrLfEndsEveryLineOfTheCaseAndTheGroups) {
   MemoryStreams streams;
   ASSERT_TRUE(run({"--eol=crlf", "-o", "case", "--groups=g", "20", "10", "3"}, streams).ok());
