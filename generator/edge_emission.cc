@@ -10,6 +10,11 @@ namespace graphgen {
 
 namespace {
 
+/// How many lines a vertex a case must have for LabelText's table to pay for
+/// itself: making an entry costs about as much as a few lines formatted from
+/// the labels, the memory it first touches included.
+constexpr std::int32_t kLinesToEarnTable = 4;
+
 /// The next pair of distinct positions of a group whose positions are
 /// first+1..first+n1, `bound` being low16(n1), drawn from `state`: pairs of
 /// equal positions are drawn and dropped on the way, each widened before
@@ -26,11 +31,12 @@ void draw_distinct_pair(std::uint32_t& state, std::int32_t first, std::int16_t b
 }
 
 /// One group's edges: positions first+1..first+n1, quota m1 (see
-/// emit_edges()). The stream is drawn on a copy of its state, put back
-/// whatever happens.
+/// emit_edges()), formatted by `Format` (LabelText or LabelDigits). The
+/// stream is drawn on a copy of its state, put back whatever happens.
+template <typename Format>
 class GroupEmitter {
  public:
-  GroupEmitter(std::int32_t first, std::int32_t n1, const LabelText& text)
+  GroupEmitter(std::int32_t first, std::int32_t n1, const Format& text)
       : first_(first), bound_(low16(n1)), text_(text), state_(stream_state()) {}
   ~GroupEmitter() { seed_stream(state_); }
   GroupEmitter(const GroupEmitter&) = delete;
@@ -96,23 +102,34 @@ class GroupEmitter {
 
   std::int32_t first_;
   std::int16_t bound_;
-  const LabelText& text_;
+  const Format& text_;
   std::uint32_t state_;
 };
 
-/// Into a sink that gathers lines: whole lines written in its room, many at
-/// a time.
-bool emit_in_place(std::int32_t first, std::int32_t n1, std::int32_t m1, const LabelText& text,
-                   LineSink& out) {
-  GroupEmitter emitter(first, n1, text);
+/// One group's edge lines into `out`: into its room, whole lines many at a
+/// time, where it offers room, and otherwise one write_line() each.
+template <typename Format>
+bool emit_group(std::int32_t first, std::int32_t n1, std::int32_t m1, const Format& text,
+                LineSink& out) {
+  GroupEmitter<Format> emitter(first, n1, text);
+  if (!out.offers_room()) {
+    char line[Format::kMostLineBytes + 8];
+    for (std::int32_t k1 = 0; k1 < m1; ++k1) {
+      const char* const end = emitter.put_lines(line, 1);
+      if (!out.write_line(std::string_view(line, static_cast<std::size_t>(end - line)))) {
+        return false;
+      }
+    }
+    return true;
+  }
   for (std::int32_t k1 = 0; k1 < m1;) {  // k1: the edge lines written so far
-    std::size_t bytes = LabelText::kMostLineBytes;
+    std::size_t bytes = Format::kMostLineBytes;
     char* const start = out.room(bytes);
     if (start == nullptr) {
       return false;
     }
-    const auto fit = static_cast<std::int32_t>(
-        std::min<std::size_t>(bytes / LabelText::kMostLineBytes, 1 << 20));
+    const auto fit =
+        static_cast<std::int32_t>(std::min<std::size_t>(bytes / Format::kMostLineBytes, 1 << 20));
     const std::int32_t lines = std::min(m1 - k1, fit);
     char* const end = emitter.put_lines(start, lines);
     k1 += lines;
@@ -123,23 +140,16 @@ bool emit_in_place(std::int32_t first, std::int32_t n1, std::int32_t m1, const L
   return true;
 }
 
-/// Into a sink that takes each line by itself: one call a line, which is a
-/// system call's worth of time. The line is formatted from the labels
-/// themselves, with no table made first, which a case with few lines a
-/// vertex would not earn back.
-bool emit_line_by_line(std::int32_t first, std::int32_t n1, std::int32_t m1, const Tables& tables,
-                       LineSink& out) {
-  const std::int16_t bound = low16(n1);
-  std::uint32_t state = stream_state();
-  bool written = true;
-  for (std::int32_t k1 = 0; k1 < m1 && written; ++k1) {
-    std::int32_t a = 0;
-    std::int32_t b = 0;
-    draw_distinct_pair(state, first, bound, a, b);
-    written = out.write_line(Line(tables.x[at(a)], tables.x[at(b)]).view());
+template <typename Format>
+bool emit_groups(std::int32_t k, const Tables& tables, const Format& text, LineSink& out) {
+  for (std::int32_t i = 1; i <= k; ++i) {
+    const std::int32_t n1 = tables.c[at(i)] - tables.c[at(i - 1)];  // group's vertex count
+    const std::int32_t m1 = tables.d[at(i)] - tables.d[at(i - 1)];  // group's edge quota
+    if (!emit_group(tables.c[at(i - 1)], n1, m1, text, out)) {
+      return false;
+    }
   }
-  seed_stream(state);
-  return written;
+  return true;
 }
 
 }  // namespace
@@ -153,23 +163,17 @@ bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out) {
   if (k < 1) {
     return true;
   }
-  const bool in_place = out.offers_room();
-  // About 480 KB, of which a case touches 16 bytes a vertex, and only where
-  // lines are written in place, many at a time.
+  // Lines handed over one write_line() each end in "\n", as it takes them.
+  const std::string_view line_end = out.offers_room() ? out.line_end() : kLf;
+  const std::int32_t n = tables.c[at(k)];
+  const std::int32_t m = tables.d[at(k)];
+  if (m / kLinesToEarnTable < n) {
+    return emit_groups(k, tables, LabelDigits(tables.x.data(), line_end), out);
+  }
+  // About 480 KB, of which a case touches 16 bytes a vertex.
   static LabelText text;
-  if (in_place) {
-    text.prepare(tables.c[at(k)], tables.x.data(), out.line_end());
-  }
-  for (std::int32_t i = 1; i <= k; ++i) {
-    const std::int32_t n1 = tables.c[at(i)] - tables.c[at(i - 1)];  // group's vertex count
-    const std::int32_t m1 = tables.d[at(i)] - tables.d[at(i - 1)];  // group's edge quota
-    const std::int32_t first = tables.c[at(i - 1)];
-    if (!(in_place ? emit_in_place(first, n1, m1, text, out)
-                   : emit_line_by_line(first, n1, m1, tables, out))) {
-      return false;
-    }
-  }
-  return true;
+  text.prepare(n, tables.x.data(), line_end);
+  return emit_groups(k, tables, text, out);
 }
 
 }  // namespace graphgen

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <ostream>
+#include <string>
+#include <string_view>
 
 #include "generator/hidden_labelling.h"
 #include "generator/output_format.h"
@@ -37,6 +40,43 @@ TEST_F(EdgeEmissionTest, PairsDrawnFromTheGroupInOrder) {
   ASSERT_TRUE(emit_edges(1, tables_, out));
   EXPECT_EQ(out.text(), "4 17\n7 14\n");
 }
+
+struct Form {
+  const char* name;
+  std::int32_t m;  // 2 lines, or 80: four a vertex, where the labels are made into a table first
+  bool in_blocks;
+  std::string_view line_end;
+};
+
+void PrintTo(const Form& form, std::ostream* os) {
+  *os << form.name;
+}
+
+class EdgeEmissionFormTest : public EdgeEmissionTest, public testing::WithParamInterface<Form> {};
+
+TEST_P(EdgeEmissionFormTest, FirstPairsAreTheSameLinesInEveryForm) {
+  // As above: the first two pairs of a 20-vertex group are (4, 17) and (7, 14).
+  set_up(20, {0, 20}, {0, GetParam().m});
+  srand(kSeed);
+  StringSink out;
+  out.set_line_end(GetParam().line_end);
+  if (GetParam().in_blocks) {
+    out.gather_in_blocks();
+  }
+  ASSERT_TRUE(emit_edges(1, tables_, out));
+  const std::string end(GetParam().line_end);
+  EXPECT_EQ(out.lines(), static_cast<std::size_t>(GetParam().m));
+  EXPECT_EQ(out.text().substr(0, 8 + 2 * end.size()), "4 17" + end + "7 14" + end);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, EdgeEmissionFormTest,
+    testing::Values(Form{"few_lines", 2, false, kLf}, Form{"few_in_blocks", 2, true, kLf},
+                    Form{"few_in_blocks_crlf", 2, true, kCrLf}, Form{"few_crlf", 2, false, kCrLf},
+                    Form{"many_lines", 80, false, kLf}, Form{"many_in_blocks", 80, true, kLf},
+                    Form{"many_in_blocks_crlf", 80, true, kCrLf},
+                    Form{"many_crlf", 80, false, kCrLf}),
+    [](const testing::TestParamInfo<Form>& info) { return std::string(info.param.name); });
 
 TEST_F(EdgeEmissionTest, EmptyOrNegativeQuotaWritesAndDrawsNothing) {
   set_up(8, {0, 4, 8}, {0, 0, -1});

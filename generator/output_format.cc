@@ -46,37 +46,16 @@ char* put_decimal_before(char* end, std::int32_t value) {
   return end;
 }
 
-/// "0000" "0001" ... "9999": four digits per step, for the labels.
-constexpr std::array<char, 40000> kDigitQuads = [] {
-  std::array<char, 40000> quads{};
-  for (std::size_t i = 0; i < 10000; ++i) {
-    quads[4 * i] = static_cast<char>('0' + i / 1000);
-    quads[4 * i + 1] = static_cast<char>('0' + i / 100 % 10);
-    quads[4 * i + 2] = static_cast<char>('0' + i / 10 % 10);
-    quads[4 * i + 3] = static_cast<char>('0' + i % 10);
-  }
-  return quads;
-}();
-
 /// The same as put_decimal_before() for `value` in 0..99999, as every label
-/// is, in one table lookup instead of a loop. Writes the four bytes before
-/// `end` even for a shorter number, and one more for five digits: the caller
-/// leaves room for them, and only what lies from the returned start on is the
-/// number.
+/// is, in one table lookup instead of a loop. Writes the 8 bytes before
+/// `end` whatever the number's length: the caller leaves room for them, and
+/// only what lies from the returned start on is the number.
 char* put_label_before(char* end, std::uint32_t value) {
-  std::uint32_t low = value;
-  if (value >= 10000u) {
-    const std::uint32_t high = value / 10000u;
-    low = value - high * 10000u;
-    *(end - 5) = static_cast<char>('0' + high);
-  }
-  std::memcpy(end - 4, kDigitQuads.data() + 4u * low, 4);
-  const std::ptrdiff_t digits = value >= 10000u  ? 5
-                                : value >= 1000u ? 4
-                                : value >= 100u  ? 3
-                                : value >= 10u   ? 2
-                                                 : 1;
-  return end - digits;
+  std::uint32_t size = 0;
+  const std::uint64_t digits = label_detail::digits_of(value, size);
+  // Five bytes, leading zeros or not: the digits end at `end` either way.
+  label_detail::store_bytes(end - 8, digits << (8u * (8u - size)));
+  return end - size;
 }
 
 constexpr bool is_label_sized(std::int32_t value) {
@@ -84,6 +63,13 @@ constexpr bool is_label_sized(std::int32_t value) {
 }
 
 }  // namespace
+
+LabelDigits::LabelDigits(const std::int16_t* x, std::string_view line_end)
+    : x_(x),
+      end_bytes_(
+          static_cast<unsigned char>(line_end.front()) |
+          (line_end.size() > 1 ? std::uint64_t{static_cast<unsigned char>(line_end[1])} << 8 : 0u)),
+      end_size_(static_cast<std::uint32_t>(line_end.size())) {}
 
 Line::Line(std::int32_t first, std::int32_t second) {
   // The buffer holds the longest line, "-2147483648 -2147483648\n".
@@ -106,25 +92,19 @@ Line::Line(std::int32_t first, std::int32_t second) {
 void LabelText::prepare(std::int32_t n, const std::int16_t* x, std::string_view line_end) {
   // Once for every vertex of every run: kept to a few stores, since a small
   // case is mostly start-up.
-  const char end_first = line_end.front();
-  const char end_second = line_end.size() > 1 ? line_end[1] : '\0';
-  const auto end_size = static_cast<char>(line_end.size());
+  const LabelDigits ends(x, line_end);
+  const std::uint64_t end_bytes = ends.end_bytes();
+  const std::uint32_t end_size = ends.end_size();
   for (std::int32_t position = 1; position <= n; ++position) {
-    Entry& first = first_[static_cast<std::size_t>(position)];
-    Entry& second = second_[static_cast<std::size_t>(position)];
-    char* const end = first.bytes.data() + 5;
-    const char* start =
-        put_label_before(end, static_cast<std::uint32_t>(x[static_cast<std::size_t>(position)]));
-    const auto size = static_cast<std::size_t>(end - start);
-    if (start != first.bytes.data()) {
-      std::memmove(first.bytes.data(), start, size);
-    }
-    std::memcpy(second.bytes.data(), first.bytes.data(), 8);
-    first.bytes[size] = ' ';
-    first.bytes[7] = static_cast<char>(size + 1);
-    second.bytes[size] = end_first;
-    second.bytes[size + 1] = end_second;
-    second.bytes[7] = static_cast<char>(static_cast<char>(size) + end_size);
+    std::uint32_t size = 0;
+    const std::uint64_t digits =
+        label_detail::digits_of(static_cast<std::uint32_t>(x[position]), size);
+    label_detail::store_bytes(
+        first_[static_cast<std::size_t>(position)].bytes.data(),
+        digits | std::uint64_t{' '} << (8u * size) | std::uint64_t{size + 1u} << 56);
+    label_detail::store_bytes(
+        second_[static_cast<std::size_t>(position)].bytes.data(),
+        digits | end_bytes << (8u * size) | std::uint64_t{size + end_size} << 56);
   }
 }
 

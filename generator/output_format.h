@@ -27,6 +27,95 @@ class Line {
   std::size_t start_ = 0;
 };
 
+namespace label_detail {
+
+/// The four digits of 0..9999, "0000" to "9999", the first in the lowest
+/// byte, as stored one after the other.
+inline constexpr std::array<std::uint32_t, 10000> kQuadWords = [] {
+  std::array<std::uint32_t, 10000> words{};
+  for (std::uint32_t i = 0; i < 10000; ++i) {
+    words[i] = (std::uint32_t{'0'} + i / 1000) | (std::uint32_t{'0'} + i / 100 % 10) << 8 |
+               (std::uint32_t{'0'} + i / 10 % 10) << 16 | (std::uint32_t{'0'} + i % 10) << 24;
+  }
+  return words;
+}();
+
+/// The decimal digits of `value`, in 0..99999, the first in the lowest byte,
+/// and in `size` how many there are. Computed with no branch on the value:
+/// at n = 30000 whether a label has five digits is a coin toss, and a wrong
+/// guess costs more than the whole line.
+inline std::uint64_t digits_of(std::uint32_t value, std::uint32_t& size) {
+  const std::uint32_t high = value / 10000u;
+  const std::uint32_t low = value - high * 10000u;
+  size = 1u + std::uint32_t{value >= 10u} + std::uint32_t{value >= 100u} +
+         std::uint32_t{value >= 1000u} + std::uint32_t{value >= 10000u};
+  // Five digits, leading zeros included, then the zeros shifted out.
+  const std::uint64_t padded = std::uint64_t{kQuadWords[low]} << 8 | (std::uint64_t{'0'} + high);
+  return padded >> (8u * (5u - size));
+}
+
+/// Whether the machine stores the lowest byte of a number first; folded to
+/// a constant by the compiler.
+inline bool is_little_endian() {
+  const std::uint16_t one = 1;
+  unsigned char first = 0;
+  std::memcpy(&first, &one, 1);
+  return first == 1;
+}
+
+/// Stores the 8 bytes of `bytes` at `at`, the lowest first, whatever the
+/// machine's byte order: one store.
+inline void store_bytes(char* at, std::uint64_t bytes) {
+  if (!is_little_endian()) {
+    bytes = (bytes & 0x00000000ffffffffu) << 32 | (bytes & 0xffffffff00000000u) >> 32;
+    bytes = (bytes & 0x0000ffff0000ffffu) << 16 | (bytes & 0xffff0000ffff0000u) >> 16;
+    bytes = (bytes & 0x00ff00ff00ff00ffu) << 8 | (bytes & 0xff00ff00ff00ff00u) >> 8;
+  }
+  std::memcpy(at, &bytes, sizeof bytes);
+}
+
+}  // namespace label_detail
+
+/// Edge lines formatted from the labels as they are drawn, for a case with
+/// too few lines a vertex to earn back LabelText's table: a line costs two
+/// more loads and a few operations more, with no branch either.
+class LabelDigits {
+ public:
+  /// The most bytes an edge line takes: two five-digit labels, a space and
+  /// CR LF.
+  static constexpr std::size_t kMostLineBytes = 13;
+
+  /// Formats the labels `x[1..n]`, each in 1..99999, with `line_end` ("\n"
+  /// or "\r\n") after the second number. Keeps `x`.
+  LabelDigits(const std::int16_t* x, std::string_view line_end);
+
+  /// Writes the edge line of positions `a` and `b` at `at`, storing up to 8
+  /// bytes past its end, and returns where it ends.
+  char* put_line(char* at, std::int32_t a, std::int32_t b) const {
+    std::uint32_t first_size = 0;
+    std::uint32_t second_size = 0;
+    const std::uint64_t first = label_detail::digits_of(label(a), first_size);
+    const std::uint64_t second = label_detail::digits_of(label(b), second_size);
+    label_detail::store_bytes(at, first | std::uint64_t{' '} << (8u * first_size));
+    at += first_size + 1;
+    label_detail::store_bytes(at, second | end_bytes_ << (8u * second_size));
+    return at + second_size + end_size_;
+  }
+
+  /// The line end, the first byte lowest, and its length.
+  std::uint64_t end_bytes() const { return end_bytes_; }
+  std::uint32_t end_size() const { return end_size_; }
+
+ private:
+  std::uint32_t label(std::int32_t position) const {
+    return static_cast<std::uint32_t>(x_[static_cast<std::size_t>(position)]);
+  }
+
+  const std::int16_t* x_;
+  std::uint64_t end_bytes_;  // the line end, the first byte lowest
+  std::uint32_t end_size_;
+};
+
 /// The labels of a case as its edge lines show them, ready to store: for
 /// each position, its label and a space, as a line's first number, and its
 /// label and the line end, as its second, each in 8 bytes whose last holds

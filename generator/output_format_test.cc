@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -72,6 +73,80 @@ TEST(Line, AgreesWithToCharsOverAWideRange) {
     }
   }
 }
+
+// ---- Edge lines from the labels: LabelText's table and LabelDigits ----
+
+/// Labels at positions 1..30000: 1..30000 themselves, then at the first
+/// positions, each length's first and last value and the largest label.
+std::vector<std::int16_t> sample_labels() {
+  std::vector<std::int16_t> x(30001);
+  for (std::size_t position = 1; position < x.size(); ++position) {
+    x[position] = static_cast<std::int16_t>(position);
+  }
+  const std::array<std::int16_t, 12> edges = {1,    9,    10,    99,    100,   999,
+                                              1000, 9999, 10000, 29999, 30000, 32767};
+  std::copy(edges.begin(), edges.end(), x.begin() + 1);
+  return x;
+}
+
+/// Checks that `put_line(at, a, b)` writes the line of the labels of `a` and
+/// `b` with `line_end`, as std::to_chars spells them, and stores at most 8
+/// bytes past its end, for every pair of the first 40 positions and for
+/// every position with another across the table.
+template <typename PutLine>
+void expect_label_lines(const std::vector<std::int16_t>& x, std::string_view line_end,
+                        const PutLine& put_line) {
+  const auto check = [&](std::int32_t a, std::int32_t b) -> bool {
+    std::array<char, 40> buffer{};
+    buffer.fill('#');
+    const char* const end = put_line(buffer.data(), a, b);
+    std::string expected =
+        by_to_chars(x[static_cast<std::size_t>(a)], x[static_cast<std::size_t>(b)]);
+    expected.replace(expected.size() - 1, 1, line_end);
+    const auto size = static_cast<std::size_t>(end - buffer.data());
+    const std::string_view after(end + 8, buffer.size() - size - 8);
+    if (std::string_view(buffer.data(), size) != expected ||
+        after.find_first_not_of('#') != std::string_view::npos) {
+      ADD_FAILURE() << "positions " << a << ' ' << b << ": "
+                    << std::string_view(buffer.data(), size) << " instead of " << expected;
+      return false;
+    }
+    return true;
+  };
+  for (std::int32_t a = 1; a <= 40; ++a) {
+    for (std::int32_t b = 1; b <= 40; ++b) {
+      if (!check(a, b)) {
+        return;
+      }
+    }
+  }
+  for (std::int32_t a = 1; a <= 30000 && check(a, 30001 - a); ++a) {
+  }
+}
+
+class LabelLinesTest : public testing::TestWithParam<std::string_view> {};
+
+TEST_P(LabelLinesTest, TableWritesTheLabelsAsToCharsDoes) {
+  const std::vector<std::int16_t> x = sample_labels();
+  static LabelText text;  // too large for the stack
+  text.prepare(30000, x.data(), GetParam());
+  expect_label_lines(x, GetParam(), [](char* at, std::int32_t a, std::int32_t b) {
+    return text.put_line(at, a, b);
+  });
+}
+
+TEST_P(LabelLinesTest, DigitsWriteTheLabelsAsToCharsDoes) {
+  const std::vector<std::int16_t> x = sample_labels();
+  const LabelDigits digits(x.data(), GetParam());
+  expect_label_lines(x, GetParam(), [&digits](char* at, std::int32_t a, std::int32_t b) {
+    return digits.put_line(at, a, b);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(LineEnds, LabelLinesTest, testing::Values(kLf, kCrLf),
+                         [](const testing::TestParamInfo<std::string_view>& info) {
+                           return info.param.size() == 1 ? "lf" : "crlf";
+                         });
 
 }  // namespace
 }  // namespace graphgen
