@@ -63,11 +63,12 @@ class LineSink {
   /// lines may size its buffer to them instead of to its largest block.
   virtual void expect(std::uint64_t /*most_bytes*/) {}
 
-  // Lines written in place, for a sink that gathers them into blocks: a
-  // writer that makes many lines fills room() with whole lines, ending in
-  // line_end(), and hands them over with filled(), with no call per line.
-  // A sink that hands each line on by itself offers no room: its lines go
-  // through write_line(), one call each.
+  // Lines written in place: a writer that makes many lines fills room()
+  // with whole lines, ending in line_end(), and hands them over with
+  // filled(), with no call per line. A sink that gathers lines into blocks
+  // keeps them there; one that hands each line on by itself may offer room
+  // too, and hands each line of it on by itself at filled(). A sink that
+  // offers no room takes its lines through write_line(), one call each.
 
   /// Whether room() is offered.
   virtual bool offers_room() const { return false; }

@@ -191,6 +191,17 @@ bool FdSink::write_line(std::string_view text) {
 }
 
 char* FdSink::room(std::size_t& bytes) {
+  if (block_size_ == 0) {
+    // A few lines made at a time, as a block would hold them: made one by
+    // one between the writes, each line would wait for the one before.
+    constexpr std::size_t kLineBatch = 1024;
+    bytes = std::max(bytes, kLineBatch);
+    if (batch_size_ < bytes) {
+      block_.reset(new char[bytes + 8]);
+      batch_size_ = bytes;
+    }
+    return block_.get();
+  }
   make_block();
   if (bytes > block_size_ - used_ && !flush()) {
     return nullptr;
@@ -200,6 +211,9 @@ char* FdSink::room(std::size_t& bytes) {
 }
 
 bool FdSink::filled(std::size_t bytes) {
+  if (block_size_ == 0) {
+    return write_each(std::string_view(block_.get(), bytes));
+  }
   used_ += bytes;
   return true;
 }
@@ -210,7 +224,7 @@ bool FdSink::flush() {
   return lines.empty() || write_out(lines);
 }
 
-bool FdSink::write_out(std::string_view lines) {
+inline bool FdSink::write_out(std::string_view lines) {
   mark_output_begun();
   // Where a write can block, the last look at a pending stop signal before
   // it is the one a NothingOutScope makes, after which the handler itself
@@ -238,6 +252,22 @@ bool FdSink::write_out(std::string_view lines) {
   }
   // Almost always everything goes out in one call.
   return put == static_cast<long>(lines.size()) || finish_write(lines, put);
+}
+
+bool FdSink::write_each(std::string_view lines) {
+  while (!lines.empty()) {
+    // Past the newline; the whole rest if there were none.
+    const std::size_t size = std::min(lines.find('\n'), lines.size() - 1) + 1;
+    // write_out() is inlined here, so that each write returns straight into
+    // this loop: after a system call the processor may have lost its record
+    // of the calls it returns through, and each return to a deeper caller
+    // would then cost about as much as making the line.
+    if (!write_out(lines.substr(0, size))) {
+      return false;
+    }
+    lines.remove_prefix(size);
+  }
+  return true;
 }
 
 bool FdSink::finish_write(std::string_view lines, long put) {

@@ -70,15 +70,15 @@ struct SinkCalls {
 
 /// How a sink hands its lines to the system.
 enum class Buffering {
-  kLines,   // one write(2) per line, before write_line() returns
+  kLines,   // one write(2) per line, before write_line() or filled() returns
   kBlocks,  // whole lines gathered into blocks, written when the next line
             // does not fit and at flush()
 };
 
 /// Hands lines to the system with write(2): in line mode one call per line
-/// before write_line() returns (on a terminal or a socket, a poll(2) comes
-/// first); in block mode whole lines gathered into one buffer, allocated
-/// once, and written a block at a time. A block is at most PIPE_BUF on a
+/// before write_line() or filled() returns (on a terminal or a socket, a
+/// poll(2) comes first), the lines of room() each by itself; in block mode whole lines gathered
+/// into one buffer, allocated once, and written a block at a time. A block is at most PIPE_BUF on a
 /// pipe, where a write that size is whole or nothing, and 64 KiB elsewhere.
 /// A non-blocking descriptor is waited on.
 /// What cannot go out whole into a regular file is cut back to its last
@@ -97,7 +97,7 @@ class FdSink : public LineSink {
   /// In block mode, a block no larger than the lines to come need, made at
   /// the first line.
   void expect(std::uint64_t most_bytes) override;
-  bool offers_room() const override { return block_size_ > 0; }
+  bool offers_room() const override { return true; }
   char* room(std::size_t& bytes) override;
   bool filled(std::size_t bytes) override;
   std::string_view line_end() const override { return line_end_; }
@@ -105,6 +105,9 @@ class FdSink : public LineSink {
  private:
   /// Hands `lines`, one or more whole lines, to the system before it returns.
   bool write_out(std::string_view lines);
+  /// In line mode: hands each of `lines`, whole lines, to the system by
+  /// itself, in order.
+  bool write_each(std::string_view lines);
   /// After a first write(2) that returned `put`: writes the rest of
   /// `lines`, waiting, retrying or giving up as the error says.
   bool finish_write(std::string_view lines, long put);
@@ -135,6 +138,7 @@ class FdSink : public LineSink {
   std::size_t block_size_ = 0;     // block mode: how many bytes a block holds; 0 in line mode
   std::unique_ptr<char[]> block_;  // the lines gathered, and 8 bytes of slack; made when first used
   std::size_t used_ = 0;           // how much of block_ they fill
+  std::size_t batch_size_ = 0;     // line mode: how many bytes of room block_ holds
 };
 
 }  // namespace graphgen

@@ -453,6 +453,73 @@ INSTANTIATE_TEST_SUITE_P(Targets, FdSinkBlockTest,
                            return std::string(info.param.name);
                          });
 
+// ---- Room in line mode ----
+
+/// Puts `lines` into the sink's room and hands them over, as the edge lines
+/// are written.
+bool fill_room(FdSink& sink, std::string_view lines) {
+  std::size_t bytes = lines.size();
+  char* const at = sink.room(bytes);
+  if (at == nullptr || bytes < lines.size()) {
+    return false;
+  }
+  std::memcpy(at, lines.data(), lines.size());
+  return sink.filled(lines.size());
+}
+
+long fails_at_the_second_write(int, const char* data, std::size_t size) {
+  if (++calls == 2) {
+    errno = EIO;
+    return -1;
+  }
+  writes.emplace_back(data, size);
+  return static_cast<long>(size);
+}
+
+TEST_F(FdSinkInProcess, RoomInLineModeGoesOutALineAWrite) {
+  writes.clear();
+  for (const std::string_view line_end : {kLf, kCrLf}) {
+    SCOPED_TRACE(line_end.size());
+    writes.clear();
+    FdSink sink(-1, {.write = records_each_write}, Buffering::kLines, line_end);
+    EXPECT_TRUE(sink.offers_room());
+    const std::string end(line_end);
+    ASSERT_TRUE(fill_room(sink, "12345 6789" + end + "1 2" + end));
+    ASSERT_TRUE(fill_room(sink, "3 4" + end));
+    EXPECT_EQ(writes, (std::vector<std::string>{"12345 6789" + end, "1 2" + end, "3 4" + end}));
+  }
+}
+
+TEST_F(FdSinkInProcess, RoomInLineModeStopsAtTheFirstFailedLine) {
+  writes.clear();
+  FdSink sink(-1, {.write = fails_at_the_second_write});
+  EXPECT_FALSE(fill_room(sink, "12345 6789\n1 2\n3 4\n"));
+  EXPECT_EQ(sink.error_message(), std::strerror(EIO));
+  // The third line was never tried.
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(writes, std::vector<std::string>{"12345 6789\n"});
+}
+
+/// Writes three lines through the room of a sink in line mode, reports on
+/// stderr as write_two_lines() does, and ends as main() does.
+void fill_room_in_line_mode(SinkCalls stand_ins) {
+  std::signal(SIGTERM, SIG_DFL);
+  catch_stop_signals();
+  FdSink sink(-1, stand_ins);  // not a pipe: the handler only notes the signal
+  const bool filled = fill_room(sink, "12345 6789\n1 2\n3 4\n");
+  for (char& ch : written) {
+    ch = ch == '\n' ? '/' : ch;
+  }
+  std::fprintf(stderr, "filled %d wrote [%s] in %d\n", filled, written.c_str(), calls);
+  end_by_signal(pending_stop_signal());
+}
+
+TEST(FdSinkDeathTest, SignalPartWayThroughALineOfRoomFinishesItAndStartsNoOther) {
+  signal_to_raise = SIGTERM;
+  EXPECT_EXIT(fill_room_in_line_mode({.write = half_then_signal}), testing::KilledBySignal(SIGTERM),
+              "filled 0 wrote \\[12345 6789/\\] in 2");
+}
+
 /// Writes three lines in block mode through `write`, reports on stderr as
 /// write_two_lines() does, and ends as main() does.
 void write_a_block(SinkCalls stand_ins) {
