@@ -152,7 +152,7 @@ constexpr std::array<Option, 13> kOptions = {{
      "write the output to FILE, which appears whole or not at all"},
     {OptionKind::kGroups, "", "--groups", "FILE",
      "write the K groups to FILE, one line of sorted labels each"},
-    {OptionKind::kLineBuffered, "", "--line-buffered", "", "write each line as soon as it is made"},
+    {OptionKind::kLineBuffered, "", "--line-buffered", "", "write each line by itself, not in blocks"},
     {OptionKind::kEol, "", "--eol", "lf|crlf",
      "end lines of the case and the groups with LF or CR LF"},
     {OptionKind::kDigest, "", "--digest", "", "print the SHA-256 of the case, as sha256sum does"},
@@ -530,8 +530,8 @@ std::string usage_text() {
          "\n"
          "With N M K as arguments, whole lines are written in blocks (4096 bytes on\n"
          "a pipe, 64 KiB elsewhere), 40 to 60 times sooner than a line at a time;\n"
-         "read from standard input, each line is written as soon as it is made, as\n"
-         "it always was, for a reader that takes lines as they come.\n"
+         "read from standard input, each line is written by itself, as it always\n"
+         "was, for a reader that takes lines as they come.\n"
          "\n"
          "Without the case, --digest, --stats, --check and --self-test print one\n"
          "line or a few; the default line end is LF, CR LF on Windows.\n"
