@@ -24,7 +24,7 @@
 //
 //     -o, --output=FILE  write the output to FILE, which appears whole or not at all
 //         --groups=FILE  write the K groups to FILE, one line of sorted labels each
-//         --line-buffered  write each line as soon as it is made
+//         --line-buffered  write each line by itself, not in blocks
 //         --eol=lf|crlf  end lines of the case and the groups with LF or CR LF
 //         --digest       print the SHA-256 of the case, as sha256sum does
 //         --check=FILE   tell whether FILE is the case; alone, find what makes it
@@ -47,8 +47,8 @@
 //
 //   With N M K as arguments, whole lines are written in blocks (4096 bytes on
 //   a pipe, 64 KiB elsewhere), 40 to 60 times sooner than a line at a time;
-//   read from standard input, each line is written as soon as it is made, as
-//   it always was, for a reader that takes lines as they come.
+//   read from standard input, each line is written by itself, as it always
+//   was, for a reader that takes lines as they come.
 //
 //   Without the case, --digest, --stats, --check and --self-test print one
 //   line or a few; the default line end is LF, CR LF on Windows.
@@ -180,11 +180,12 @@ class LineSink {
   /// lines may size its buffer to them instead of to its largest block.
   virtual void expect(std::uint64_t /*most_bytes*/) {}
 
-  // Lines written in place, for a sink that gathers them into blocks: a
-  // writer that makes many lines fills room() with whole lines, ending in
-  // line_end(), and hands them over with filled(), with no call per line.
-  // A sink that hands each line on by itself offers no room: its lines go
-  // through write_line(), one call each.
+  // Lines written in place: a writer that makes many lines fills room()
+  // with whole lines, ending in line_end(), and hands them over with
+  // filled(), with no call per line. A sink that gathers lines into blocks
+  // keeps them there; one that hands each line on by itself may offer room
+  // too, and hands each line of it on by itself at filled(). A sink that
+  // offers no room takes its lines through write_line(), one call each.
 
   /// Whether room() is offered.
   virtual bool offers_room() const { return false; }
@@ -832,6 +833,95 @@ class Line {
   std::size_t start_ = 0;
 };
 
+namespace label_detail {
+
+/// The four digits of 0..9999, "0000" to "9999", the first in the lowest
+/// byte, as stored one after the other.
+inline constexpr std::array<std::uint32_t, 10000> kQuadWords = [] {
+  std::array<std::uint32_t, 10000> words{};
+  for (std::uint32_t i = 0; i < 10000; ++i) {
+    words[i] = (std::uint32_t{'0'} + i / 1000) | (std::uint32_t{'0'} + i / 100 % 10) << 8 |
+               (std::uint32_t{'0'} + i / 10 % 10) << 16 | (std::uint32_t{'0'} + i % 10) << 24;
+  }
+  return words;
+}();
+
+/// The decimal digits of `value`, in 0..99999, the first in the lowest byte,
+/// and in `size` how many there are. Computed with no branch on the value:
+/// at n = 30000 whether a label has five digits is a coin toss, and a wrong
+/// guess costs more than the whole line.
+inline std::uint64_t digits_of(std::uint32_t value, std::uint32_t& size) {
+  const std::uint32_t high = value / 10000u;
+  const std::uint32_t low = value - high * 10000u;
+  size = 1u + std::uint32_t{value >= 10u} + std::uint32_t{value >= 100u} +
+         std::uint32_t{value >= 1000u} + std::uint32_t{value >= 10000u};
+  // Five digits, leading zeros included, then the zeros shifted out.
+  const std::uint64_t padded = std::uint64_t{kQuadWords[low]} << 8 | (std::uint64_t{'0'} + high);
+  return padded >> (8u * (5u - size));
+}
+
+/// Whether the machine stores the lowest byte of a number first; folded to
+/// a constant by the compiler.
+inline bool is_little_endian() {
+  const std::uint16_t one = 1;
+  unsigned char first = 0;
+  std::memcpy(&first, &one, 1);
+  return first == 1;
+}
+
+/// Stores the 8 bytes of `bytes` at `at`, the lowest first, whatever the
+/// machine's byte order: one store.
+inline void store_bytes(char* at, std::uint64_t bytes) {
+  if (!is_little_endian()) {
+    bytes = (bytes & 0x00000000ffffffffu) << 32 | (bytes & 0xffffffff00000000u) >> 32;
+    bytes = (bytes & 0x0000ffff0000ffffu) << 16 | (bytes & 0xffff0000ffff0000u) >> 16;
+    bytes = (bytes & 0x00ff00ff00ff00ffu) << 8 | (bytes & 0xff00ff00ff00ff00u) >> 8;
+  }
+  std::memcpy(at, &bytes, sizeof bytes);
+}
+
+}  // namespace label_detail
+
+/// Edge lines formatted from the labels as they are drawn, for a case with
+/// too few lines a vertex to earn back LabelText's table: a line costs two
+/// more loads and a few operations more, with no branch either.
+class LabelDigits {
+ public:
+  /// The most bytes an edge line takes: two five-digit labels, a space and
+  /// CR LF.
+  static constexpr std::size_t kMostLineBytes = 13;
+
+  /// Formats the labels `x[1..n]`, each in 1..99999, with `line_end` ("\n"
+  /// or "\r\n") after the second number. Keeps `x`.
+  LabelDigits(const std::int16_t* x, std::string_view line_end);
+
+  /// Writes the edge line of positions `a` and `b` at `at`, storing up to 8
+  /// bytes past its end, and returns where it ends.
+  char* put_line(char* at, std::int32_t a, std::int32_t b) const {
+    std::uint32_t first_size = 0;
+    std::uint32_t second_size = 0;
+    const std::uint64_t first = label_detail::digits_of(label(a), first_size);
+    const std::uint64_t second = label_detail::digits_of(label(b), second_size);
+    label_detail::store_bytes(at, first | std::uint64_t{' '} << (8u * first_size));
+    at += first_size + 1;
+    label_detail::store_bytes(at, second | end_bytes_ << (8u * second_size));
+    return at + second_size + end_size_;
+  }
+
+  /// The line end, the first byte lowest, and its length.
+  std::uint64_t end_bytes() const { return end_bytes_; }
+  std::uint32_t end_size() const { return end_size_; }
+
+ private:
+  std::uint32_t label(std::int32_t position) const {
+    return static_cast<std::uint32_t>(x_[static_cast<std::size_t>(position)]);
+  }
+
+  const std::int16_t* x_;
+  std::uint64_t end_bytes_;  // the line end, the first byte lowest
+  std::uint32_t end_size_;
+};
+
 /// The labels of a case as its edge lines show them, ready to store: for
 /// each position, its label and a space, as a line's first number, and its
 /// label and the line end, as its second, each in 8 bytes whose last holds
@@ -919,37 +1009,16 @@ char* put_decimal_before(char* end, std::int32_t value) {
   return end;
 }
 
-/// "0000" "0001" ... "9999": four digits per step, for the labels.
-constexpr std::array<char, 40000> kDigitQuads = [] {
-  std::array<char, 40000> quads{};
-  for (std::size_t i = 0; i < 10000; ++i) {
-    quads[4 * i] = static_cast<char>('0' + i / 1000);
-    quads[4 * i + 1] = static_cast<char>('0' + i / 100 % 10);
-    quads[4 * i + 2] = static_cast<char>('0' + i / 10 % 10);
-    quads[4 * i + 3] = static_cast<char>('0' + i % 10);
-  }
-  return quads;
-}();
-
 /// The same as put_decimal_before() for `value` in 0..99999, as every label
-/// is, in one table lookup instead of a loop. Writes the four bytes before
-/// `end` even for a shorter number, and one more for five digits: the caller
-/// leaves room for them, and only what lies from the returned start on is the
-/// number.
+/// is, in one table lookup instead of a loop. Writes the 8 bytes before
+/// `end` whatever the number's length: the caller leaves room for them, and
+/// only what lies from the returned start on is the number.
 char* put_label_before(char* end, std::uint32_t value) {
-  std::uint32_t low = value;
-  if (value >= 10000u) {
-    const std::uint32_t high = value / 10000u;
-    low = value - high * 10000u;
-    *(end - 5) = static_cast<char>('0' + high);
-  }
-  std::memcpy(end - 4, kDigitQuads.data() + 4u * low, 4);
-  const std::ptrdiff_t digits = value >= 10000u  ? 5
-                                : value >= 1000u ? 4
-                                : value >= 100u  ? 3
-                                : value >= 10u   ? 2
-                                                 : 1;
-  return end - digits;
+  std::uint32_t size = 0;
+  const std::uint64_t digits = label_detail::digits_of(value, size);
+  // Five bytes, leading zeros or not: the digits end at `end` either way.
+  label_detail::store_bytes(end - 8, digits << (8u * (8u - size)));
+  return end - size;
 }
 
 constexpr bool is_label_sized(std::int32_t value) {
@@ -957,6 +1026,13 @@ constexpr bool is_label_sized(std::int32_t value) {
 }
 
 }  // namespace
+
+LabelDigits::LabelDigits(const std::int16_t* x, std::string_view line_end)
+    : x_(x),
+      end_bytes_(
+          static_cast<unsigned char>(line_end.front()) |
+          (line_end.size() > 1 ? std::uint64_t{static_cast<unsigned char>(line_end[1])} << 8 : 0u)),
+      end_size_(static_cast<std::uint32_t>(line_end.size())) {}
 
 Line::Line(std::int32_t first, std::int32_t second) {
   // The buffer holds the longest line, "-2147483648 -2147483648\n".
@@ -979,25 +1055,19 @@ Line::Line(std::int32_t first, std::int32_t second) {
 void LabelText::prepare(std::int32_t n, const std::int16_t* x, std::string_view line_end) {
   // Once for every vertex of every run: kept to a few stores, since a small
   // case is mostly start-up.
-  const char end_first = line_end.front();
-  const char end_second = line_end.size() > 1 ? line_end[1] : '\0';
-  const auto end_size = static_cast<char>(line_end.size());
+  const LabelDigits ends(x, line_end);
+  const std::uint64_t end_bytes = ends.end_bytes();
+  const std::uint32_t end_size = ends.end_size();
   for (std::int32_t position = 1; position <= n; ++position) {
-    Entry& first = first_[static_cast<std::size_t>(position)];
-    Entry& second = second_[static_cast<std::size_t>(position)];
-    char* const end = first.bytes.data() + 5;
-    const char* start =
-        put_label_before(end, static_cast<std::uint32_t>(x[static_cast<std::size_t>(position)]));
-    const auto size = static_cast<std::size_t>(end - start);
-    if (start != first.bytes.data()) {
-      std::memmove(first.bytes.data(), start, size);
-    }
-    std::memcpy(second.bytes.data(), first.bytes.data(), 8);
-    first.bytes[size] = ' ';
-    first.bytes[7] = static_cast<char>(size + 1);
-    second.bytes[size] = end_first;
-    second.bytes[size + 1] = end_second;
-    second.bytes[7] = static_cast<char>(static_cast<char>(size) + end_size);
+    std::uint32_t size = 0;
+    const std::uint64_t digits =
+        label_detail::digits_of(static_cast<std::uint32_t>(x[position]), size);
+    label_detail::store_bytes(
+        first_[static_cast<std::size_t>(position)].bytes.data(),
+        digits | std::uint64_t{' '} << (8u * size) | std::uint64_t{size + 1u} << 56);
+    label_detail::store_bytes(
+        second_[static_cast<std::size_t>(position)].bytes.data(),
+        digits | end_bytes << (8u * size) | std::uint64_t{size + end_size} << 56);
   }
 }
 
@@ -1278,17 +1348,29 @@ void fill_labels(std::int32_t n, Tables& tables) {
 }
 
 void shuffle_labels(std::int32_t n, Tables& tables) {
+  static_assert(kLabelSwaps % 2 == 0, "the swaps are drawn two at a time");
   const std::int16_t bound = low16(n);
   const std::size_t last = at(n);
-  for (std::int32_t i = 1; i <= kLabelSwaps; ++i) {
+  const auto swap_with_last = [&tables, bound, last](std::int16_t value) {
     // The position is formed in 16 bits and widened with its sign; for
     // 1 <= n <= 30000 it lies in 1..n.
-    const std::int32_t j = static_cast<std::int16_t>(random(bound) + 1);
-    const std::size_t drawn = at(j);
+    const std::size_t drawn = at(static_cast<std::int16_t>(scaled(value, bound) + 1));
     const std::int16_t w = tables.x[drawn];
     tables.x[drawn] = tables.x[last];
     tables.x[last] = w;
+  };
+  // Two draws at a time, each computed from the state before them, so that
+  // the second does not wait for the first: the swaps are most of what a
+  // small case costs besides starting the process.
+  std::uint32_t state = stream_state();
+  for (std::int32_t i = 1; i <= kLabelSwaps; i += 2) {
+    std::int16_t first = 0;
+    std::int16_t second = 0;
+    rand_two(state, first, second);
+    swap_with_last(first);
+    swap_with_last(second);
   }
+  seed_stream(state);
 }
 
 }  // namespace graphgen
@@ -1523,6 +1605,11 @@ namespace graphgen {
 
 namespace {
 
+/// How many lines a vertex a case must have for LabelText's table to pay for
+/// itself: making an entry costs about as much as a few lines formatted from
+/// the labels, the memory it first touches included.
+constexpr std::int32_t kLinesToEarnTable = 4;
+
 /// The next pair of distinct positions of a group whose positions are
 /// first+1..first+n1, `bound` being low16(n1), drawn from `state`: pairs of
 /// equal positions are drawn and dropped on the way, each widened before
@@ -1539,11 +1626,12 @@ void draw_distinct_pair(std::uint32_t& state, std::int32_t first, std::int16_t b
 }
 
 /// One group's edges: positions first+1..first+n1, quota m1 (see
-/// emit_edges()). The stream is drawn on a copy of its state, put back
-/// whatever happens.
+/// emit_edges()), formatted by `Format` (LabelText or LabelDigits). The
+/// stream is drawn on a copy of its state, put back whatever happens.
+template <typename Format>
 class GroupEmitter {
  public:
-  GroupEmitter(std::int32_t first, std::int32_t n1, const LabelText& text)
+  GroupEmitter(std::int32_t first, std::int32_t n1, const Format& text)
       : first_(first), bound_(low16(n1)), text_(text), state_(stream_state()) {}
   ~GroupEmitter() { seed_stream(state_); }
   GroupEmitter(const GroupEmitter&) = delete;
@@ -1609,23 +1697,34 @@ class GroupEmitter {
 
   std::int32_t first_;
   std::int16_t bound_;
-  const LabelText& text_;
+  const Format& text_;
   std::uint32_t state_;
 };
 
-/// Into a sink that gathers lines: whole lines written in its room, many at
-/// a time.
-bool emit_in_place(std::int32_t first, std::int32_t n1, std::int32_t m1, const LabelText& text,
-                   LineSink& out) {
-  GroupEmitter emitter(first, n1, text);
+/// One group's edge lines into `out`: into its room, whole lines many at a
+/// time, where it offers room, and otherwise one write_line() each.
+template <typename Format>
+bool emit_group(std::int32_t first, std::int32_t n1, std::int32_t m1, const Format& text,
+                LineSink& out) {
+  GroupEmitter<Format> emitter(first, n1, text);
+  if (!out.offers_room()) {
+    char line[Format::kMostLineBytes + 8];
+    for (std::int32_t k1 = 0; k1 < m1; ++k1) {
+      const char* const end = emitter.put_lines(line, 1);
+      if (!out.write_line(std::string_view(line, static_cast<std::size_t>(end - line)))) {
+        return false;
+      }
+    }
+    return true;
+  }
   for (std::int32_t k1 = 0; k1 < m1;) {  // k1: the edge lines written so far
-    std::size_t bytes = LabelText::kMostLineBytes;
+    std::size_t bytes = Format::kMostLineBytes;
     char* const start = out.room(bytes);
     if (start == nullptr) {
       return false;
     }
-    const auto fit = static_cast<std::int32_t>(
-        std::min<std::size_t>(bytes / LabelText::kMostLineBytes, 1 << 20));
+    const auto fit =
+        static_cast<std::int32_t>(std::min<std::size_t>(bytes / Format::kMostLineBytes, 1 << 20));
     const std::int32_t lines = std::min(m1 - k1, fit);
     char* const end = emitter.put_lines(start, lines);
     k1 += lines;
@@ -1636,23 +1735,16 @@ bool emit_in_place(std::int32_t first, std::int32_t n1, std::int32_t m1, const L
   return true;
 }
 
-/// Into a sink that takes each line by itself: one call a line, which is a
-/// system call's worth of time. The line is formatted from the labels
-/// themselves, with no table made first, which a case with few lines a
-/// vertex would not earn back.
-bool emit_line_by_line(std::int32_t first, std::int32_t n1, std::int32_t m1, const Tables& tables,
-                       LineSink& out) {
-  const std::int16_t bound = low16(n1);
-  std::uint32_t state = stream_state();
-  bool written = true;
-  for (std::int32_t k1 = 0; k1 < m1 && written; ++k1) {
-    std::int32_t a = 0;
-    std::int32_t b = 0;
-    draw_distinct_pair(state, first, bound, a, b);
-    written = out.write_line(Line(tables.x[at(a)], tables.x[at(b)]).view());
+template <typename Format>
+bool emit_groups(std::int32_t k, const Tables& tables, const Format& text, LineSink& out) {
+  for (std::int32_t i = 1; i <= k; ++i) {
+    const std::int32_t n1 = tables.c[at(i)] - tables.c[at(i - 1)];  // group's vertex count
+    const std::int32_t m1 = tables.d[at(i)] - tables.d[at(i - 1)];  // group's edge quota
+    if (!emit_group(tables.c[at(i - 1)], n1, m1, text, out)) {
+      return false;
+    }
   }
-  seed_stream(state);
-  return written;
+  return true;
 }
 
 }  // namespace
@@ -1666,23 +1758,17 @@ bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out) {
   if (k < 1) {
     return true;
   }
-  const bool in_place = out.offers_room();
-  // About 480 KB, of which a case touches 16 bytes a vertex, and only where
-  // lines are written in place, many at a time.
+  // Lines handed over one write_line() each end in "\n", as it takes them.
+  const std::string_view line_end = out.offers_room() ? out.line_end() : kLf;
+  const std::int32_t n = tables.c[at(k)];
+  const std::int32_t m = tables.d[at(k)];
+  if (m / kLinesToEarnTable < n) {
+    return emit_groups(k, tables, LabelDigits(tables.x.data(), line_end), out);
+  }
+  // About 480 KB, of which a case touches 16 bytes a vertex.
   static LabelText text;
-  if (in_place) {
-    text.prepare(tables.c[at(k)], tables.x.data(), out.line_end());
-  }
-  for (std::int32_t i = 1; i <= k; ++i) {
-    const std::int32_t n1 = tables.c[at(i)] - tables.c[at(i - 1)];  // group's vertex count
-    const std::int32_t m1 = tables.d[at(i)] - tables.d[at(i - 1)];  // group's edge quota
-    const std::int32_t first = tables.c[at(i - 1)];
-    if (!(in_place ? emit_in_place(first, n1, m1, text, out)
-                   : emit_line_by_line(first, n1, m1, tables, out))) {
-      return false;
-    }
-  }
-  return true;
+  text.prepare(n, tables.x.data(), line_end);
+  return emit_groups(k, tables, text, out);
 }
 
 }  // namespace graphgen
@@ -3327,15 +3413,15 @@ struct SinkCalls {
 
 /// How a sink hands its lines to the system.
 enum class Buffering {
-  kLines,   // one write(2) per line, before write_line() returns
+  kLines,   // one write(2) per line, before write_line() or filled() returns
   kBlocks,  // whole lines gathered into blocks, written when the next line
             // does not fit and at flush()
 };
 
 /// Hands lines to the system with write(2): in line mode one call per line
-/// before write_line() returns (on a terminal or a socket, a poll(2) comes
-/// first); in block mode whole lines gathered into one buffer, allocated
-/// once, and written a block at a time. A block is at most PIPE_BUF on a
+/// before write_line() or filled() returns (on a terminal or a socket, a
+/// poll(2) comes first), the lines of room() each by itself; in block mode whole lines gathered
+/// into one buffer, allocated once, and written a block at a time. A block is at most PIPE_BUF on a
 /// pipe, where a write that size is whole or nothing, and 64 KiB elsewhere.
 /// A non-blocking descriptor is waited on.
 /// What cannot go out whole into a regular file is cut back to its last
@@ -3354,7 +3440,7 @@ class FdSink : public LineSink {
   /// In block mode, a block no larger than the lines to come need, made at
   /// the first line.
   void expect(std::uint64_t most_bytes) override;
-  bool offers_room() const override { return block_size_ > 0; }
+  bool offers_room() const override { return true; }
   char* room(std::size_t& bytes) override;
   bool filled(std::size_t bytes) override;
   std::string_view line_end() const override { return line_end_; }
@@ -3362,6 +3448,9 @@ class FdSink : public LineSink {
  private:
   /// Hands `lines`, one or more whole lines, to the system before it returns.
   bool write_out(std::string_view lines);
+  /// In line mode: hands each of `lines`, whole lines, to the system by
+  /// itself, in order.
+  bool write_each(std::string_view lines);
   /// After a first write(2) that returned `put`: writes the rest of
   /// `lines`, waiting, retrying or giving up as the error says.
   bool finish_write(std::string_view lines, long put);
@@ -3392,6 +3481,7 @@ class FdSink : public LineSink {
   std::size_t block_size_ = 0;     // block mode: how many bytes a block holds; 0 in line mode
   std::unique_ptr<char[]> block_;  // the lines gathered, and 8 bytes of slack; made when first used
   std::size_t used_ = 0;           // how much of block_ they fill
+  std::size_t batch_size_ = 0;     // line mode: how many bytes of room block_ holds
 };
 
 }  // namespace graphgen
@@ -3587,6 +3677,17 @@ bool FdSink::write_line(std::string_view text) {
 }
 
 char* FdSink::room(std::size_t& bytes) {
+  if (block_size_ == 0) {
+    // A few lines made at a time, as a block would hold them: made one by
+    // one between the writes, each line would wait for the one before.
+    constexpr std::size_t kLineBatch = 1024;
+    bytes = std::max(bytes, kLineBatch);
+    if (batch_size_ < bytes) {
+      block_.reset(new char[bytes + 8]);
+      batch_size_ = bytes;
+    }
+    return block_.get();
+  }
   make_block();
   if (bytes > block_size_ - used_ && !flush()) {
     return nullptr;
@@ -3596,6 +3697,9 @@ char* FdSink::room(std::size_t& bytes) {
 }
 
 bool FdSink::filled(std::size_t bytes) {
+  if (block_size_ == 0) {
+    return write_each(std::string_view(block_.get(), bytes));
+  }
   used_ += bytes;
   return true;
 }
@@ -3606,7 +3710,7 @@ bool FdSink::flush() {
   return lines.empty() || write_out(lines);
 }
 
-bool FdSink::write_out(std::string_view lines) {
+inline bool FdSink::write_out(std::string_view lines) {
   mark_output_begun();
   // Where a write can block, the last look at a pending stop signal before
   // it is the one a NothingOutScope makes, after which the handler itself
@@ -3634,6 +3738,22 @@ bool FdSink::write_out(std::string_view lines) {
   }
   // Almost always everything goes out in one call.
   return put == static_cast<long>(lines.size()) || finish_write(lines, put);
+}
+
+bool FdSink::write_each(std::string_view lines) {
+  while (!lines.empty()) {
+    // Past the newline; the whole rest if there were none.
+    const std::size_t size = std::min(lines.find('\n'), lines.size() - 1) + 1;
+    // write_out() is inlined here, so that each write returns straight into
+    // this loop: after a system call the processor may have lost its record
+    // of the calls it returns through, and each return to a deeper caller
+    // would then cost about as much as making the line.
+    if (!write_out(lines.substr(0, size))) {
+      return false;
+    }
+    lines.remove_prefix(size);
+  }
+  return true;
 }
 
 bool FdSink::finish_write(std::string_view lines, long put) {
@@ -4927,7 +5047,7 @@ constexpr std::array<Option, 13> kOptions = {{
      "write the output to FILE, which appears whole or not at all"},
     {OptionKind::kGroups, "", "--groups", "FILE",
      "write the K groups to FILE, one line of sorted labels each"},
-    {OptionKind::kLineBuffered, "", "--line-buffered", "", "write each line as soon as it is made"},
+    {OptionKind::kLineBuffered, "", "--line-buffered", "", "write each line by itself, not in blocks"},
     {OptionKind::kEol, "", "--eol", "lf|crlf",
      "end lines of the case and the groups with LF or CR LF"},
     {OptionKind::kDigest, "", "--digest", "", "print the SHA-256 of the case, as sha256sum does"},
@@ -5305,8 +5425,8 @@ std::string usage_text() {
          "\n"
          "With N M K as arguments, whole lines are written in blocks (4096 bytes on\n"
          "a pipe, 64 KiB elsewhere), 40 to 60 times sooner than a line at a time;\n"
-         "read from standard input, each line is written as soon as it is made, as\n"
-         "it always was, for a reader that takes lines as they come.\n"
+         "read from standard input, each line is written by itself, as it always\n"
+         "was, for a reader that takes lines as they come.\n"
          "\n"
          "Without the case, --digest, --stats, --check and --self-test print one\n"
          "line or a few; the default line end is LF, CR LF on Windows.\n"
