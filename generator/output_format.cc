@@ -53,7 +53,7 @@ char* put_decimal_before(char* end, std::int32_t value) {
 char* put_label_before(char* end, std::uint32_t value) {
   std::uint32_t size = 0;
   const std::uint64_t digits = label_detail::digits_of(value, size);
-  // Five bytes, leading zeros or not: the digits end at `end` either way.
+  // The digits moved to the top bytes, so that they end at `end`.
   label_detail::store_bytes(end - 8, digits << (8u * (8u - size)));
   return end - size;
 }
@@ -66,9 +66,7 @@ constexpr bool is_label_sized(std::int32_t value) {
 
 LabelDigits::LabelDigits(const std::int16_t* x, std::string_view line_end)
     : x_(x),
-      end_bytes_(
-          static_cast<unsigned char>(line_end.front()) |
-          (line_end.size() > 1 ? std::uint64_t{static_cast<unsigned char>(line_end[1])} << 8 : 0u)),
+      end_bytes_(label_detail::bytes_of(line_end)),
       end_size_(static_cast<std::uint32_t>(line_end.size())) {}
 
 Line::Line(std::int32_t first, std::int32_t second) {
@@ -92,9 +90,8 @@ Line::Line(std::int32_t first, std::int32_t second) {
 void LabelText::prepare(std::int32_t n, const std::int16_t* x, std::string_view line_end) {
   // Once for every vertex of every run: kept to a few stores, since a small
   // case is mostly start-up.
-  const LabelDigits ends(x, line_end);
-  const std::uint64_t end_bytes = ends.end_bytes();
-  const std::uint32_t end_size = ends.end_size();
+  const std::uint64_t end_bytes = label_detail::bytes_of(line_end);
+  const auto end_size = static_cast<std::uint32_t>(line_end.size());
   for (std::int32_t position = 1; position <= n; ++position) {
     std::uint32_t size = 0;
     const std::uint64_t digits =

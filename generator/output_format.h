@@ -74,6 +74,15 @@ inline void store_bytes(char* at, std::uint64_t bytes) {
   std::memcpy(at, &bytes, sizeof bytes);
 }
 
+/// Up to 8 bytes of `text` in one number, the first in the lowest byte.
+inline std::uint64_t bytes_of(std::string_view text) {
+  std::uint64_t bytes = 0;
+  for (std::size_t i = text.size(); i-- > 0;) {
+    bytes = bytes << 8 | static_cast<unsigned char>(text[i]);
+  }
+  return bytes;
+}
+
 }  // namespace label_detail
 
 /// Edge lines formatted from the labels as they are drawn, for a case with
@@ -101,10 +110,6 @@ class LabelDigits {
     label_detail::store_bytes(at, second | end_bytes_ << (8u * second_size));
     return at + second_size + end_size_;
   }
-
-  /// The line end, the first byte lowest, and its length.
-  std::uint64_t end_bytes() const { return end_bytes_; }
-  std::uint32_t end_size() const { return end_size_; }
 
  private:
   std::uint32_t label(std::int32_t position) const {
