@@ -124,6 +124,20 @@ void expect_label_lines(const std::vector<std::int16_t>& x, std::string_view lin
   }
 }
 
+TEST(LabelDigits, DigitsOfEveryValueBelow100000AreItsDecimal) {
+  for (std::uint32_t value = 0; value < 100000; ++value) {
+    std::uint32_t size = 0;
+    std::array<char, 8> stored{};
+    label_detail::store_bytes(stored.data(), label_detail::digits_of(value, size));
+    const std::string expected = std::to_string(value);
+    if (std::string_view(stored.data(), size) != expected ||
+        stored[size] != '\0') {  // nothing else in the number
+      FAIL() << value << " gave "
+             << std::string_view(stored.data(), std::min<std::size_t>(size, 8));
+    }
+  }
+}
+
 class LabelLinesTest : public testing::TestWithParam<std::string_view> {};
 
 TEST_P(LabelLinesTest, TableWritesTheLabelsAsToCharsDoes) {
