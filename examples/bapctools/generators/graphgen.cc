@@ -853,8 +853,12 @@ inline constexpr std::array<std::uint32_t, 10000> kQuadWords = [] {
 inline std::uint64_t digits_of(std::uint32_t value, std::uint32_t& size) {
   const std::uint32_t high = value / 10000u;
   const std::uint32_t low = value - high * 10000u;
-  size = 1u + std::uint32_t{value >= 10u} + std::uint32_t{value >= 100u} +
-         std::uint32_t{value >= 1000u} + std::uint32_t{value >= 10000u};
+  // The digit count less one in bits 17 and up: each sum passes a multiple
+  // of 2^17 where the value reaches 10, 100, 1000 or 10000 (Daniel Lemire's
+  // count for values below 100000), and the ands and the xor combine them.
+  size =
+      ((((value + 393206u) & (value + 524188u)) ^ ((value + 916504u) & (value + 514288u))) >> 17) +
+      1u;
   // Five digits, leading zeros included, then the zeros shifted out.
   const std::uint64_t padded = std::uint64_t{kQuadWords[low]} << 8 | (std::uint64_t{'0'} + high);
   return padded >> (8u * (5u - size));
