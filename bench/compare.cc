@@ -7,8 +7,8 @@
 // drains in 64 KiB reads) or "file:PATH" (the regular file PATH, truncated
 // before each run; bench/run puts it in its own work folder, on the disk).
 // The programs take turns, run by run, so that a change in the machine's
-// load falls on all of them alike. For each program one line is printed:
-// NAME, the median and the fastest wall time in seconds, and the median peak
+// load falls on all of them alike, each round starting one program further. For each program one
+// line is printed: NAME, the median and the fastest wall time in seconds, and the median peak
 // resident set in KiB, separated by tabs. The untimed first round is left
 // out of both.
 
@@ -182,9 +182,14 @@ int main(int argc, char** argv) {
     run_once(p, sink, input);
   for (Program& p : programs)
     p.rss_kib.clear();
+  // Each round starts one program further on, so that every program follows
+  // every other as often: a run can pay for the one before it, as a file
+  // sink pays for freeing the pages the last run wrote.
   for (int r = 0; r < runs; ++r) {
-    for (Program& p : programs)
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+      Program& p = programs[(static_cast<std::size_t>(r) + i) % programs.size()];
       p.seconds.push_back(run_once(p, sink, input));
+    }
   }
   for (Program& p : programs) {
     std::sort(p.seconds.begin(), p.seconds.end());
