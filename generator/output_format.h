@@ -12,7 +12,8 @@
 
 namespace graphgen {
 
-/// One formatted line: two decimal numbers, one space, a newline.
+/// One formatted line: two decimal numbers, one space, a newline, such as
+/// the header.
 class Line {
  public:
   /// Formats "first second\n" in plain decimal: "-" before negative values,
