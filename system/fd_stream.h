@@ -77,9 +77,10 @@ enum class Buffering {
 
 /// Hands lines to the system with write(2): in line mode one call per line
 /// before write_line() or filled() returns (on a terminal or a socket, a
-/// poll(2) comes first), the lines of room() each by itself; in block mode whole lines gathered
-/// into one buffer, allocated once, and written a block at a time. A block is at most PIPE_BUF on a
-/// pipe, where a write that size is whole or nothing, and 64 KiB elsewhere.
+/// poll(2) comes first), the lines of room() each by itself; in block mode
+/// whole lines gathered into one buffer, allocated once, and written a block
+/// at a time. A block is at most PIPE_BUF on a pipe, where a write that size
+/// is whole or nothing, and 64 KiB elsewhere.
 /// A non-blocking descriptor is waited on.
 /// What cannot go out whole into a regular file is cut back to its last
 /// whole line. A stop signal (see catch_stop_signals()) is answered between
