@@ -28,6 +28,10 @@ class Line {
   std::size_t start_ = 0;
 };
 
+/// The most bytes an edge line takes: two five-digit labels, a space and
+/// CR LF.
+inline constexpr std::size_t kMostEdgeLineBytes = 13;
+
 namespace label_detail {
 
 /// The four digits of 0..9999, "0000" to "9999", the first in the lowest
@@ -95,9 +99,7 @@ inline std::uint64_t bytes_of(std::string_view text) {
 /// more loads and a few operations more, with no branch either.
 class LabelDigits {
  public:
-  /// The most bytes an edge line takes: two five-digit labels, a space and
-  /// CR LF.
-  static constexpr std::size_t kMostLineBytes = 13;
+  static constexpr std::size_t kMostLineBytes = kMostEdgeLineBytes;
 
   /// Formats the labels `x[1..n]`, each in 1..99999, with `line_end` ("\n"
   /// or "\r\n") after the second number. Keeps `x`.
@@ -133,9 +135,7 @@ class LabelDigits {
 /// whatever the labels' lengths.
 class LabelText {
  public:
-  /// The most bytes an edge line takes: two five-digit labels, a space and
-  /// CR LF.
-  static constexpr std::size_t kMostLineBytes = 13;
+  static constexpr std::size_t kMostLineBytes = kMostEdgeLineBytes;
 
   /// Formats the labels `x[1..n]`, each in 1..99999, with `line_end` ("\n"
   /// or "\r\n") after the second number. Touches the entries 1..n only.

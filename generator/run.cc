@@ -33,8 +33,8 @@ Outcome prepare(const CaseParameters& params, Tables& tables, std::uint32_t stat
 Outcome write_case(const CaseParameters& params, const Tables& tables, LineSink& out) {
   // The header line, and m edge lines of two labels, a space and a line end.
   constexpr std::uint64_t kMostHeaderBytes = 25;
-  out.expect(kMostHeaderBytes + std::uint64_t{LabelText::kMostLineBytes} *
-                                    static_cast<std::uint64_t>(std::max(params.m, 0)));
+  out.expect(kMostHeaderBytes +
+             std::uint64_t{kMostEdgeLineBytes} * static_cast<std::uint64_t>(std::max(params.m, 0)));
   if (!out.write_line(Line(params.n, params.m).view()) || !emit_edges(params.k, tables, out) ||
       !out.flush()) {
     return Outcome::io_error(out.error_message());
