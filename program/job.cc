@@ -143,15 +143,15 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
   if (!outcome.ok()) {
     return outcome;
   }
-  // Lines as they are made for standard input, which has always been read
-  // and written a line at a time, and where asked; whole blocks for the
+  if (command.product == Product::kCheck) {
+    return check_case(command, read.params, streams, tables);
+  }
+  // A write a line for standard input, which has always been read and
+  // written a line at a time, and where asked; whole blocks for the
   // command-line form, which contest systems run to its end.
   const Buffering buffering = command.action == Action::kGenerate && !command.line_buffered
                                   ? Buffering::kBlocks
                                   : Buffering::kLines;
-  if (command.product == Product::kCheck) {
-    return check_case(command, read.params, streams, tables);
-  }
   // The case's line end; what prints instead of it is text, with the
   // system's own.
   const std::string_view line_end = line_end_of(command, streams);
