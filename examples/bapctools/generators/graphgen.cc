@@ -818,7 +818,8 @@ int StringSource::next() {
 
 namespace graphgen {
 
-/// One formatted line: two decimal numbers, one space, a newline.
+/// One formatted line: two decimal numbers, one space, a newline, such as
+/// the header.
 class Line {
  public:
   /// Formats "first second\n" in plain decimal: "-" before negative values,
@@ -832,6 +833,10 @@ class Line {
   std::array<char, 24> bytes_;
   std::size_t start_ = 0;
 };
+
+/// The most bytes an edge line takes: two five-digit labels, a space and
+/// CR LF.
+inline constexpr std::size_t kMostEdgeLineBytes = 13;
 
 namespace label_detail {
 
@@ -900,9 +905,7 @@ inline std::uint64_t bytes_of(std::string_view text) {
 /// more loads and a few operations more, with no branch either.
 class LabelDigits {
  public:
-  /// The most bytes an edge line takes: two five-digit labels, a space and
-  /// CR LF.
-  static constexpr std::size_t kMostLineBytes = 13;
+  static constexpr std::size_t kMostLineBytes = kMostEdgeLineBytes;
 
   /// Formats the labels `x[1..n]`, each in 1..99999, with `line_end` ("\n"
   /// or "\r\n") after the second number. Keeps `x`.
@@ -938,9 +941,7 @@ class LabelDigits {
 /// whatever the labels' lengths.
 class LabelText {
  public:
-  /// The most bytes an edge line takes: two five-digit labels, a space and
-  /// CR LF.
-  static constexpr std::size_t kMostLineBytes = 13;
+  static constexpr std::size_t kMostLineBytes = kMostEdgeLineBytes;
 
   /// Formats the labels `x[1..n]`, each in 1..99999, with `line_end` ("\n"
   /// or "\r\n") after the second number. Touches the entries 1..n only.
@@ -972,8 +973,6 @@ class LabelText {
 #endif  // GRAPHGEN_GENERATOR_OUTPUT_FORMAT_H_
 // ---- end of generator/output_format.h ----
 
-#include <cstring>
-
 namespace graphgen {
 
 namespace {
@@ -989,12 +988,8 @@ constexpr std::array<char, 200> kDigitPairs = [] {
 }();
 
 /// Writes `value` in decimal so that it ends just before `end`, and returns
-/// where it starts.
-///
-/// Not std::to_chars, which first counts the digits and then writes them:
-/// formatting is most of what graphgen does per line besides the system
-/// call, and this is measurably cheaper (the figures are in bench/RESULTS.md).
-/// A test holds it to std::to_chars over a wide range of values.
+/// where it starts. A test holds it to std::to_chars over a wide range of
+/// values.
 char* put_decimal_before(char* end, std::int32_t value) {
   // The magnitude in unsigned arithmetic, so that INT32_MIN needs no special
   // case: 0 - 0x80000000 wraps to 0x80000000.
@@ -1018,22 +1013,6 @@ char* put_decimal_before(char* end, std::int32_t value) {
   return end;
 }
 
-/// The same as put_decimal_before() for `value` in 0..99999, as every label
-/// is, in one table lookup instead of a loop. Writes the 8 bytes before
-/// `end` whatever the number's length: the caller leaves room for them, and
-/// only what lies from the returned start on is the number.
-char* put_label_before(char* end, std::uint32_t value) {
-  std::uint32_t size = 0;
-  const std::uint64_t digits = label_detail::digits_of(value, size);
-  // The digits moved to the top bytes, so that they end at `end`.
-  label_detail::store_bytes(end - 8, digits << (8u * (8u - size)));
-  return end - size;
-}
-
-constexpr bool is_label_sized(std::int32_t value) {
-  return value >= 0 && value < 100000;
-}
-
 }  // namespace
 
 LabelDigits::LabelDigits(const std::int16_t* x, std::string_view line_end)
@@ -1045,23 +1024,16 @@ Line::Line(std::int32_t first, std::int32_t second) {
   // The buffer holds the longest line, "-2147483648 -2147483648\n".
   char* out = bytes_.data() + bytes_.size();
   *--out = '\n';
-  if (is_label_sized(first) && is_label_sized(second)) {
-    // An edge line: at most 12 bytes, with room before it for the stray
-    // bytes that put_label_before() writes.
-    out = put_label_before(out, static_cast<std::uint32_t>(second));
-    *--out = ' ';
-    out = put_label_before(out, static_cast<std::uint32_t>(first));
-  } else {
-    out = put_decimal_before(out, second);
-    *--out = ' ';
-    out = put_decimal_before(out, first);
-  }
+  // Edge lines are made by LabelText or LabelDigits; this makes the header,
+  // once a run, so a plain loop serves.
+  out = put_decimal_before(out, second);
+  *--out = ' ';
+  out = put_decimal_before(out, first);
   start_ = static_cast<std::size_t>(out - bytes_.data());
 }
 
 void LabelText::prepare(std::int32_t n, const std::int16_t* x, std::string_view line_end) {
-  // Once for every vertex of every run: kept to a few stores, since a small
-  // case is mostly start-up.
+  // Once for every vertex of a case that earns the table: two stores each.
   const std::uint64_t end_bytes = label_detail::bytes_of(line_end);
   const auto end_size = static_cast<std::uint32_t>(line_end.size());
   for (std::int32_t position = 1; position <= n; ++position) {
@@ -1872,8 +1844,8 @@ Outcome prepare(const CaseParameters& params, Tables& tables, std::uint32_t stat
 Outcome write_case(const CaseParameters& params, const Tables& tables, LineSink& out) {
   // The header line, and m edge lines of two labels, a space and a line end.
   constexpr std::uint64_t kMostHeaderBytes = 25;
-  out.expect(kMostHeaderBytes + std::uint64_t{LabelText::kMostLineBytes} *
-                                    static_cast<std::uint64_t>(std::max(params.m, 0)));
+  out.expect(kMostHeaderBytes +
+             std::uint64_t{kMostEdgeLineBytes} * static_cast<std::uint64_t>(std::max(params.m, 0)));
   if (!out.write_line(Line(params.n, params.m).view()) || !emit_edges(params.k, tables, out) ||
       !out.flush()) {
     return Outcome::io_error(out.error_message());
@@ -3427,9 +3399,10 @@ enum class Buffering {
 
 /// Hands lines to the system with write(2): in line mode one call per line
 /// before write_line() or filled() returns (on a terminal or a socket, a
-/// poll(2) comes first), the lines of room() each by itself; in block mode whole lines gathered
-/// into one buffer, allocated once, and written a block at a time. A block is at most PIPE_BUF on a
-/// pipe, where a write that size is whole or nothing, and 64 KiB elsewhere.
+/// poll(2) comes first), the lines of room() each by itself; in block mode
+/// whole lines gathered into one buffer, allocated once, and written a block
+/// at a time. A block is at most PIPE_BUF on a pipe, where a write that size
+/// is whole or nothing, and 64 KiB elsewhere.
 /// A non-blocking descriptor is waited on.
 /// What cannot go out whole into a regular file is cut back to its last
 /// whole line. A stop signal (see catch_stop_signals()) is answered between
@@ -6275,15 +6248,15 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
   if (!outcome.ok()) {
     return outcome;
   }
-  // Lines as they are made for standard input, which has always been read
-  // and written a line at a time, and where asked; whole blocks for the
+  if (command.product == Product::kCheck) {
+    return check_case(command, read.params, streams, tables);
+  }
+  // A write a line for standard input, which has always been read and
+  // written a line at a time, and where asked; whole blocks for the
   // command-line form, which contest systems run to its end.
   const Buffering buffering = command.action == Action::kGenerate && !command.line_buffered
                                   ? Buffering::kBlocks
                                   : Buffering::kLines;
-  if (command.product == Product::kCheck) {
-    return check_case(command, read.params, streams, tables);
-  }
   // The case's line end; what prints instead of it is text, with the
   // system's own.
   const std::string_view line_end = line_end_of(command, streams);
