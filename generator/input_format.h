@@ -13,14 +13,23 @@ namespace graphgen {
 /// Bytes held in memory, such as one command-line argument.
 class StringSource : public ByteSource {
  public:
-  explicit StringSource(std::string_view bytes) : bytes_(bytes) {}
+  /// `rewindable`: it can be read again from its start, as a regular file.
+  explicit StringSource(std::string_view bytes, bool rewindable = false)
+      : bytes_(bytes), rewindable_(rewindable) {}
   int next() override;
   std::string error_message() const override { return "no error"; }
+  bool rewind() override {
+    if (rewindable_) {
+      pos_ = 0;
+    }
+    return rewindable_;
+  }
   /// How many bytes have been pulled so far.
   std::size_t consumed() const { return pos_; }
 
  private:
   std::string_view bytes_;
+  bool rewindable_;
   std::size_t pos_ = 0;
 };
 

@@ -28,6 +28,10 @@ class ByteSource {
   /// Called once the reader needs no more bytes, whether it accepted the
   /// input or not.
   virtual void finish() {}
+  /// Starts again from the first byte this source gave, where it can, as a
+  /// regular file can and a pipe cannot: whether it did. Asked before
+  /// anything is read, it tells whether the source can be read twice.
+  virtual bool rewind() { return false; }
   /// The next bytes, up to `size` of them, for a reader that takes many:
   /// how many were read, 0 at the end, or -1 after an error.
   virtual long read(unsigned char* buffer, std::size_t size) {

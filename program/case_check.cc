@@ -1,5 +1,7 @@
 #include "program/case_check.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -98,17 +100,77 @@ bool read_edge(std::string_view bytes, std::int32_t n, std::int32_t& a, std::int
   return true;
 }
 
+/// A file that cannot be read twice, a pipe, as the full comparisons see
+/// it: its first bytes, then what earlier comparisons read of it, kept, then
+/// the rest, read now and kept too, up to kKeptBytes in all.
+class KeptSource : public ByteSource {
+ public:
+  static constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
+
+  /// `kept` holds what was read after `prefix`; `complete` turns false once
+  /// something read was not kept, and then stays so.
+  KeptSource(std::string_view prefix, std::string& kept, bool& complete, ByteSource& file)
+      : prefix_(prefix), kept_(kept), complete_(complete), file_(file) {}
+  int next() override {
+    unsigned char byte = 0;
+    const long got = read(&byte, 1);
+    return got > 0 ? byte : (got == 0 ? kEnd : kError);
+  }
+  long read(unsigned char* buffer, std::size_t size) override {
+    const std::size_t kept_end = prefix_.size() + kept_.size();
+    if (at_ < kept_end) {
+      const std::size_t count =
+          std::min(size, at_ < prefix_.size() ? prefix_.size() - at_ : kept_end - at_);
+      const char* from =
+          at_ < prefix_.size() ? prefix_.data() + at_ : kept_.data() + (at_ - prefix_.size());
+      std::memcpy(buffer, from, count);
+      at_ += count;
+      return static_cast<long>(count);
+    }
+    const long got = file_.read(buffer, size);
+    if (got > 0) {
+      at_ += static_cast<std::size_t>(got);
+      keep(buffer, static_cast<std::size_t>(got));
+    }
+    return got;
+  }
+  std::string error_message() const override { return file_.error_message(); }
+
+ private:
+  void keep(const unsigned char* bytes, std::size_t count) {
+    if (!complete_) {
+      return;
+    }
+    if (kept_.size() + count > kKeptBytes) {
+      complete_ = false;
+      std::string().swap(kept_);
+      return;
+    }
+    kept_.append(reinterpret_cast<const char*>(bytes), count);
+  }
+
+  std::string_view prefix_;
+  std::string& kept_;
+  bool& complete_;
+  ByteSource& file_;
+  std::size_t at_ = 0;
+};
+
 /// The tries of one file: each case that might be it is made and compared
-/// with the file's first bytes, and with all of it once those match.
+/// with the file's first bytes, and with all of it once those match. Cases
+/// can share far more than the first bytes (k and k - 1 often share a first
+/// group), so each such case is compared in full until one is the file.
 struct CaseSearch {
   const CommandLine& command;
   Streams& streams;
   Tables& tables;
   const std::string& prefix;
-  ByteSource& file;  // where the prefix ends
+  ByteSource& file;  // where the prefix ends, until a full comparison reads on
   bool whole;        // the prefix is the whole file
+  bool rewindable;   // the file can be read again from its start
   std::string_view line_end;
-  bool done = false;  // a case matched the whole prefix: the rest of the file is read
+  std::string kept{};    // a pipe's bytes after the prefix, read by a full comparison
+  bool complete = true;  // kept holds all that was read after the prefix
 
   /// Whether the case `params` with `state` is the file; `found` says.
   Outcome try_case(const CaseParameters& params, std::uint32_t state, bool& found) {
@@ -125,20 +187,40 @@ struct CaseSearch {
       found = true;
       return Outcome::success();
     }
-    // The rest of the file, which may be a pipe, from where the first bytes
-    // ended, and the case made again: the try drew some of its edges. The
-    // verdict on this case is the search's: no other matches a whole block.
+    // The case made again, as the try drew some of its edges, and compared
+    // with all of the file.
     (void)prepare(params, tables, state);
-    PrefixedSource rest(prefix, file);
-    CompareSink compare(rest, line_end, BlockSink::kBlockBytes);
-    (void)write_case(params, tables, compare);
-    const Match match = compare.verdict();
-    if (match == Match::kUnreadable) {
-      return unreadable(command.check, compare.error_message());
+    Match match = Match::kUnreadable;
+    std::string failure;
+    if (rewindable) {
+      if (!file.rewind()) {
+        return unreadable(command.check, "it could not be read again from its start");
+      }
+      match = compare_all(params, file, failure);
+    } else {
+      if (!complete) {
+        return Outcome::io_error(
+            "cannot search on: " + file_name(command.check) + " cannot be read again, and a case" +
+            " matched more than its first " + std::to_string(KeptSource::kKeptBytes >> 20) +
+            " MiB; give --check the file by name");
+      }
+      KeptSource again(prefix, kept, complete, file);
+      match = compare_all(params, again, failure);
     }
-    done = true;
+    if (match == Match::kUnreadable) {
+      return unreadable(command.check, failure);
+    }
     found = match == Match::kSame;
     return Outcome::success();
+  }
+
+  /// The verdict on the case `params`, prepared, against all of `source`.
+  Match compare_all(const CaseParameters& params, ByteSource& source, std::string& failure) {
+    CompareSink compare(source, line_end, BlockSink::kBlockBytes);
+    (void)write_case(params, tables, compare);
+    const Match match = compare.verdict();
+    failure = compare.error_message();
+    return match;
   }
 
   /// Whether the first edge that a group of positions 1..n1 draws from the
@@ -160,7 +242,7 @@ struct CaseSearch {
     found = false;
     if (params.m == 0) {
       for (params.k = 0; params.k <= 1; ++params.k) {
-        if (Outcome tried = try_case(params, state, found); !tried.ok() || found || done) {
+        if (Outcome tried = try_case(params, state, found); !tried.ok() || found) {
           return tried;
         }
       }
@@ -180,7 +262,7 @@ struct CaseSearch {
     std::uint32_t after_cuts = stream_state();
     params.k = 1;
     if (check_limits(params).empty() && first_edge_joins(params.n, first_label, second_label)) {
-      if (Outcome tried = try_case(params, state, found); !tried.ok() || found || done) {
+      if (Outcome tried = try_case(params, state, found); !tried.ok() || found) {
         return tried;
       }
     }
@@ -198,7 +280,7 @@ struct CaseSearch {
       if (!first_edge_joins(cuts.smallest(), first_label, second_label)) {
         continue;
       }
-      if (Outcome tried = try_case(params, state, found); !tried.ok() || found || done) {
+      if (Outcome tried = try_case(params, state, found); !tried.ok() || found) {
         return tried;
       }
     }
@@ -237,6 +319,7 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
   if (Outcome opened = streams.read_file(command.check, file); !opened.ok()) {
     return unreadable(command.check, opened.message);
   }
+  const bool rewindable = file->rewind();
   // The first bytes decide nearly every try: they are read once, and the
   // whole file only for a case that matches all of them.
   constexpr std::size_t kPrefixBytes = BlockSink::kBlockBytes;
@@ -272,7 +355,7 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
   if (params.m > 0 && !has_edge) {
     return say(no_line_makes(name, params, command), streams, ExitStatus::kMismatch);
   }
-  CaseSearch search{command, streams, tables, prefix, *file, whole, line_end};
+  CaseSearch search{command, streams, tables, prefix, *file, whole, rewindable, line_end};
   for (std::uint64_t seed = first; seed <= last; ++seed) {
     const auto state = static_cast<std::uint32_t>(seed);
     bool found = false;
@@ -281,10 +364,12 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
       return failed;
     }
     if (found) {
-      return say(parameter_line(params, command.seeds_given, state), streams, ExitStatus::kSuccess);
-    }
-    if (search.done) {
-      break;
+      // The line that makes the file here, its line ends included.
+      const std::string eol = line_end == streams.native_line_end()
+                                  ? ""
+                                  : (line_end == kCrLf ? "--eol=crlf " : "--eol=lf ");
+      return say(eol + parameter_line(params, command.seeds_given, state), streams,
+                 ExitStatus::kSuccess);
     }
   }
   return say(no_line_makes(name, params, command), streams, ExitStatus::kMismatch);

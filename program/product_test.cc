@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -147,6 +148,18 @@ std::string made(std::vector<std::string_view> words) {
   return streams.output_text();
 }
 
+/// The words of `line`, split at its spaces, without its newline.
+std::vector<std::string> words_of(const std::string& line) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while (at < line.size() && line[at] != '\n') {
+    const std::size_t end = std::min(line.find_first_of(" \n", at), line.size());
+    words.push_back(line.substr(at, end - at));
+    at = end + (end < line.size() && line[end] == ' ' ? 1 : 0);
+  }
+  return words;
+}
+
 TEST(Check, AloneFindsTheParameterLineThatMakesTheFile) {
   const struct {
     std::string file;
@@ -155,20 +168,39 @@ TEST(Check, AloneFindsTheParameterLineThatMakesTheFile) {
   } rows[] = {
       {std::string(kTwentyTenThree), {"--check=f"}, "20 10 3\n"},
       {made({"5", "0", "0"}), {"--check=f"}, "5 0 0\n"},
-      {made({"--eol=crlf", "60", "300", "10"}), {"--check=f"}, "60 300 10\n"},
+      // The line ends are part of the line that makes the file.
+      {made({"--eol=crlf", "60", "300", "10"}), {"--check=f"}, "--eol=crlf 60 300 10\n"},
+      {made({"--eol=crlf", "1000", "2000", "17", "5"}),
+       {"--check=f", "--seeds=0..9"},
+       "--eol=crlf 1000 2000 17 5\n"},
       {made({"40", "100", "10", "102"}), {"--check=f", "--seeds=0..1000"}, "40 100 10 102\n"},
       // k = 200, in many blocks: matched past the first bytes too.
       {made({"30000", "32768", "200", "7"}), {"--check=f", "--seeds=3..9"}, "30000 32768 200 7\n"},
       {made({"30000", "100000", "1", "2147483647"}),
        {"--check=f", "--seeds=2147483640..2147483647"},
        "30000 100000 1 2147483647\n"},
+      // 16151 13541 99 has the same first 76010 bytes as the case with 100
+      // groups, and is tried first; with 99 itself, 100 is not reached.
+      {made({"16151", "13541", "100"}), {"--check=f"}, "16151 13541 100\n"},
+      {made({"16151", "13541", "99"}), {"--check=f"}, "16151 13541 99\n"},
   };
   for (const auto& row : rows) {
-    MemoryStreams streams;
-    streams.files["f"] = row.file;
-    const Outcome outcome = run(row.words, streams);
-    EXPECT_TRUE(outcome.ok()) << row.said << outcome.message;
-    EXPECT_EQ(streams.output_text(), row.said);
+    // The file by name, which is read again for each full comparison, and
+    // through a pipe, which is kept as it is read.
+    for (const bool piped : {false, true}) {
+      MemoryStreams streams(piped ? std::string_view(row.file) : std::string_view());
+      streams.files["f"] = row.file;
+      std::vector<std::string_view> words = row.words;
+      if (piped) {
+        words[0] = "--check=-";
+      }
+      const Outcome outcome = run(words, streams);
+      EXPECT_TRUE(outcome.ok()) << row.said << outcome.message;
+      EXPECT_EQ(streams.output_text(), row.said) << (piped ? "piped" : "by name");
+    }
+    // The line said makes the file again.
+    const std::vector<std::string> said = words_of(row.said);
+    EXPECT_EQ(made(std::vector<std::string_view>(said.begin(), said.end())), row.file) << row.said;
   }
 }
 

@@ -69,7 +69,8 @@ Outcome MemoryStreams::read_file(const std::string& path, std::unique_ptr<ByteSo
   if (found == files.end()) {
     return Outcome::io_error("No such file or directory");
   }
-  source = std::make_unique<StringSource>(found->second);
+  // A file can be read twice; standard input, a pipe here, cannot.
+  source = std::make_unique<StringSource>(found->second, true);
   return Outcome::success();
 }
 

@@ -29,8 +29,20 @@ FdSource::FdSource(int fd, ReadCall read_call)
 FdSource FdSource::whole(int fd) {
   platform::read_bytes_as_they_are(fd);
   FdSource source(fd);
+  if (source.in_blocks_) {
+    source.start_ = platform::file_position(fd);
+  }
   source.in_blocks_ = true;
   return source;
+}
+
+bool FdSource::rewind() {
+  if (start_ < 0 || !platform::seek_to(fd_, start_)) {
+    return false;
+  }
+  begin_ = end_ = 0;
+  last_ = kEnd;
+  return true;
 }
 
 long FdSource::read(unsigned char* buffer, std::size_t size) {

@@ -32,6 +32,9 @@ class FdSource : public ByteSource {
   int next() override;
   long read(unsigned char* buffer, std::size_t size) override;
   std::string error_message() const override;
+  /// For a source made by whole() on a regular file: back to where it stood
+  /// when it was made.
+  bool rewind() override;
   /// Gives a regular file back what was read ahead. At a terminal, reads and
   /// drops the rest of the line the last byte came from, so that nothing
   /// typed on it reaches the next program; reads only what has already
@@ -47,7 +50,8 @@ class FdSource : public ByteSource {
   ReadCall read_;
   bool in_blocks_;  // a regular file, read a block at a time
   int errno_ = 0;
-  int last_ = kEnd;  // the last value next() returned
+  int last_ = kEnd;          // the last value next() returned
+  std::int64_t start_ = -1;  // where whole() found a regular file; -1 for anything else
   std::array<unsigned char, 4096> block_{};
   std::size_t begin_ = 0;  // the next byte of block_ to hand out
   std::size_t end_ = 0;    // the end of what block_ holds

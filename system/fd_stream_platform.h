@@ -75,6 +75,9 @@ inline std::string_view native_line_end() {
 /// The position of the regular file `fd`, or -1 with errno set.
 std::int64_t file_position(int fd);
 
+/// Moves the position of the regular file `fd` to `offset`: whether it did.
+bool seek_to(int fd, std::int64_t offset);
+
 /// After a line failed with `written` of its bytes out into the regular
 /// file `fd`, whose position is now `end`: cuts the file back to where the
 /// line began, unless bytes that are not ours follow. Returns what the

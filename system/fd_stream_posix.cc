@@ -76,6 +76,10 @@ std::int64_t file_position(int fd) {
   return convert<std::int64_t>(lseek(fd, 0, SEEK_CUR));
 }
 
+bool seek_to(int fd, std::int64_t offset) {
+  return lseek(fd, convert<off_t>(offset), SEEK_SET) == convert<off_t>(offset);
+}
+
 std::string cut_back(int fd, std::size_t written, std::int64_t end) {
   struct stat st {};
   if (fstat(fd, &st) != 0) {

@@ -124,6 +124,12 @@ std::int64_t file_position(int fd) {
   return position.QuadPart;
 }
 
+bool seek_to(int fd, std::int64_t offset) {
+  LARGE_INTEGER to{};
+  to.QuadPart = offset;
+  return SetFilePointerEx(handle_of(fd), to, nullptr, FILE_BEGIN) != 0;
+}
+
 std::string cut_back(int fd, std::size_t written, std::int64_t end) {
   const HANDLE file = handle_of(fd);
   LARGE_INTEGER size{};

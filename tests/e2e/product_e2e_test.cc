@@ -1,6 +1,7 @@
 // The built binary making something else of a case: a digest, a check of a
 // file, a summary, CR LF line ends, and its self-test.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -75,6 +76,37 @@ TEST(Products, CheckReadsAPipeOnceAsStandardInput) {
     EXPECT_EQ(f.out, args.size() == 2 ? "30000 100000 1 9\n"
                                       : "standard input is the case 30000 100000 1 9\n");
   }
+}
+
+TEST(Products, CheckAloneComparesEachCaseThatSharesTheFirstBlockInFull) {
+  // 16151 13541 99 shares the first 76010 bytes with the case of 100
+  // groups, and is tried first. A file is read again from where it began:
+  // by name, and as standard input that starts past a line of its own.
+  const std::string made = run_with_args({"16151", "13541", "100"}).out;
+  const TempFile file{"skip\n" + made};
+  const TempFile named{made};
+  Finished f = run_with_args({"--check=" + named.path()});
+  expect_exit(f, 0);
+  EXPECT_EQ(f.out, "16151 13541 100\n");
+  const int input = open(file.path().c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(input, 0);
+  ASSERT_EQ(lseek(input, 5, SEEK_SET), 5);
+  e2e::Setup setup;
+  setup.stdin_fd = input;
+  setup.args = {"--check=-"};
+  Child child = spawn(setup);
+  f = finish(child);
+  close(input);
+  expect_exit(f, 0);
+  EXPECT_EQ(f.out, "16151 13541 100\n");
+  EXPECT_EQ(f.err, "");
+}
+
+TEST(Products, CheckAloneSaysTheLineThatMakesACrLfFile) {
+  const TempFile file{run_with_args({"--eol=crlf", "1000", "2000", "17"}).out};
+  const Finished f = run_with_args({"--check=" + file.path()});
+  expect_exit(f, 0);
+  EXPECT_EQ(f.out, "--eol=crlf 1000 2000 17\n");
 }
 
 TEST(Products, CrLfEndsTheLinesOfBothFiles) {
