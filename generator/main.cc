@@ -15,9 +15,11 @@
 #include "program/command_line.h"
 #include "program/job.h"
 #include "system/arguments.h"
+#include "system/standard_descriptors.h"
 #include "system/stop_signals.h"
 
 int main(int argc, char** argv) {
+  graphgen::hold_standard_descriptors();
   graphgen::catch_stop_signals();
   const std::vector<std::string> arguments = graphgen::program_arguments(argc, argv);
   const graphgen::CommandLine command = graphgen::read_command_line(

@@ -359,8 +359,8 @@ TEST(Files, AnyNameAFileCanHave) {
 std::string child_folder;
 
 TEST(Files, NameWithoutAFolderAndClosedStandardInput) {
-  // The file is made in the current folder; descriptor 0, free, is what
-  // the temporary gets, and must not be taken for standard input.
+  // The file is made in the current folder, and standard input, closed,
+  // is not read.
   const TempDir dir;
   child_folder = dir / "";
   Child child = spawn({.args = {"-o", "case.in", "20", "10", "3"}, .in_child = [] {
@@ -372,6 +372,57 @@ TEST(Files, NameWithoutAFolderAndClosedStandardInput) {
   expect_exit(finish(child), 0);
   EXPECT_EQ(file_content(dir / "case.in"), kTwentyTenThree);
   EXPECT_EQ(dir.entries(), Names{"case.in"});
+}
+
+/// Which of descriptors 0, 1 and 2 the child closes, a bit each.
+int closed_descriptors = 0;
+
+TEST(Files, ClosedStandardDescriptorsAreNeverTakenByAFile) {
+  // The groups file must not become standard output, nor the case's file
+  // standard error: each mix of closed descriptors, with the case into a
+  // file and into standard output.
+  constexpr std::string_view kGroups = "3 4 10 15 19\n2 8 11 16 17 20\n1 5 6 7 9 12 13 14 18\n";
+  for (closed_descriptors = 1; closed_descriptors < 8; ++closed_descriptors) {
+    for (const bool into_file : {true, false}) {
+      SCOPED_TRACE("closed mask " + std::to_string(closed_descriptors) +
+                   (into_file ? " with -o" : " into standard output"));
+      const TempDir dir;
+      child_folder = dir / "";
+      e2e::Setup setup;
+      setup.args = {"--groups=g", "20", "10", "3"};
+      if (into_file) {
+        setup.args.insert(setup.args.begin(), {"-o", "case.in"});
+      }
+      setup.in_child = [] {
+        if (chdir(child_folder.c_str()) != 0) {
+          _exit(97);
+        }
+        for (int fd = 0; fd <= 2; ++fd) {
+          if ((closed_descriptors >> fd & 1) != 0) {
+            close(fd);
+          }
+        }
+      };
+      Child child = spawn(setup);
+      const Finished f = finish(child);
+      const bool out_closed = (closed_descriptors & 2) != 0;
+      const bool err_closed = (closed_descriptors & 4) != 0;
+      if (into_file || !out_closed) {
+        expect_exit(f, 0);
+        EXPECT_EQ(file_content(dir / "g"), kGroups);
+        EXPECT_EQ(into_file ? file_content(dir / "case.in") : f.out, kTwentyTenThree);
+        EXPECT_EQ(dir.entries(), into_file ? (Names{"case.in", "g"}) : Names{"g"});
+        EXPECT_EQ(f.err, "");
+      } else {
+        // A closed standard output is a write error, and leaves no groups.
+        expect_exit(f, 1);
+        EXPECT_EQ(dir.entries(), Names{});
+        if (!err_closed) {
+          expect_message(f, {"write error"});
+        }
+      }
+    }
+  }
 }
 
 TEST(Files, ReplacedFileKeepsItsMode) {
