@@ -480,6 +480,11 @@ std::string same_file_refusal(const std::string& groups) {
          "; try 'graphgen --help'";
 }
 
+std::string standard_output_refusal(std::string_view option, const std::string& path) {
+  return std::string(option) + " names the file that standard output already is, " +
+         escaped(path, kShownBytes) + "; give it another name, or leave out the >";
+}
+
 std::vector<std::string> option_names() {
   std::vector<std::string> names;
   for (const Option& option : kOptions) {

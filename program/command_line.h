@@ -65,6 +65,10 @@ struct CommandLine {
 /// on the command line.
 std::string same_file_refusal(const std::string& groups);
 
+/// The refusal of `option` (-o or --groups) naming `path`, the file that
+/// standard output already writes to.
+std::string standard_output_refusal(std::string_view option, const std::string& path);
+
 /// The long name of every option, "--output" and the like, as --help
 /// lists them.
 std::vector<std::string> option_names();

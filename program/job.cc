@@ -29,6 +29,7 @@ class SystemFile : public PendingFile {
   bool same_file(const PendingFile& other) const override {
     return file_.same_file(static_cast<const SystemFile&>(other).file_);
   }
+  bool is_standard_output() const override { return file_.is_descriptor_file(1); }
   WholeFile& file() { return file_; }
 
  private:
@@ -169,6 +170,14 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
   // would lose the groups under the case.
   if (case_to.file && groups_to.file && case_to.file->same_file(*groups_to.file)) {
     return Outcome::rejected(same_file_refusal(groups_to.path));
+  }
+  // So would the file that standard output already is (`--groups=f > f`):
+  // the one put in place over the other.
+  if (groups_to.file && groups_to.file->is_standard_output()) {
+    return Outcome::rejected(standard_output_refusal("--groups", groups_to.path));
+  }
+  if (case_to.file && case_to.file->is_standard_output()) {
+    return Outcome::rejected(standard_output_refusal("-o", case_to.path));
   }
   LineSink& out = case_to.lines(streams, buffering, text_end);
   if (outcome = write_product(command, read.params, tables, out, line_end); !outcome.ok()) {

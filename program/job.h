@@ -25,6 +25,8 @@ class PendingFile {
   virtual LineSink& lines() = 0;
   /// Whether this and `other` lead to the same file, under whatever names.
   virtual bool same_file(const PendingFile& other) const = 0;
+  /// Whether standard output is a regular file that this one leads to.
+  virtual bool is_standard_output() const = 0;
 };
 
 /// What a job reads from and writes to: the process's own streams and files

@@ -48,6 +48,7 @@ class SignalledFile : public PendingFile {
   explicit SignalledFile(std::size_t signal_at) : sink_(signal_at) {}
   LineSink& lines() override { return sink_; }
   bool same_file(const PendingFile&) const override { return false; }
+  bool is_standard_output() const override { return false; }
 
  private:
   SignalAtLine sink_;

@@ -30,6 +30,7 @@ class MemoryFile : public PendingFile {
   bool same_file(const PendingFile& other) const override {
     return path_ == static_cast<const MemoryFile&>(other).path_;
   }
+  bool is_standard_output() const override { return path_ == streams_.standard_output_file; }
   bool commit_fails() const { return faults_.commit_fails; }
   void commit() {
     done_ = true;

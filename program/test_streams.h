@@ -50,6 +50,8 @@ class MemoryStreams : public Streams {
   /// Makes the file at `path` fail as `faults` says.
   void fail(const std::string& path, Faults faults) { faults_[path] = faults; }
 
+  /// The path of the file that standard output is, if any.
+  std::string standard_output_file;
   /// The files put in place so far, by path.
   std::map<std::string, std::string> files;
   /// How many files were asked for, and how many are begun and not yet

@@ -41,6 +41,9 @@ class WholeFile {
   /// Whether this and `other`, both open, lead to the same file, under
   /// whatever names.
   bool same_file(const WholeFile& other) const;
+  /// Whether `fd` is a regular file that this one, open, leads to: standard
+  /// output redirected to it.
+  bool is_descriptor_file(int fd) const;
 
  private:
   friend Outcome commit_together(const std::vector<WholeFile*>& files, std::size_t& failed);

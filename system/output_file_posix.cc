@@ -253,6 +253,18 @@ bool WholeFile::same_file(const WholeFile& other) const {
          name_ == other.name_;
 }
 
+bool WholeFile::is_descriptor_file(int fd) const {
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    return false;
+  }
+  if (as_is_) {
+    struct stat own {};
+    return fstat(fd_, &own) == 0 && own.st_dev == status.st_dev && own.st_ino == status.st_ino;
+  }
+  return existed_ && file_device_ == status.st_dev && file_inode_ == status.st_ino;
+}
+
 Outcome WholeFile::close_file() {
   if (fd_ < 0) {
     return Outcome::success();

@@ -129,6 +129,26 @@ bool WholeFile::same_file(const WholeFile& other) const {
                               TRUE) == CSTR_EQUAL;
 }
 
+bool WholeFile::is_descriptor_file(int fd) const {
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  BY_HANDLE_FILE_INFORMATION out{};
+  if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(handle, &out)) {
+    return false;
+  }
+  const HANDLE target =
+      CreateFileW(target_.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (target == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION file{};
+  const bool known = GetFileInformationByHandle(target, &file) != 0;
+  CloseHandle(target);
+  return known && out.dwVolumeSerialNumber == file.dwVolumeSerialNumber &&
+         out.nFileIndexHigh == file.nFileIndexHigh && out.nFileIndexLow == file.nFileIndexLow;
+}
+
 Outcome WholeFile::close_file() {
   if (fd_ < 0) {
     return Outcome::success();

@@ -343,6 +343,37 @@ TEST(Files, SameFileUnderAnotherNameIsRefused) {
   }
 }
 
+TEST(Files, FileThatStandardOutputIsIsRefused) {
+  // `--groups=x > x` would put the groups over the case; -o over the file
+  // it came from. Standard output is opened without truncating, so that
+  // the old bytes show that nothing was written.
+  const TempDir dir;
+  put_older_case(dir / "x");
+  ASSERT_EQ(symlink("x", (dir / "link").c_str()), 0);
+  ASSERT_EQ(link((dir / "x").c_str(), (dir / "hard").c_str()), 0);
+  for (const std::string option : {"-o", "--groups"}) {
+    for (const std::string& name : {dir / "x", dir / "./x", dir / "link", dir / "hard"}) {
+      SCOPED_TRACE(option + " " + name);
+      const int out = open((dir / "x").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+      ASSERT_GE(out, 0);
+      Child child = spawn({.stdout_fd = out, .args = {option, name, "20", "10", "3"}});
+      close(out);
+      const Finished f = finish(child);
+      expect_exit(f, 2);
+      expect_message(f, {option, "standard output"});
+      EXPECT_EQ(file_content(dir / "x"), "old\n");
+      EXPECT_EQ(dir.entries(), (Names{"hard", "link", "x"}));
+    }
+  }
+  // Another file as standard output is no reason to refuse.
+  const int out = open((dir / "other").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(out, 0);
+  Child child = spawn({.stdout_fd = out, .args = {"--groups", dir / "x", "20", "10", "3"}});
+  close(out);
+  expect_exit(finish(child), 0);
+  EXPECT_EQ(file_content(dir / "other"), kTwentyTenThree);
+}
+
 TEST(Files, AnyNameAFileCanHave) {
   // The longest name a file can have, and a backslash, which is no folder
   // separator here.
