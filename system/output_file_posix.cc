@@ -81,6 +81,20 @@ std::string temporary_name(const std::string& name) {
   return temporary.size() <= NAME_MAX ? temporary : ".graphgen-" + suffix;
 }
 
+/// The name through which an unnamed temporary gets a name of its own.
+std::string name_of_descriptor(int fd) {
+  return "/proc/self/fd/" + std::to_string(fd);
+}
+
+/// Whether the unnamed file `fd` can be given a name: only through /proc,
+/// which a chroot or a container may lack, or hold something else.
+bool can_be_named(int fd) {
+  struct stat by_name {};
+  struct stat own {};
+  return stat(name_of_descriptor(fd).c_str(), &by_name) == 0 && fstat(fd, &own) == 0 &&
+         by_name.st_dev == own.st_dev && by_name.st_ino == own.st_ino;
+}
+
 /// Whether `name` in `folder` has a file system mounted on it, as a single
 /// file bind-mounted into a container is.
 bool is_mount_point(int folder, const std::string& name) {
@@ -203,6 +217,11 @@ Outcome WholeFile::create_temporary() {
   // Unnamed until it is put in place, so that nothing is left behind even
   // by a SIGKILL.
   fd_ = openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (fd_ >= 0 && !can_be_named(fd_)) {
+    // Found out now, not once the case is made: the named temporary then.
+    ::close(fd_);
+    fd_ = -1;
+  }
   unnamed_ = fd_ >= 0;
 #endif
   if (fd_ < 0) {
@@ -272,7 +291,7 @@ Outcome WholeFile::close_file() {
   if (unnamed_) {
     // The file gets its name: the target's own, where nothing stands there,
     // else a temporary one beside it.
-    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    const std::string self = name_of_descriptor(fd_);
     const std::string name = existed_ ? temporary_name(name_) : name_;
     if (linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
       return last_failure();

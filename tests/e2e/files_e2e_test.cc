@@ -569,6 +569,34 @@ bool is_temporary(const std::string& name) {
   return name.rfind(".case.in.graphgen-", 0) == 0 || name.rfind(".g.graphgen-", 0) == 0;
 }
 
+/// In a mount namespace of its own, with an empty /proc, as in a chroot or a
+/// container that has none.
+void without_proc() {
+  if (unshare(CLONE_NEWNS) != 0 ||
+      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tmpfs", "/proc", "tmpfs", 0, nullptr) != 0) {
+    _exit(98);
+  }
+}
+
+TEST(Files, WithoutProcTheFilesAreWrittenAndPutInPlace) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "needs root, for a mount namespace";
+  }
+  const TempDir dir;
+  put_older_case(dir / "old.in");
+  for (const std::string name : {"new.in", "old.in"}) {
+    SCOPED_TRACE(name);
+    Child child = spawn({.args = {"-o", dir / name, "--groups", dir / "g", "20", "10", "3"},
+                         .in_child = without_proc});
+    const Finished f = finish(child);
+    expect_exit(f, 0);
+    EXPECT_EQ(f.err, "");
+    EXPECT_EQ(file_content(dir / name), kTwentyTenThree);
+  }
+  EXPECT_EQ(dir.entries(), (Names{"g", "new.in", "old.in"}));
+}
+
 TEST(Files, KillAtAnyMomentLeavesNoTemporary) {
   // What a contest system sends at its time limit, and the OOM killer: it
   // cannot be caught, so the case is written where it has no name. On ext4
