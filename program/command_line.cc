@@ -480,9 +480,9 @@ std::string same_file_refusal(const std::string& groups) {
          "; try 'graphgen --help'";
 }
 
-std::string standard_output_refusal(std::string_view option, const std::string& path) {
-  return std::string(option) + " names the file that standard output already is, " +
-         escaped(path, kShownBytes) + "; give it another name, or leave out the >";
+std::string standard_output_refusal(const std::string& groups) {
+  return "--groups names the file that standard output already is, " +
+         escaped(groups, kShownBytes) + ", which the case goes to; give it another name";
 }
 
 std::vector<std::string> option_names() {

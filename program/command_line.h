@@ -65,9 +65,9 @@ struct CommandLine {
 /// on the command line.
 std::string same_file_refusal(const std::string& groups);
 
-/// The refusal of `option` (-o or --groups) naming `path`, the file that
-/// standard output already writes to.
-std::string standard_output_refusal(std::string_view option, const std::string& path);
+/// The refusal of a --groups named `groups` that leads to the file that
+/// standard output already is, where the case goes.
+std::string standard_output_refusal(const std::string& groups);
 
 /// The long name of every option, "--output" and the like, as --help
 /// lists them.

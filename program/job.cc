@@ -171,13 +171,11 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
   if (case_to.file && groups_to.file && case_to.file->same_file(*groups_to.file)) {
     return Outcome::rejected(same_file_refusal(groups_to.path));
   }
-  // So would the file that standard output already is (`--groups=f > f`):
-  // the one put in place over the other.
-  if (groups_to.file && groups_to.file->is_standard_output()) {
-    return Outcome::rejected(standard_output_refusal("--groups", groups_to.path));
-  }
-  if (case_to.file && case_to.file->is_standard_output()) {
-    return Outcome::rejected(standard_output_refusal("-o", case_to.path));
+  // So would the file that standard output already is, where the case goes
+  // there: `--groups=f > f` would put the groups over it. With -o nothing
+  // goes to standard output, and `-o f > f` loses nothing.
+  if (!case_to.file && groups_to.file && groups_to.file->is_standard_output()) {
+    return Outcome::rejected(standard_output_refusal(groups_to.path));
   }
   LineSink& out = case_to.lines(streams, buffering, text_end);
   if (outcome = write_product(command, read.params, tables, out, line_end); !outcome.ok()) {

@@ -41,8 +41,8 @@ class WholeFile {
   /// Whether this and `other`, both open, lead to the same file, under
   /// whatever names.
   bool same_file(const WholeFile& other) const;
-  /// Whether `fd` is a regular file that this one, open, leads to: standard
-  /// output redirected to it.
+  /// Whether `fd` is a regular file that this one, open, replaces: standard
+  /// output redirected to it. What is written through as it is never is.
   bool is_descriptor_file(int fd) const;
 
  private:
@@ -79,6 +79,10 @@ class WholeFile {
   bool unnamed_ = false;   // written into an unnamed temporary
   std::uint64_t folder_device_ = 0, folder_inode_ = 0;
   std::uint64_t file_device_ = 0, file_inode_ = 0;  // of the file that stood there
+  int old_fd_ = -1;  // the file that stood there, held while it has a second name
+  int held_ = -1;    // the temporary, held once fd_ is closed, until it is in place
+  /// Lets go of old_fd_ and held_.
+  void release_old();
 #endif
   RemovableFile removable_;
   int place_ = -1;  // where remove_on_stop() keeps the temporary

@@ -1,14 +1,16 @@
 #ifndef _WIN32
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -72,15 +74,6 @@ Outcome follow_links(const std::string& path, LinkEnd& to) {
   return failure(ELOOP);
 }
 
-/// A name for the temporary that no other file has: hidden, after the name
-/// where that fits a file name, else short.
-std::string temporary_name(const std::string& name) {
-  static unsigned counter = 0;  // a new name at every call
-  const std::string suffix = std::to_string(getpid()) + "-" + std::to_string(++counter);
-  std::string temporary = "." + name + ".graphgen-" + suffix;
-  return temporary.size() <= NAME_MAX ? temporary : ".graphgen-" + suffix;
-}
-
 /// The name through which an unnamed temporary gets a name of its own.
 std::string name_of_descriptor(int fd) {
   return "/proc/self/fd/" + std::to_string(fd);
@@ -93,6 +86,96 @@ bool can_be_named(int fd) {
   struct stat own {};
   return stat(name_of_descriptor(fd).c_str(), &by_name) == 0 && fstat(fd, &own) == 0 &&
          by_name.st_dev == own.st_dev && by_name.st_ino == own.st_ino;
+}
+
+/// The name of slot `slot` of the hidden names beside `name`, which its
+/// temporaries and the old file's second name take: ".NAME.graphgen-SLOT",
+/// or for a name too long for that ".graphgen-HASH-SLOT", HASH the FNV-1a
+/// hash of the name, so that a leftover is known as this file's whatever
+/// its length. Each is looked up by name, never by reading the folder.
+std::string slot_name(const std::string& name, unsigned slot) {
+  std::string named = "." + name + ".graphgen-" + std::to_string(slot);
+  if (named.size() <= NAME_MAX) {
+    return named;
+  }
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (const char byte : name) {
+    hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3u;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return ".graphgen-" + std::string(hex) + "-" + std::to_string(slot);
+}
+
+/// How many slots are tried before giving up, and how many empty ones in a
+/// row end the search for leftovers.
+constexpr unsigned kSlots = 100;
+constexpr unsigned kEmptySlotsSeen = 4;
+
+/// Whether `name` in `folder` still names the file open as `fd`.
+bool still_named(int folder, const std::string& name, int fd) {
+  struct stat by_name {};
+  struct stat own {};
+  return fstatat(folder, name.c_str(), &by_name, AT_SYMLINK_NOFOLLOW) == 0 &&
+         fstat(fd, &own) == 0 && by_name.st_dev == own.st_dev && by_name.st_ino == own.st_ino;
+}
+
+/// Marks the file `fd` as a live run's for as long as it is open: the lock
+/// holds across PID namespaces and, on NFS, across machines, where a process
+/// ID proves nothing. A file system without locks leaves it unmarked, and
+/// then no run removes it either.
+void hold(int fd) {
+  while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+/// What a slot holds.
+enum class Slot {
+  kEmpty,    // nothing by that name
+  kLive,     // a live run's file, or one that is not ours to remove
+  kRemoved,  // a dead run's leftover, removed now
+};
+
+/// Looks at slot `name` in `folder`, and removes what a dead run left
+/// there: a regular file that no process holds (see hold()).
+Slot clear_if_dead(int folder, const std::string& name) {
+  const int fd = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    return errno == ENOENT ? Slot::kEmpty : Slot::kLive;
+  }
+  struct stat status {};
+  Slot slot = Slot::kLive;
+  // A shared lock is had only where no run holds its exclusive one; the
+  // name is checked again under it, as another run may have replaced it.
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && flock(fd, LOCK_SH | LOCK_NB) == 0 &&
+      still_named(folder, name, fd) && unlinkat(folder, name.c_str(), 0) == 0) {
+    slot = Slot::kRemoved;
+  }
+  ::close(fd);
+  return slot;
+}
+
+/// Gives the file `fd` (unnamed, or held under `from` in `folder`) the
+/// first free slot's name beside `name`, clearing dead runs' leftovers on
+/// the way: the name it got, or empty with errno set.
+std::string take_slot(int folder, const std::string& name, int fd, const char* from) {
+  for (unsigned slot = 0, tries = 0; slot < kSlots && tries < 2 * kSlots; ++tries) {
+    const std::string candidate = slot_name(name, slot);
+    const int linked = from == nullptr ? linkat(AT_FDCWD, name_of_descriptor(fd).c_str(), folder,
+                                                candidate.c_str(), AT_SYMLINK_FOLLOW)
+                                       : linkat(folder, from, folder, candidate.c_str(), 0);
+    if (linked == 0) {
+      return candidate;
+    }
+    if (errno != EEXIST) {
+      return {};
+    }
+    if (clear_if_dead(folder, candidate) != Slot::kRemoved) {
+      ++slot;
+    }
+  }
+  errno = EEXIST;
+  return {};
 }
 
 /// Whether `name` in `folder` has a file system mounted on it, as a single
@@ -113,32 +196,14 @@ bool is_mount_point(int folder, const std::string& name) {
 }
 
 /// Removes what a run that was killed while it put `name` in place left
-/// beside it: ".NAME.graphgen-PID-N" of a process that is gone. A SIGKILL
-/// can land in the few calls that put the files in place, where the new
-/// file and the old one each need a name.
+/// beside it, in the slots of its hidden names: a SIGKILL can land in the
+/// few calls that put the files in place, where the new file and the old
+/// one each need a name, and a named temporary has one all along. A live
+/// run's file is held (see hold()) and stays.
 void remove_left_behind(int folder, const std::string& name) {
-  const std::string prefix = "." + name + ".graphgen-";
-  const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  DIR* const entries = listed < 0 ? nullptr : fdopendir(listed);
-  if (entries == nullptr) {
-    if (listed >= 0) {
-      ::close(listed);
-    }
-    return;
+  for (unsigned slot = 0, empty = 0; slot < kSlots && empty < kEmptySlotsSeen; ++slot) {
+    empty = clear_if_dead(folder, slot_name(name, slot)) == Slot::kEmpty ? empty + 1 : 0;
   }
-  while (const dirent* entry = readdir(entries)) {
-    const std::string found = entry->d_name;
-    if (found.compare(0, prefix.size(), prefix) != 0) {
-      continue;
-    }
-    char* after = nullptr;
-    const long pid = std::strtol(found.c_str() + prefix.size(), &after, 10);
-    if (pid > 0 && after != nullptr && *after == '-' && kill(static_cast<pid_t>(pid), 0) != 0 &&
-        errno == ESRCH) {
-      unlinkat(folder, found.c_str(), 0);
-    }
-  }
-  closedir(entries);
 }
 
 }  // namespace
@@ -223,19 +288,32 @@ Outcome WholeFile::create_temporary() {
     fd_ = -1;
   }
   unnamed_ = fd_ >= 0;
+  if (unnamed_) {
+    hold(fd_);  // before it has a name, so that no run takes it for a leftover
+  }
 #endif
   if (fd_ < 0) {
     // Registered while the stop signals are held, so that no moment lets
     // the name exist unseen by the handler.
     hold_stop_signals();
-    for (unsigned attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      temporary_ = temporary_name(name_);
+    for (unsigned slot = 0, tries = 0; slot < kSlots && tries < 2 * kSlots && fd_ < 0; ++tries) {
+      temporary_ = slot_name(name_, slot);
       fd_ = openat(folder_, temporary_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
-      if (fd_ < 0 && errno != EEXIST) {
+      if (fd_ >= 0) {
+        // Between the create and the lock a run that clears leftovers may
+        // have taken it for one: the name is checked once it is held.
+        hold(fd_);
+        if (!still_named(folder_, temporary_, fd_)) {
+          ::close(fd_);
+          fd_ = -1;
+        }
+      } else if (errno != EEXIST) {
         break;
+      } else if (clear_if_dead(folder_, temporary_) != Slot::kRemoved) {
+        ++slot;
       }
     }
-    const int error = errno;
+    const int error = fd_ >= 0 ? 0 : (errno == 0 ? EEXIST : errno);
     if (fd_ >= 0) {
       removable_.folder = folder_;
       removable_.name = temporary_.c_str();
@@ -277,11 +355,7 @@ bool WholeFile::is_descriptor_file(int fd) const {
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     return false;
   }
-  if (as_is_) {
-    struct stat own {};
-    return fstat(fd_, &own) == 0 && own.st_dev == status.st_dev && own.st_ino == status.st_ino;
-  }
-  return existed_ && file_device_ == status.st_dev && file_inode_ == status.st_ino;
+  return !as_is_ && existed_ && file_device_ == status.st_dev && file_inode_ == status.st_ino;
 }
 
 Outcome WholeFile::close_file() {
@@ -291,14 +365,25 @@ Outcome WholeFile::close_file() {
   if (unnamed_) {
     // The file gets its name: the target's own, where nothing stands there,
     // else a temporary one beside it.
-    const std::string self = name_of_descriptor(fd_);
-    const std::string name = existed_ ? temporary_name(name_) : name_;
-    if (linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-      return last_failure();
+    // A run that made the same new file meanwhile is replaced by
+    // put_in_place(), as an older file is: the last to finish wins.
+    if (existed_ || linkat(AT_FDCWD, name_of_descriptor(fd_).c_str(), folder_, name_.c_str(),
+                           AT_SYMLINK_FOLLOW) != 0) {
+      if (!existed_ && errno != EEXIST) {
+        return last_failure();
+      }
+      temporary_ = take_slot(folder_, name_, fd_, nullptr);
+      if (temporary_.empty()) {
+        return last_failure();
+      }
+    } else {
+      placed_ = true;
     }
-    (existed_ ? temporary_ : name_) = name;
-    placed_ = !existed_;
   }
+  // The lock goes with the last descriptor of the file: a second one keeps
+  // it until the file is in place, while the close reports what a file
+  // system says only then (NFS).
+  held_ = dup(fd_);
   const int fd = fd_;
   fd_ = -1;
   return ::close(fd) == 0 ? Outcome::success() : last_failure();
@@ -309,6 +394,12 @@ Outcome WholeFile::put_in_place() {
     return Outcome::success();
   }
   if (existed_) {
+    // The old file is held while it has a second name, so that no other run
+    // takes that name for a leftover; where it cannot be opened, it is not.
+    old_fd_ = openat(folder_, name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (old_fd_ >= 0) {
+      (void)flock(old_fd_, LOCK_EX | LOCK_NB);
+    }
 #ifdef RENAME_EXCHANGE
     // The old file takes the temporary's name, from where undo() can bring
     // it back.
@@ -320,10 +411,7 @@ Outcome WholeFile::put_in_place() {
     }
 #endif
     // Elsewhere a second name for the old file keeps it.
-    const std::string backup = temporary_name(name_);
-    if (linkat(folder_, name_.c_str(), folder_, backup.c_str(), 0) == 0) {
-      backup_ = backup;
-    }
+    backup_ = take_slot(folder_, name_, -1, name_.c_str());
   }
   if (renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0) {
     const Outcome failed = last_failure();
@@ -350,13 +438,24 @@ void WholeFile::undo() {
 
 void WholeFile::settle() {
   placed_ = false;
+  release_old();
   if (!backup_.empty()) {
     unlinkat(folder_, backup_.c_str(), 0);
     backup_.clear();
   }
 }
 
+void WholeFile::release_old() {
+  for (int* fd : {&old_fd_, &held_}) {
+    if (*fd >= 0) {
+      ::close(*fd);
+      *fd = -1;
+    }
+  }
+}
+
 void WholeFile::discard() {
+  release_old();
   if (fd_ >= 0) {
     ::close(fd_);
     fd_ = -1;

@@ -130,6 +130,9 @@ bool WholeFile::same_file(const WholeFile& other) const {
 }
 
 bool WholeFile::is_descriptor_file(int fd) const {
+  if (as_is_) {
+    return false;
+  }
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
   BY_HANDLE_FILE_INFORMATION out{};
   if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK ||

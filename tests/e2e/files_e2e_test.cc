@@ -6,6 +6,7 @@
 #include <limits.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -343,35 +346,39 @@ TEST(Files, SameFileUnderAnotherNameIsRefused) {
   }
 }
 
-TEST(Files, FileThatStandardOutputIsIsRefused) {
-  // `--groups=x > x` would put the groups over the case; -o over the file
-  // it came from. Standard output is opened without truncating, so that
-  // the old bytes show that nothing was written.
+TEST(Files, GroupsIntoTheFileThatStandardOutputIsAreRefused) {
+  // `--groups=x > x` would put the groups over the case. Standard output is
+  // opened without truncating, so that the old bytes show that nothing was
+  // written.
   const TempDir dir;
   put_older_case(dir / "x");
   ASSERT_EQ(symlink("x", (dir / "link").c_str()), 0);
   ASSERT_EQ(link((dir / "x").c_str(), (dir / "hard").c_str()), 0);
-  for (const std::string option : {"-o", "--groups"}) {
-    for (const std::string& name : {dir / "x", dir / "./x", dir / "link", dir / "hard"}) {
-      SCOPED_TRACE(option + " " + name);
-      const int out = open((dir / "x").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-      ASSERT_GE(out, 0);
-      Child child = spawn({.stdout_fd = out, .args = {option, name, "20", "10", "3"}});
-      close(out);
-      const Finished f = finish(child);
-      expect_exit(f, 2);
-      expect_message(f, {option, "standard output"});
-      EXPECT_EQ(file_content(dir / "x"), "old\n");
-      EXPECT_EQ(dir.entries(), (Names{"hard", "link", "x"}));
-    }
+  for (const std::string& name : {dir / "x", dir / "./x", dir / "link", dir / "hard"}) {
+    SCOPED_TRACE(name);
+    const int out = open((dir / "x").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(out, 0);
+    Child child = spawn({.stdout_fd = out, .args = {"--groups", name, "20", "10", "3"}});
+    close(out);
+    const Finished f = finish(child);
+    expect_exit(f, 2);
+    expect_message(f, {"--groups", "standard output"});
+    EXPECT_EQ(file_content(dir / "x"), "old\n");
+    EXPECT_EQ(dir.entries(), (Names{"hard", "link", "x"}));
   }
-  // Another file as standard output is no reason to refuse.
-  const int out = open((dir / "other").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-  ASSERT_GE(out, 0);
-  Child child = spawn({.stdout_fd = out, .args = {"--groups", dir / "x", "20", "10", "3"}});
-  close(out);
-  expect_exit(finish(child), 0);
-  EXPECT_EQ(file_content(dir / "other"), kTwentyTenThree);
+  // With -o the case does not go to standard output, and nothing is lost:
+  // `-o x > x` and `-o y --groups=x > x` write their files.
+  for (const Names& args :
+       {Names{"-o", dir / "x"}, Names{"-o", dir / "y", "--groups", dir / "x"}}) {
+    const int out = open((dir / "x").c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    ASSERT_GE(out, 0);
+    Names words = args;
+    words.insert(words.end(), {"20", "10", "3"});
+    Child child = spawn({.stdout_fd = out, .args = words});
+    close(out);
+    expect_exit(finish(child), 0);
+    EXPECT_EQ(file_content(dir / (args.size() == 2 ? "x" : "y")), kTwentyTenThree);
+  }
 }
 
 TEST(Files, AnyNameAFileCanHave) {
@@ -629,17 +636,81 @@ TEST(Files, KillAtAnyMomentLeavesNoTemporary) {
   }
 }
 
-TEST(Files, TemporaryOfARunThatIsGoneIsRemovedByTheNext) {
-  const TempDir dir;
-  // PIDs above the kernel's largest are never a process; the test's own
-  // is one that runs.
-  const std::string gone = ".case.in.graphgen-99999999-1";
-  const std::string running = ".case.in.graphgen-" + std::to_string(getpid()) + "-1";
-  for (const std::string& name : {gone, running, std::string(".other.in.graphgen-99999999-1")}) {
-    put_older_case(dir / name);
+/// FNV-1a, 64 bits, of `bytes`: what a temporary beside a name too long to
+/// be part of it is known by.
+std::string fnv1a_hex(std::string_view bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (const char byte : bytes) {
+    hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3u;
   }
-  expect_exit(run_with_args({"-o", dir / "case.in", "20", "10", "3"}), 0);
-  EXPECT_EQ(dir.entries(), (Names{running, ".other.in.graphgen-99999999-1", "case.in"}));
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return hex;
+}
+
+TEST(Files, HashOfALongNameIsFnv1a) {
+  // The published vectors of the hash.
+  EXPECT_EQ(fnv1a_hex(""), "cbf29ce484222325");
+  EXPECT_EQ(fnv1a_hex("a"), "af63dc4c8601ec8c");
+  EXPECT_EQ(fnv1a_hex("foobar"), "85944171f73967e8");
+}
+
+/// A file at `path` held as a live run holds its temporary, by a process
+/// that could be in another PID namespace or on another machine: its
+/// descriptor, which the lock lasts with.
+int held_file(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  EXPECT_GE(fd, 0) << path;
+  EXPECT_EQ(flock(fd, LOCK_EX), 0);
+  return fd;
+}
+
+TEST(Files, TemporaryNoRunHoldsIsRemovedByTheNextAndAHeldOneStays) {
+  // Whether a run is gone is told by its lock, never by its process ID: a
+  // held temporary stays whatever its name says, a free one goes, past a
+  // held one too; another file's stay.
+  // 250 bytes: the name and ".graphgen-0" around it would pass NAME_MAX.
+  const std::string long_name(250, 'c');
+  const std::string hashed = ".graphgen-" + fnv1a_hex(long_name) + "-";
+  for (const std::string& name : {std::string("case.in"), long_name}) {
+    SCOPED_TRACE(name.size());
+    const TempDir dir;
+    const std::string slot = name.size() < 200 ? "." + name + ".graphgen-" : hashed;
+    put_older_case(dir / name);
+    put_older_case(dir / (slot + "0"));
+    const int held = held_file(dir / (slot + "1"));
+    put_older_case(dir / (slot + "2"));
+    put_older_case(dir / ".other.in.graphgen-0");
+    expect_exit(run_with_args({"-o", dir / name, "--groups", dir / "g", "20", "10", "3"}), 0);
+    EXPECT_EQ(file_content(dir / name), kTwentyTenThree);
+    Names left{".other.in.graphgen-0", slot + "1", "g", name};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(dir.entries(), left);
+    close(held);
+    // Once let go, it is a leftover like any other.
+    expect_exit(run_with_args({"-o", dir / name, "20", "10", "3"}), 0);
+    left.erase(std::find(left.begin(), left.end(), slot + "1"));
+    EXPECT_EQ(dir.entries(), left);
+  }
+}
+
+TEST(Files, RunsThatMakeTheSameNewFileAtOnceBothSucceed) {
+  // The last to finish wins, as it does when the file exists already.
+  const TempDir dir;
+  const std::string small(kTwentyTenThree);
+  const std::string other = run_with_args({"20", "10", "3", "7"}).out;
+  for (int pair = 0; pair < 50; ++pair) {
+    Child first = spawn({.args = {"-o", dir / "new.in", "20", "10", "3"}});
+    Child second = spawn({.args = {"-o", dir / "new.in", "20", "10", "3", "7"}});
+    const Finished a = finish(first);
+    const Finished b = finish(second);
+    expect_exit(a, 0);
+    expect_exit(b, 0);
+    const std::string made = file_content(dir / "new.in");
+    EXPECT_TRUE(made == small || made == other) << made;
+    EXPECT_EQ(dir.entries(), Names{"new.in"});
+    ASSERT_EQ(unlink((dir / "new.in").c_str()), 0);
+  }
 }
 
 TEST(Files, DeviceStandardOutputForADeletedFileIsNotReplaced) {
