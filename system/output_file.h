@@ -72,11 +72,12 @@ class WholeFile {
   std::wstring temporary_;  // the temporary beside it, while it has one
   std::wstring backup_;     // what stood at target_, while undo() may need it
 #else
-  int folder_ = -1;        // the target's folder, held open
-  std::string name_;       // the target's name in it
-  std::string temporary_;  // the temporary's name in the folder, once it has one
-  std::string backup_;     // the name that holds what stood at name_, while undo() may need it
-  bool unnamed_ = false;   // written into an unnamed temporary
+  int folder_ = -1;          // the target's folder, held open
+  std::string name_;         // the target's name in it
+  std::string folder_path_;  // the target's folder, as a path
+  std::string temporary_;    // the temporary's name in the folder, once it has one
+  std::string backup_;       // the name that holds what stood at name_, while undo() may need it
+  bool unnamed_ = false;     // written into an unnamed temporary
   std::uint64_t folder_device_ = 0, folder_inode_ = 0;
   std::uint64_t file_device_ = 0, file_inode_ = 0;  // of the file that stood there
   int old_fd_ = -1;  // the file that stood there, held while it has a second name

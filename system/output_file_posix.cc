@@ -7,6 +7,10 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
 
 #include <cerrno>
 #include <cstdint>
@@ -195,6 +199,30 @@ bool is_mount_point(int folder, const std::string& name) {
 #endif
 }
 
+/// Whether `folder` is append-only (chattr +a), where a name can be added but
+/// none removed or replaced: a temporary could never go.
+bool is_append_only(const std::string& folder) {
+#ifdef FS_IOC_GETFLAGS
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  int flags = 0;
+  const bool append_only =
+      fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL) != 0;
+  if (fd >= 0) {
+    ::close(fd);
+  }
+  return append_only;
+#else
+  (void)folder;
+  return false;
+#endif
+}
+
+Outcome append_only_refusal() {
+  return Outcome::io_error(
+      "its folder is append-only (chattr +a), where no file can be replaced and no temporary "
+      "removed; write with > instead");
+}
+
 /// Removes what a run that was killed while it put `name` in place left
 /// beside it, in the slots of its hidden names: a SIGKILL can land in the
 /// few calls that put the files in place, where the new file and the old
@@ -257,7 +285,11 @@ Outcome WholeFile::open() {
   folder_device_ = folder_status.st_dev;
   folder_inode_ = folder_status.st_ino;
   remove_left_behind(folder_, name_);
+  folder_path_ = folder;
   if (existed_) {
+    if (is_append_only(folder)) {
+      return append_only_refusal();
+    }
     file_device_ = to.status.st_dev;
     file_inode_ = to.status.st_ino;
     // What would fail only at the rename, after the whole case was made.
@@ -292,6 +324,9 @@ Outcome WholeFile::create_temporary() {
     hold(fd_);  // before it has a name, so that no run takes it for a leftover
   }
 #endif
+  if (fd_ < 0 && !existed_ && is_append_only(folder_path_)) {
+    return append_only_refusal();  // the temporary's name could not go
+  }
   if (fd_ < 0) {
     // Registered while the stop signals are held, so that no moment lets
     // the name exist unseen by the handler.

@@ -510,6 +510,30 @@ TEST(Files, CaseThatCannotBePutInPlaceLeavesTheOldGroupsToo) {
   EXPECT_EQ(dir.entries(), (Names{"case.in", "g"}));
 }
 
+TEST(Files, AppendOnlyFolderIsRefusedBeforeTheCaseAndCollectsNothing) {
+  // There a name can be added and none removed: an old file cannot be
+  // replaced, and a temporary could never go. A new file still can be
+  // made, as its unnamed temporary takes the name itself.
+  const TempDir dir;
+  put_older_case(dir / "case.in");
+  put_older_case(dir / "g");
+  if (geteuid() != 0 || std::system(("chattr +a " + (dir / "") + " 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "chattr +a needs root and a file system that has it";
+  }
+  const Finished refused =
+      run_with_args({"--groups=" + (dir / "g"), "-o", dir / "case.in", "20", "10", "3"});
+  const Finished made = run_with_args({"-o", dir / "new.in", "20", "10", "3"});
+  const Names entries = dir.entries();
+  std::system(("chattr -a " + (dir / "")).c_str());
+  expect_exit(refused, 1);
+  expect_message(refused, {"append-only"});
+  EXPECT_EQ(file_content(dir / "case.in"), "old\n");
+  EXPECT_EQ(file_content(dir / "g"), "old\n");
+  expect_exit(made, 0);
+  EXPECT_EQ(file_content(dir / "new.in"), kTwentyTenThree);
+  EXPECT_EQ(entries, (Names{"case.in", "g", "new.in"}));
+}
+
 // ---- What can be known before the case is made ----
 
 /// As a user other than the files' owner, as a second user on a shared
