@@ -7,6 +7,7 @@
 
 #ifndef GRAPHGEN_NO_MAIN
 
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,13 +22,18 @@
 int main(int argc, char** argv) {
   graphgen::hold_standard_descriptors();
   graphgen::catch_stop_signals();
-  const std::vector<std::string> arguments = graphgen::program_arguments(argc, argv);
-  const graphgen::CommandLine command = graphgen::read_command_line(
-      std::vector<std::string_view>(arguments.begin(), arguments.end()));
   graphgen::SystemStreams streams;
   // About 60 KB: static rather than on the stack.
   static graphgen::Tables tables;
-  const graphgen::Outcome outcome = graphgen::carry_out(command, streams, tables);
+  graphgen::Outcome outcome;
+  try {
+    const std::vector<std::string> arguments = graphgen::program_arguments(argc, argv);
+    const graphgen::CommandLine command = graphgen::read_command_line(
+        std::vector<std::string_view>(arguments.begin(), arguments.end()));
+    outcome = graphgen::carry_out(command, streams, tables);
+  } catch (const std::bad_alloc&) {
+    outcome = graphgen::out_of_memory();
+  }
   return graphgen::finish(outcome, streams);
 }
 

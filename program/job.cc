@@ -1,5 +1,6 @@
 #include "program/job.h"
 
+#include <new>
 #include <utility>
 
 #include "generator/case_stats.h"
@@ -287,7 +288,9 @@ Outcome list_fitting_seeds(const CommandLine& command, Streams& streams, Tables&
                      : write_failure(Outcome::io_error(out.error_message()), {});
 }
 
-Outcome carry_out(const CommandLine& command, Streams& streams, Tables& tables) {
+namespace {
+
+Outcome carry_out_action(const CommandLine& command, Streams& streams, Tables& tables) {
   switch (command.action) {
     case Action::kFittingSeeds:
       return list_fitting_seeds(command, streams, tables);
@@ -305,6 +308,22 @@ Outcome carry_out(const CommandLine& command, Streams& streams, Tables& tables) 
       break;
   }
   return Outcome::rejected(command.message);
+}
+
+}  // namespace
+
+Outcome carry_out(const CommandLine& command, Streams& streams, Tables& tables) {
+  try {
+    return carry_out_action(command, streams, tables);
+  } catch (const std::bad_alloc&) {
+    // What was made is gone with the unwinding: a file not yet in place
+    // with it, a block of lines not yet written too.
+    return out_of_memory();
+  }
+}
+
+Outcome out_of_memory() {
+  return Outcome::io_error("out of memory: this run may not allocate what it needs");
 }
 
 int finish(const Outcome& outcome, Streams& streams) {

@@ -90,8 +90,13 @@ class SystemStreams : public Streams {
 /// place; otherwise prints the help or the version, or refuses. Nothing is
 /// written or created for a refused case, a file appears only once it and
 /// the other are whole, and each failure's message names the file it
-/// concerns. `tables` holds the case's tables afterwards.
+/// concerns. `tables` holds the case's tables afterwards. Running out of
+/// memory anywhere is one failure like the others: out_of_memory().
 [[nodiscard]] Outcome carry_out(const CommandLine& command, Streams& streams, Tables& tables);
+
+/// The failure of a run that could not allocate what it needs, which
+/// carry_out() returns for a std::bad_alloc from anywhere in it.
+Outcome out_of_memory();
 
 /// Ends the run: writes `outcome`'s message, if any, to `streams.errors()`
 /// as the line "graphgen: MESSAGE", and returns the exit status. A stop

@@ -198,6 +198,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "g",
                   {.lines_before_failure = 2},
                   "write error on g: line limit reached"},
+        // Anywhere in a run, as --stats under a memory limit met it.
+        FileFault{"out_of_memory",
+                  "case.in",
+                  {.lines_before_failure = 3, .out_of_memory = true},
+                  "out of memory: this run may not allocate what it needs"},
         FileFault{"groups_commit", "g", {.commit_fails = true}, "cannot write g: commit refused"},
         FileFault{"case_commit",
                   "case.in",

@@ -1,11 +1,30 @@
 #include "program/test_streams.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 namespace graphgen {
 
 namespace {
+
+/// A file's lines in memory, which can run out of memory at the line limit.
+class FileSink : public StringSink {
+ public:
+  FileSink(std::size_t max_lines, bool out_of_memory)
+      : StringSink(max_lines), out_of_memory_(out_of_memory) {}
+  bool write_line(std::string_view line) override { return or_throw(StringSink::write_line(line)); }
+  bool filled(std::size_t bytes) override { return or_throw(StringSink::filled(bytes)); }
+
+ private:
+  bool or_throw(bool written) const {
+    if (!written && out_of_memory_) {
+      throw std::bad_alloc();
+    }
+    return written;
+  }
+  bool out_of_memory_;
+};
 
 class MemoryFile : public PendingFile {
  public:
@@ -14,7 +33,7 @@ class MemoryFile : public PendingFile {
       : streams_(streams),
         path_(std::move(path)),
         faults_(faults),
-        sink_(faults.lines_before_failure) {
+        sink_(faults.lines_before_failure, faults.out_of_memory) {
     sink_.set_line_end(line_end);
     ++streams_.pending;
   }
@@ -42,7 +61,7 @@ class MemoryFile : public PendingFile {
   MemoryStreams& streams_;
   std::string path_;
   MemoryStreams::Faults faults_;
-  StringSink sink_;
+  FileSink sink_;
   bool done_ = false;
 };
 

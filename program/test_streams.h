@@ -28,6 +28,9 @@ class MemoryStreams : public Streams {
     bool create_fails = false;
     std::size_t lines_before_failure = StringSink::kUnlimited;
     bool commit_fails = false;
+    /// At the line limit the file's sink throws std::bad_alloc instead of
+    /// failing, as an allocation there would.
+    bool out_of_memory = false;
   };
 
   /// Standard output, and every file, takes at most `max_lines` lines.

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -191,6 +192,31 @@ TEST_P(CutLine, FailedCutBackIsSaid) {
   expect_message(
       f, {"write error", std::strerror(EFBIG), "cutting the file back", std::strerror(EPERM)});
   EXPECT_EQ(file_content(path).size(), static_cast<std::size_t>(kLimit));
+}
+
+/// Under an address-space limit of 32 MiB, as `ulimit -v 32768` sets.
+void with_little_memory() {
+  const rlimit limit{32 << 20, 32 << 20};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) {
+    _exit(96);
+  }
+}
+
+TEST(Memory, RunningOutIsOneMessageAndStatusOne) {
+  if (GRAPHGEN_SANITIZED) {
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no start under a limit";
+  }
+  if (!std::string_view(GRAPHGEN_EMULATOR).empty()) {
+    GTEST_SKIP() << "the emulator needs more address space for itself than the limit leaves";
+  }
+  // --stats keeps a bit for each pair of vertices it has seen joined: 56
+  // MB at n = 30000.
+  Child child =
+      spawn({.args = {"--stats", "30000", "2000000", "1"}, .in_child = with_little_memory});
+  const Finished f = finish(child);
+  expect_exit(f, 1);
+  expect_message(f, {"out of memory"});
+  EXPECT_EQ(f.out, "");
 }
 
 // ---- Stop signals ----
