@@ -104,6 +104,7 @@ TEST_P(StatsTest, AgreesWithAnIndependentCount) {
     EXPECT_EQ(vertices, params.n);
     EXPECT_EQ(edges, params.m);
   }
+  EXPECT_EQ(summary.count("group_1_vertices"), params.k >= 1 && params.k <= 20 ? 1u : 0u);
   EXPECT_EQ(summary.count("group_21_vertices"), 0u);
   EXPECT_EQ(summary.count("smallest_group_vertices"), params.k >= 1 ? 1u : 0u);
 }
@@ -114,8 +115,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, StatsTest,
                                          CaseParameters{2, 1, 1}, CaseParameters{13, 10, 3},
                                          CaseParameters{60, 300, 10}, CaseParameters{100, 5000, 1},
                                          CaseParameters{2000, 30000, 25},
-                                         // Past a million edges the pairs seen are kept as bits.
-                                         CaseParameters{40, 1100000, 1}));
+                                         // Groups are listed up to 20 of them.
+                                         CaseParameters{2000, 30000, 20},
+                                         CaseParameters{2000, 30000, 21},
+                                         // Past 2^20 edges the pairs seen are kept as bits.
+                                         CaseParameters{40, 1 << 20, 1},
+                                         CaseParameters{40, (1 << 20) + 1, 1}));
+
+TEST(Stats, PairsSeenAsBitsReachTheLastPairAtTheLargestN) {
+  // The pair 29999 30000 has the largest index of all; both directions
+  // are one pair, and the first pair is the other end of the bits.
+  static Tables tables;
+  const CaseParameters params{30000, (1 << 20) + 1, 1};
+  ASSERT_TRUE(prepare(params, tables, kDefaultState).ok());
+  StatsSink stats(params.n, params.m);
+  for (const std::string_view line :
+       {"30000 1048577\n", "29999 30000\n", "30000 29999\n", "1 2\n", "2 1\n"}) {
+    ASSERT_TRUE(stats.write_line(line));
+  }
+  ASSERT_TRUE(stats.flush());
+  const std::map<std::string, std::int64_t> summary = facts(stats.text(params, tables));
+  EXPECT_EQ(summary.at("repeated_edges"), 2);
+  EXPECT_EQ(summary.at("largest_degree"), 2);
+}
 
 TEST(Stats, TheDocumentedCaseReadsSo) {
   // 20 10 3: groups of 5, 6 and 9 positions with 3, 4 and 3 edges; its
