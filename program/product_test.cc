@@ -241,6 +241,77 @@ TEST(Check, AloneRefusesAFileThatNoParameterLineMakes) {
   }
 }
 
+TEST(Check, AloneEndsOnEveryOddFileWithATrueVerdict) {
+  // Files that the search must neither hang on nor misjudge, and reads
+  // that come a byte at a time or fail part way.
+  const std::string big = made({"30000", "100000", "1"});
+  const std::string no_line =
+      "no parameter line makes f: tried %s K for K = 0..200 with the default seed "
+      "(--seeds=A..B tries others)\n";
+  const auto tried = [&no_line](const char* n_m) {
+    std::string said = no_line;
+    return said.replace(said.find("%s"), 2, n_m);
+  };
+  const struct {
+    const char* name;
+    std::string file;
+    MemoryStreams::ReadFaults faults;
+    ExitStatus status;
+    std::string said;     // on standard output
+    std::string message;  // of a failure
+  } rows[] = {
+      {"empty",
+       "",
+       {},
+       ExitStatus::kMismatch,
+       "f is not a graphgen case: its first line is not \"N M\" with N in 1..30000 and M in "
+       "0..2147483647\n",
+       ""},
+      {"header_then_bytes", "20 0\nmore\n", {}, ExitStatus::kMismatch, tried("20 0"), ""},
+      {"one_vertex_with_edges",
+       "1 3\n1 1\n1 1\n1 1\n",
+       {},
+       ExitStatus::kMismatch,
+       tried("1 3"),
+       ""},
+      {"a_byte_a_read",
+       std::string(kTwentyTenThree),
+       {.byte_at_a_time = true},
+       ExitStatus::kSuccess,
+       "20 10 3\n",
+       ""},
+      {"big_a_byte_a_read",
+       big,
+       {.byte_at_a_time = true},
+       ExitStatus::kSuccess,
+       "30000 100000 1\n",
+       ""},
+      // Past the first block, in the comparison of all of it with k = 1.
+      {"read_error_past_the_first_block",
+       big,
+       {.fails_after = 70000},
+       ExitStatus::kIoError,
+       "",
+       "cannot read f: read refused"},
+      {"read_error_in_the_first_block",
+       big,
+       {.fails_after = 100},
+       ExitStatus::kIoError,
+       "",
+       "cannot read f: read refused"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    MemoryStreams streams;
+    streams.files["f"] = row.file;
+    streams.fail_reading("f", row.faults);
+    const Outcome outcome = run({"--check=f"}, streams);
+    EXPECT_EQ(outcome.status, row.status);
+    EXPECT_EQ(outcome.message, row.message);
+    EXPECT_EQ(streams.output_text(), row.said);
+  }
+}
+
 TEST(SelfTest, PassesOnThisBuildAndNamesACaseThatDiffers) {
   MemoryStreams streams;
   static Tables tables;

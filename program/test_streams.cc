@@ -65,6 +65,43 @@ class MemoryFile : public PendingFile {
   bool done_ = false;
 };
 
+/// A file's bytes, read as ReadFaults say.
+class FaultySource : public ByteSource {
+ public:
+  FaultySource(std::string_view bytes, bool rewindable, MemoryStreams::ReadFaults faults)
+      : bytes_(bytes), rewindable_(rewindable), faults_(faults) {}
+  int next() override {
+    unsigned char byte = 0;
+    const long got = read(&byte, 1);
+    return got > 0 ? byte : (got == 0 ? kEnd : kError);
+  }
+  long read(unsigned char* buffer, std::size_t size) override {
+    if (at_ >= faults_.fails_after) {
+      return -1;
+    }
+    std::size_t count = std::min({size, bytes_.size() - at_, faults_.fails_after - at_});
+    if (faults_.byte_at_a_time) {
+      count = std::min<std::size_t>(count, 1);
+    }
+    std::copy_n(bytes_.data() + at_, count, buffer);
+    at_ += count;
+    return static_cast<long>(count);
+  }
+  std::string error_message() const override { return "read refused"; }
+  bool rewind() override {
+    if (rewindable_) {
+      at_ = 0;
+    }
+    return rewindable_;
+  }
+
+ private:
+  std::string_view bytes_;
+  bool rewindable_;
+  MemoryStreams::ReadFaults faults_;
+  std::size_t at_ = 0;
+};
+
 }  // namespace
 
 Outcome MemoryStreams::commit(const std::vector<PendingFile*>& files, std::size_t& failed) {
@@ -80,17 +117,19 @@ Outcome MemoryStreams::commit(const std::vector<PendingFile*>& files, std::size_
 }
 
 Outcome MemoryStreams::read_file(const std::string& path, std::unique_ptr<ByteSource>& source) {
+  const auto faults = read_faults_.find(path);
+  const ReadFaults how = faults == read_faults_.end() ? ReadFaults{} : faults->second;
+  // A file can be read twice; standard input, a pipe here, cannot.
   if (path == "-") {
     input_read = true;
-    source = std::make_unique<StringSource>(input_text_);
+    source = std::make_unique<FaultySource>(input_text_, false, how);
     return Outcome::success();
   }
   const auto found = files.find(path);
   if (found == files.end()) {
     return Outcome::io_error("No such file or directory");
   }
-  // A file can be read twice; standard input, a pipe here, cannot.
-  source = std::make_unique<StringSource>(found->second, true);
+  source = std::make_unique<FaultySource>(found->second, true, how);
   return Outcome::success();
 }
 

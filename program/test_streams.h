@@ -53,6 +53,14 @@ class MemoryStreams : public Streams {
   /// Makes the file at `path` fail as `faults` says.
   void fail(const std::string& path, Faults faults) { faults_[path] = faults; }
 
+  /// How a file, or standard input ("-"), is read, if not as a whole.
+  struct ReadFaults {
+    std::size_t fails_after = StringSink::kUnlimited;  // bytes read before a read fails
+    bool byte_at_a_time = false;                       // each read gives one byte
+  };
+  /// Makes reading the file at `path` go as `faults` says.
+  void fail_reading(const std::string& path, ReadFaults faults) { read_faults_[path] = faults; }
+
   /// The path of the file that standard output is, if any.
   std::string standard_output_file;
   /// The files put in place so far, by path.
@@ -76,6 +84,7 @@ class MemoryStreams : public Streams {
   StringSink errors_;
   std::size_t max_lines_;
   std::map<std::string, Faults> faults_;
+  std::map<std::string, ReadFaults> read_faults_;
 };
 
 }  // namespace graphgen
