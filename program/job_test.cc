@@ -248,5 +248,12 @@ TEST(Job, FinishWritesTheMessageAsOneLineAndReturnsTheStatus) {
   EXPECT_EQ(quiet.error_text(), "");
 }
 
+TEST(ShownPath, LongOneIsCutToTheEndThatNamesTheFile) {
+  const std::string tail = "x" + std::string(95, 'a');  // 96 bytes, shown whole
+  EXPECT_EQ(shown_path(tail), tail);
+  EXPECT_EQ(shown_path("y" + tail), "..." + tail);
+  EXPECT_EQ(shown_path("dir/\n"), "dir/\\n");
+}
+
 }  // namespace
 }  // namespace graphgen

@@ -98,14 +98,20 @@ TEST(CommandLine, HelpStandsAlone) {
   }
 }
 
-TEST(CommandLine, HelpThatCannotBeWrittenIsAWriteError) {
-  const int full = open("/dev/full", O_WRONLY);
-  ASSERT_GE(full, 0) << "no /dev/full on this machine";
-  Child child = spawn({.stdout_fd = full, .args = {"--help"}});
-  close(full);
-  const Finished f = finish(child);
-  expect_exit(f, 1);
-  expect_message(f, {"write error", std::strerror(ENOSPC)});
+TEST(CommandLine, WhatPrintsInsteadOfTheCaseThatCannotBeWrittenIsAWriteError) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                               {"--digest", "20", "10", "3"},
+                                               {"--stats", "20", "10", "3"},
+                                               {"--fitting-seeds=0..9", "20", "10", "3"}}) {
+    SCOPED_TRACE(args[0]);
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0) << "no /dev/full on this machine";
+    Child child = spawn({.stdout_fd = full, .args = args});
+    close(full);
+    const Finished f = finish(child);
+    expect_exit(f, 1);
+    expect_message(f, {"write error", std::strerror(ENOSPC)});
+  }
 }
 
 TEST(CommandLine, HelpUnderAFileSizeLimitIsCutToWholeLines) {
