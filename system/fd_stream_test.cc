@@ -453,6 +453,42 @@ INSTANTIATE_TEST_SUITE_P(Targets, FdSinkBlockTest,
                            return std::string(info.param.name);
                          });
 
+TEST_F(FdSinkInProcess, LineLongerThanABlockGoesOutByItselfInOrder) {
+  // A line of --groups can hold thousands of labels: past a pipe's block
+  // it goes out whole by itself, after the lines gathered before it.
+  int ends[2] = {-1, -1};
+  ASSERT_EQ(pipe(ends), 0);
+  writes.clear();
+  const std::string long_line = std::string(PIPE_BUF + 100, '7') + "\n";
+  {
+    FdSink sink(ends[1], {.write = records_each_write}, Buffering::kBlocks);
+    ASSERT_TRUE(sink.write_line("1 2\n"));
+    ASSERT_TRUE(sink.write_line(long_line));
+    ASSERT_TRUE(sink.write_line("3 4\n"));
+    ASSERT_TRUE(sink.flush());
+  }
+  EXPECT_EQ(writes, (std::vector<std::string>{"1 2\n", long_line, "3 4\n"}));
+  close(ends[0]);
+  close(ends[1]);
+}
+
+long writes_nothing(int, const char*, std::size_t) {
+  ++calls;
+  return 0;
+}
+
+TEST_F(FdSinkInProcess, WriteThatTakesNothingIsAnIoErrorNotARetry) {
+  // write(2) returning 0 for a non-empty write makes no progress: retried,
+  // it would loop for ever.
+  for (const Buffering buffering : {Buffering::kLines, Buffering::kBlocks}) {
+    calls = 0;
+    FdSink sink(-1, {.write = writes_nothing}, buffering);
+    EXPECT_FALSE(sink.write_line("20 10\n") && sink.flush());
+    EXPECT_EQ(sink.error_message(), std::strerror(EIO));
+    EXPECT_EQ(calls, 1);
+  }
+}
+
 // ---- Room in line mode ----
 
 /// Puts `lines` into the sink's room and hands them over, as the edge lines
