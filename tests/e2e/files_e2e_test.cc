@@ -382,15 +382,26 @@ TEST(Files, GroupsIntoTheFileThatStandardOutputIsAreRefused) {
 }
 
 TEST(Files, AnyNameAFileCanHave) {
-  // The longest name a file can have, and a backslash, which is no folder
-  // separator here.
+  // The longest name a file can have, the longest whose temporary's name
+  // holds it (".NAME.graphgen-0" in NAME_MAX bytes) and one byte more, and
+  // a backslash, which is no folder separator here. Each made new, then
+  // replaced, which takes a temporary's name.
   const TempDir dir;
-  const std::string longest(NAME_MAX, 'a');
-  for (const std::string& name : {longest, std::string("a\\b.in")}) {
-    expect_exit(run_with_args({"-o", dir / name, "--groups=" + (dir / "g"), "20", "10", "3"}), 0);
-    EXPECT_EQ(file_content(dir / name), kTwentyTenThree);
+  Names names{std::string(NAME_MAX, 'a'), std::string(NAME_MAX - 12, 'b'),
+              std::string(NAME_MAX - 11, 'c'), "a\\b.in"};
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& name : names) {
+      SCOPED_TRACE(std::to_string(name.size()) + (round == 0 ? " new" : " replaced"));
+      const Finished f = run_with_args(
+          {"-o", dir / name, "--groups=" + (dir / "g"), "20", "10", "3", std::to_string(round)});
+      expect_exit(f, 0);
+      EXPECT_EQ(file_content(dir / name),
+                run_with_args({"20", "10", "3", std::to_string(round)}).out);
+    }
   }
-  EXPECT_EQ(dir.entries(), (Names{"a\\b.in", longest, "g"}));
+  names.push_back("g");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(dir.entries(), names);
 }
 
 /// The folder a child starts in.
@@ -781,6 +792,82 @@ TEST(Files, FolderThatCannotTakeTheTemporaryIsRefusedSayingWhy) {
   expect_exit(f, 1);
   expect_message(f, {dir / "case.in", std::strerror(EACCES), "temporary file beside"});
   EXPECT_EQ(dir.entries(), Names{});
+}
+
+TEST(Files, FolderThatCannotBeListedStillTakesTheFile) {
+  // A folder others may write into but not read (mode 0333), as a drop
+  // box is: leftovers are looked up by name, never by listing it.
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "needs root, to act as another user";
+  }
+  const TempDir dir;
+  put_older_case(dir / "case.in");
+  ASSERT_EQ(chmod((dir / "case.in").c_str(), 0666), 0);
+  ASSERT_EQ(chmod((dir / "").c_str(), 0333), 0);
+  for (const std::string name : {"case.in", "new.in"}) {
+    Child child = spawn({.args = {"-o", dir / name, "20", "10", "3"}, .in_child = as_another_user});
+    const Finished f = finish(child);
+    expect_exit(f, 0);
+    EXPECT_EQ(f.err, "");
+    EXPECT_EQ(file_content(dir / name), kTwentyTenThree);
+  }
+  EXPECT_EQ(dir.entries(), (Names{"case.in", "new.in"}));
+}
+
+/// Two fresh tmpfs under a folder: their first files have the same inode
+/// number on two devices.
+std::string covered;
+std::string covering;
+
+/// In a mount namespace of its own, with `covering` mounted over `covered`:
+/// standard output's file, opened before, is no longer what its path names.
+void with_the_folder_covered() {
+  if (unshare(CLONE_NEWNS) != 0 ||
+      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount(covering.c_str(), covered.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    _exit(98);
+  }
+}
+
+TEST(Files, FileOnAnotherDeviceWithTheSameInodeNumberIsNotTakenForTheTarget) {
+  // /dev/stdout leads to what its path now names, a file with the same
+  // inode number on another file system: not the file standard output is,
+  // so it is written through and the other left alone.
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "needs root, to mount";
+  }
+  const TempDir dir;
+  covered = dir / "a";
+  covering = dir / "b";
+  ASSERT_EQ(mkdir(covered.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(covering.c_str(), 0755), 0);
+  ASSERT_EQ(mount("tmpfs", covered.c_str(), "tmpfs", 0, nullptr), 0);
+  ASSERT_EQ(mount("tmpfs", covering.c_str(), "tmpfs", 0, nullptr), 0);
+  const std::string target = covered + "/x";
+  const std::string other = covering + "/x";
+  put_older_case(target);
+  put_older_case(other);
+  struct stat a {};
+  struct stat b {};
+  ASSERT_EQ(stat(target.c_str(), &a), 0);
+  ASSERT_EQ(stat(other.c_str(), &b), 0);
+  const int out = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(out, 0);
+  Child child = spawn({.stdout_fd = out,
+                       .args = {"-o", "/dev/stdout", "20", "10", "3"},
+                       .in_child = with_the_folder_covered});
+  close(out);
+  const Finished f = finish(child);
+  const std::string written = file_content(target);
+  const std::string left = file_content(other);
+  umount2(covered.c_str(), MNT_DETACH);
+  umount2(covering.c_str(), MNT_DETACH);
+  rmdir(covered.c_str());
+  rmdir(covering.c_str());
+  ASSERT_EQ(a.st_ino, b.st_ino) << "two fresh tmpfs gave their first files different numbers";
+  expect_exit(f, 0);
+  EXPECT_EQ(written, kTwentyTenThree);
+  EXPECT_EQ(left, "old\n");
 }
 
 TEST(Files, GroupsThatCannotBeWrittenAreAWriteError) {
