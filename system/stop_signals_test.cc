@@ -186,5 +186,24 @@ TEST(StopSignalsDeathTest, HeldSignalsWaitAndASettledRunIgnoresThem) {
       testing::KilledBySignal(SIGTERM), "^held noted 15$");
 }
 
+/// Once a hold is over, signals act as before it: a second one ends a run
+/// whose line is stuck, as on a socket no one reads.
+TEST(StopSignalsDeathTest, AfterAHoldASecondSignalStillEndsTheRunAtOnce) {
+  EXPECT_EXIT(
+      {
+        std::signal(SIGTERM, SIG_DFL);
+        catch_stop_signals();
+        hold_stop_signals();  // as a named temporary is made
+        release_stop_signals(false);
+        mark_output_begun();
+        std::raise(SIGTERM);  // only noted: a line is going out
+        std::fputs("noted ", stderr);
+        std::raise(SIGTERM);
+        std::fputs("went on", stderr);
+        std::exit(0);
+      },
+      testing::KilledBySignal(SIGTERM), "^noted $");
+}
+
 }  // namespace
 }  // namespace graphgen
