@@ -329,6 +329,13 @@ TEST(SelfTest, PassesOnThisBuildAndNamesACaseThatDiffers) {
   EXPECT_EQ(outcome.status, ExitStatus::kMismatch);
   EXPECT_NE(outcome.message.find("'graphgen 20 10 3 2004'"), std::string::npos) << outcome.message;
   EXPECT_EQ(failing.output_text(), "");
+  // A case this build refuses says why.
+  const BuiltInCase refused[] = {{false, "12 10 3", kBuiltInCases[0].sha256}};
+  MemoryStreams refusing;
+  const Outcome said = self_test(refusing, tables, refused, 1);
+  EXPECT_EQ(said.status, ExitStatus::kMismatch);
+  EXPECT_NE(said.message.find("refused: n is too small for 3 groups"), std::string::npos)
+      << said.message;
 }
 
 TEST(SelfTest, EveryBuiltInDigestIsTheCaseInBothForms) {
