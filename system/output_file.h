@@ -11,6 +11,22 @@
 
 namespace graphgen {
 
+#ifndef _WIN32
+/// The calls by which a WholeFile makes its temporary, in a table that tests
+/// may fill with stand-ins, as sqlite's table of system calls: so that the
+/// path a file system without unnamed temporaries makes a run take (NFS,
+/// vfat, FUSE) runs here too.
+struct TemporaryCalls {
+  /// openat(2), asked for the unnamed temporary (O_TMPFILE) and the named
+  /// one (O_CREAT | O_EXCL): a descriptor, or -1 with errno set.
+  int (*open_at)(int folder, const char* name, int flags, unsigned mode);
+};
+
+/// The calls in use by every WholeFile; a test puts stand-ins in, and the
+/// system's back.
+TemporaryCalls& temporary_calls();
+#endif
+
 /// A file that appears whole under its name, or not at all, as `>` would
 /// open it: a symbolic link is followed (a dangling one to the name it
 /// points at, which is then made), and the file it leads to is replaced. The

@@ -26,6 +26,19 @@ namespace graphgen {
 
 namespace {
 
+int system_open_at(int folder, const char* name, int flags, unsigned mode) {
+  return openat(folder, name, flags, static_cast<mode_t>(mode));
+}
+
+}  // namespace
+
+TemporaryCalls& temporary_calls() {
+  static TemporaryCalls calls{system_open_at};
+  return calls;
+}
+
+namespace {
+
 Outcome failure(int error) {
   if (error == EBUSY) {
     // What a rename over a mount point says; it is found beforehand where
@@ -309,11 +322,11 @@ Outcome WholeFile::open() {
 Outcome WholeFile::create_temporary() {
   // The kernel applies the umask, or the folder's default ACL, as it does
   // for >; a file being replaced keeps its own mode.
-  const mode_t mode = 0666;
+  const unsigned mode = 0666;
 #ifdef O_TMPFILE
   // Unnamed until it is put in place, so that nothing is left behind even
   // by a SIGKILL.
-  fd_ = openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  fd_ = temporary_calls().open_at(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
   if (fd_ >= 0 && !can_be_named(fd_)) {
     // Found out now, not once the case is made: the named temporary then.
     ::close(fd_);
@@ -333,7 +346,8 @@ Outcome WholeFile::create_temporary() {
     hold_stop_signals();
     for (unsigned slot = 0, tries = 0; slot < kSlots && tries < 2 * kSlots && fd_ < 0; ++tries) {
       temporary_ = slot_name(name_, slot);
-      fd_ = openat(folder_, temporary_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+      fd_ = temporary_calls().open_at(folder_, temporary_.c_str(),
+                                      O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
       if (fd_ >= 0) {
         // Between the create and the lock a run that clears leftovers may
         // have taken it for one: the name is checked once it is held.
