@@ -145,6 +145,10 @@ class ByteSource {
   /// Called once the reader needs no more bytes, whether it accepted the
   /// input or not.
   virtual void finish() {}
+  /// Starts again from the first byte this source gave, where it can, as a
+  /// regular file can and a pipe cannot: whether it did. Asked before
+  /// anything is read, it tells whether the source can be read twice.
+  virtual bool rewind() { return false; }
   /// The next bytes, up to `size` of them, for a reader that takes many:
   /// how many were read, 0 at the end, or -1 after an error.
   virtual long read(unsigned char* buffer, std::size_t size) {
@@ -328,14 +332,23 @@ namespace graphgen {
 /// Bytes held in memory, such as one command-line argument.
 class StringSource : public ByteSource {
  public:
-  explicit StringSource(std::string_view bytes) : bytes_(bytes) {}
+  /// `rewindable`: it can be read again from its start, as a regular file.
+  explicit StringSource(std::string_view bytes, bool rewindable = false)
+      : bytes_(bytes), rewindable_(rewindable) {}
   int next() override;
   std::string error_message() const override { return "no error"; }
+  bool rewind() override {
+    if (rewindable_) {
+      pos_ = 0;
+    }
+    return rewindable_;
+  }
   /// How many bytes have been pulled so far.
   std::size_t consumed() const { return pos_; }
 
  private:
   std::string_view bytes_;
+  bool rewindable_;
   std::size_t pos_ = 0;
 };
 
@@ -2832,6 +2845,81 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
 
 }  // namespace graphgen
 
+// ---- system/standard_descriptors_posix.cc ----
+#ifndef _WIN32
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+// ---- system/standard_descriptors.h ----
+#ifndef GRAPHGEN_SYSTEM_STANDARD_DESCRIPTORS_H_
+#define GRAPHGEN_SYSTEM_STANDARD_DESCRIPTORS_H_
+
+namespace graphgen {
+
+/// Makes sure descriptors 0, 1 and 2 are open, as the first thing a run
+/// does: one that was closed gets the null device, opened the wrong way
+/// round (standard input for writing, the others for reading), so that
+/// using it fails as a closed one would, with EBADF. No file the run opens
+/// can then take one of their numbers, and a case is never written into the
+/// --groups file because standard output was closed.
+void hold_standard_descriptors();
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_SYSTEM_STANDARD_DESCRIPTORS_H_
+// ---- end of system/standard_descriptors.h ----
+
+namespace graphgen {
+
+void hold_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) {
+      continue;
+    }
+    // The lowest free number is this one, as the lower ones are open now.
+    const int null = open("/dev/null", (fd == 0 ? O_WRONLY : O_RDONLY) | O_NOCTTY);
+    if (null >= 0 && null != fd) {
+      dup2(null, fd);
+      close(null);
+    }
+  }
+}
+
+}  // namespace graphgen
+
+#endif  // !_WIN32
+
+// ---- system/standard_descriptors_win32.cc ----
+#ifdef _WIN32
+
+#include <fcntl.h>
+#include <io.h>
+
+
+namespace graphgen {
+
+void hold_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    // -1: the C runtime has no handle for it, and the next _open or
+    // _open_osfhandle could take the number.
+    if (_get_osfhandle(fd) != -1) {
+      continue;
+    }
+    const int null = _open("NUL", (fd == 0 ? _O_WRONLY : _O_RDONLY) | _O_BINARY);
+    if (null >= 0 && null != fd) {
+      _dup2(null, fd);
+      _close(null);
+    }
+  }
+}
+
+}  // namespace graphgen
+
+#endif  // _WIN32
+
 // ---- system/stop_signals.cc ----
 // ---- system/stop_signals.h ----
 #ifndef GRAPHGEN_SYSTEM_STOP_SIGNALS_H_
@@ -3323,6 +3411,9 @@ inline std::string_view native_line_end() {
 /// The position of the regular file `fd`, or -1 with errno set.
 std::int64_t file_position(int fd);
 
+/// Moves the position of the regular file `fd` to `offset`: whether it did.
+bool seek_to(int fd, std::int64_t offset);
+
 /// After a line failed with `written` of its bytes out into the regular
 /// file `fd`, whose position is now `end`: cuts the file back to where the
 /// line began, unless bytes that are not ours follow. Returns what the
@@ -3354,6 +3445,9 @@ class FdSource : public ByteSource {
   int next() override;
   long read(unsigned char* buffer, std::size_t size) override;
   std::string error_message() const override;
+  /// For a source made by whole() on a regular file: back to where it stood
+  /// when it was made.
+  bool rewind() override;
   /// Gives a regular file back what was read ahead. At a terminal, reads and
   /// drops the rest of the line the last byte came from, so that nothing
   /// typed on it reaches the next program; reads only what has already
@@ -3369,7 +3463,8 @@ class FdSource : public ByteSource {
   ReadCall read_;
   bool in_blocks_;  // a regular file, read a block at a time
   int errno_ = 0;
-  int last_ = kEnd;  // the last value next() returned
+  int last_ = kEnd;          // the last value next() returned
+  std::int64_t start_ = -1;  // where whole() found a regular file; -1 for anything else
   std::array<unsigned char, 4096> block_{};
   std::size_t begin_ = 0;  // the next byte of block_ to hand out
   std::size_t end_ = 0;    // the end of what block_ holds
@@ -3495,8 +3590,20 @@ FdSource::FdSource(int fd, ReadCall read_call)
 FdSource FdSource::whole(int fd) {
   platform::read_bytes_as_they_are(fd);
   FdSource source(fd);
+  if (source.in_blocks_) {
+    source.start_ = platform::file_position(fd);
+  }
   source.in_blocks_ = true;
   return source;
+}
+
+bool FdSource::rewind() {
+  if (start_ < 0 || !platform::seek_to(fd_, start_)) {
+    return false;
+  }
+  begin_ = end_ = 0;
+  last_ = kEnd;
+  return true;
 }
 
 long FdSource::read(unsigned char* buffer, std::size_t size) {
@@ -3889,6 +3996,10 @@ std::int64_t file_position(int fd) {
   return convert<std::int64_t>(lseek(fd, 0, SEEK_CUR));
 }
 
+bool seek_to(int fd, std::int64_t offset) {
+  return lseek(fd, convert<off_t>(offset), SEEK_SET) == convert<off_t>(offset);
+}
+
 std::string cut_back(int fd, std::size_t written, std::int64_t end) {
   struct stat st {};
   if (fstat(fd, &st) != 0) {
@@ -4034,6 +4145,12 @@ std::int64_t file_position(int fd) {
   return position.QuadPart;
 }
 
+bool seek_to(int fd, std::int64_t offset) {
+  LARGE_INTEGER to{};
+  to.QuadPart = offset;
+  return SetFilePointerEx(handle_of(fd), to, nullptr, FILE_BEGIN) != 0;
+}
+
 std::string cut_back(int fd, std::size_t written, std::int64_t end) {
   const HANDLE file = handle_of(fd);
   LARGE_INTEGER size{};
@@ -4071,6 +4188,22 @@ std::string cut_back(int fd, std::size_t written, std::int64_t end) {
 
 namespace graphgen {
 
+#ifndef _WIN32
+/// The calls by which a WholeFile makes its temporary, in a table that tests
+/// may fill with stand-ins, as sqlite's table of system calls: so that the
+/// path a file system without unnamed temporaries makes a run take (NFS,
+/// vfat, FUSE) runs here too.
+struct TemporaryCalls {
+  /// openat(2), asked for the unnamed temporary (O_TMPFILE) and the named
+  /// one (O_CREAT | O_EXCL): a descriptor, or -1 with errno set.
+  int (*open_at)(int folder, const char* name, int flags, unsigned mode);
+};
+
+/// The calls in use by every WholeFile; a test puts stand-ins in, and the
+/// system's back.
+TemporaryCalls& temporary_calls();
+#endif
+
 /// A file that appears whole under its name, or not at all, as `>` would
 /// open it: a symbolic link is followed (a dangling one to the name it
 /// points at, which is then made), and the file it leads to is replaced. The
@@ -4101,6 +4234,9 @@ class WholeFile {
   /// Whether this and `other`, both open, lead to the same file, under
   /// whatever names.
   bool same_file(const WholeFile& other) const;
+  /// Whether `fd` is a regular file that this one, open, replaces: standard
+  /// output redirected to it. What is written through as it is never is.
+  bool is_descriptor_file(int fd) const;
 
  private:
   friend Outcome commit_together(const std::vector<WholeFile*>& files, std::size_t& failed);
@@ -4129,13 +4265,18 @@ class WholeFile {
   std::wstring temporary_;  // the temporary beside it, while it has one
   std::wstring backup_;     // what stood at target_, while undo() may need it
 #else
-  int folder_ = -1;        // the target's folder, held open
-  std::string name_;       // the target's name in it
-  std::string temporary_;  // the temporary's name in the folder, once it has one
-  std::string backup_;     // the name that holds what stood at name_, while undo() may need it
-  bool unnamed_ = false;   // written into an unnamed temporary
+  int folder_ = -1;          // the target's folder, held open
+  std::string name_;         // the target's name in it
+  std::string folder_path_;  // the target's folder, as a path
+  std::string temporary_;    // the temporary's name in the folder, once it has one
+  std::string backup_;       // the name that holds what stood at name_, while undo() may need it
+  bool unnamed_ = false;     // written into an unnamed temporary
   std::uint64_t folder_device_ = 0, folder_inode_ = 0;
   std::uint64_t file_device_ = 0, file_inode_ = 0;  // of the file that stood there
+  int old_fd_ = -1;  // the file that stood there, held while it has a second name
+  int held_ = -1;    // the temporary, held once fd_ is closed, until it is in place
+  /// Lets go of old_fd_ and held_.
+  void release_old();
 #endif
   RemovableFile removable_;
   int place_ = -1;  // where remove_on_stop() keeps the temporary
@@ -4228,21 +4369,40 @@ Outcome commit_together(const std::vector<WholeFile*>& files, std::size_t& faile
 // ---- system/output_file_posix.cc ----
 #ifndef _WIN32
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 
 namespace graphgen {
+
+namespace {
+
+int system_open_at(int folder, const char* name, int flags, unsigned mode) {
+  return openat(folder, name, flags, static_cast<mode_t>(mode));
+}
+
+}  // namespace
+
+TemporaryCalls& temporary_calls() {
+  static TemporaryCalls calls{system_open_at};
+  return calls;
+}
 
 namespace {
 
@@ -4298,13 +4458,108 @@ Outcome follow_links(const std::string& path, LinkEnd& to) {
   return failure(ELOOP);
 }
 
-/// A name for the temporary that no other file has: hidden, after the name
-/// where that fits a file name, else short.
-std::string temporary_name(const std::string& name) {
-  static unsigned counter = 0;  // a new name at every call
-  const std::string suffix = std::to_string(getpid()) + "-" + std::to_string(++counter);
-  std::string temporary = "." + name + ".graphgen-" + suffix;
-  return temporary.size() <= NAME_MAX ? temporary : ".graphgen-" + suffix;
+/// The name through which an unnamed temporary gets a name of its own.
+std::string name_of_descriptor(int fd) {
+  return "/proc/self/fd/" + std::to_string(fd);
+}
+
+/// Whether the unnamed file `fd` can be given a name: only through /proc,
+/// which a chroot or a container may lack, or hold something else.
+bool can_be_named(int fd) {
+  struct stat by_name {};
+  struct stat own {};
+  return stat(name_of_descriptor(fd).c_str(), &by_name) == 0 && fstat(fd, &own) == 0 &&
+         by_name.st_dev == own.st_dev && by_name.st_ino == own.st_ino;
+}
+
+/// The name of slot `slot` of the hidden names beside `name`, which its
+/// temporaries and the old file's second name take: ".NAME.graphgen-SLOT",
+/// or for a name too long for that ".graphgen-HASH-SLOT", HASH the FNV-1a
+/// hash of the name, so that a leftover is known as this file's whatever
+/// its length. Each is looked up by name, never by reading the folder.
+std::string slot_name(const std::string& name, unsigned slot) {
+  std::string named = "." + name + ".graphgen-" + std::to_string(slot);
+  if (named.size() <= NAME_MAX) {
+    return named;
+  }
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (const char byte : name) {
+    hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3u;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return ".graphgen-" + std::string(hex) + "-" + std::to_string(slot);
+}
+
+/// How many slots are tried before giving up, and how many empty ones in a
+/// row end the search for leftovers.
+constexpr unsigned kSlots = 100;
+constexpr unsigned kEmptySlotsSeen = 4;
+
+/// Whether `name` in `folder` still names the file open as `fd`.
+bool still_named(int folder, const std::string& name, int fd) {
+  struct stat by_name {};
+  struct stat own {};
+  return fstatat(folder, name.c_str(), &by_name, AT_SYMLINK_NOFOLLOW) == 0 &&
+         fstat(fd, &own) == 0 && by_name.st_dev == own.st_dev && by_name.st_ino == own.st_ino;
+}
+
+/// Marks the file `fd` as a live run's for as long as it is open: the lock
+/// holds across PID namespaces and, on NFS, across machines, where a process
+/// ID proves nothing. A file system without locks leaves it unmarked, and
+/// then no run removes it either.
+void hold(int fd) {
+  while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+/// What a slot holds.
+enum class Slot {
+  kEmpty,    // nothing by that name
+  kLive,     // a live run's file, or one that is not ours to remove
+  kRemoved,  // a dead run's leftover, removed now
+};
+
+/// Looks at slot `name` in `folder`, and removes what a dead run left
+/// there: a regular file that no process holds (see hold()).
+Slot clear_if_dead(int folder, const std::string& name) {
+  const int fd = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    return errno == ENOENT ? Slot::kEmpty : Slot::kLive;
+  }
+  struct stat status {};
+  Slot slot = Slot::kLive;
+  // A shared lock is had only where no run holds its exclusive one; the
+  // name is checked again under it, as another run may have replaced it.
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && flock(fd, LOCK_SH | LOCK_NB) == 0 &&
+      still_named(folder, name, fd) && unlinkat(folder, name.c_str(), 0) == 0) {
+    slot = Slot::kRemoved;
+  }
+  ::close(fd);
+  return slot;
+}
+
+/// Gives the file `fd` (unnamed, or held under `from` in `folder`) the
+/// first free slot's name beside `name`, clearing dead runs' leftovers on
+/// the way: the name it got, or empty with errno set.
+std::string take_slot(int folder, const std::string& name, int fd, const char* from) {
+  for (unsigned slot = 0, tries = 0; slot < kSlots && tries < 2 * kSlots; ++tries) {
+    const std::string candidate = slot_name(name, slot);
+    const int linked = from == nullptr ? linkat(AT_FDCWD, name_of_descriptor(fd).c_str(), folder,
+                                                candidate.c_str(), AT_SYMLINK_FOLLOW)
+                                       : linkat(folder, from, folder, candidate.c_str(), 0);
+    if (linked == 0) {
+      return candidate;
+    }
+    if (errno != EEXIST) {
+      return {};
+    }
+    if (clear_if_dead(folder, candidate) != Slot::kRemoved) {
+      ++slot;
+    }
+  }
+  errno = EEXIST;
+  return {};
 }
 
 /// Whether `name` in `folder` has a file system mounted on it, as a single
@@ -4324,33 +4579,39 @@ bool is_mount_point(int folder, const std::string& name) {
 #endif
 }
 
+/// Whether `folder` is append-only (chattr +a), where a name can be added but
+/// none removed or replaced: a temporary could never go.
+bool is_append_only(const std::string& folder) {
+#ifdef FS_IOC_GETFLAGS
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  int flags = 0;
+  const bool append_only =
+      fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL) != 0;
+  if (fd >= 0) {
+    ::close(fd);
+  }
+  return append_only;
+#else
+  (void)folder;
+  return false;
+#endif
+}
+
+Outcome append_only_refusal() {
+  return Outcome::io_error(
+      "its folder is append-only (chattr +a), where no file can be replaced and no temporary "
+      "removed; write with > instead");
+}
+
 /// Removes what a run that was killed while it put `name` in place left
-/// beside it: ".NAME.graphgen-PID-N" of a process that is gone. A SIGKILL
-/// can land in the few calls that put the files in place, where the new
-/// file and the old one each need a name.
+/// beside it, in the slots of its hidden names: a SIGKILL can land in the
+/// few calls that put the files in place, where the new file and the old
+/// one each need a name, and a named temporary has one all along. A live
+/// run's file is held (see hold()) and stays.
 void remove_left_behind(int folder, const std::string& name) {
-  const std::string prefix = "." + name + ".graphgen-";
-  const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  DIR* const entries = listed < 0 ? nullptr : fdopendir(listed);
-  if (entries == nullptr) {
-    if (listed >= 0) {
-      ::close(listed);
-    }
-    return;
+  for (unsigned slot = 0, empty = 0; slot < kSlots && empty < kEmptySlotsSeen; ++slot) {
+    empty = clear_if_dead(folder, slot_name(name, slot)) == Slot::kEmpty ? empty + 1 : 0;
   }
-  while (const dirent* entry = readdir(entries)) {
-    const std::string found = entry->d_name;
-    if (found.compare(0, prefix.size(), prefix) != 0) {
-      continue;
-    }
-    char* after = nullptr;
-    const long pid = std::strtol(found.c_str() + prefix.size(), &after, 10);
-    if (pid > 0 && after != nullptr && *after == '-' && kill(static_cast<pid_t>(pid), 0) != 0 &&
-        errno == ESRCH) {
-      unlinkat(folder, found.c_str(), 0);
-    }
-  }
-  closedir(entries);
 }
 
 }  // namespace
@@ -4404,7 +4665,11 @@ Outcome WholeFile::open() {
   folder_device_ = folder_status.st_dev;
   folder_inode_ = folder_status.st_ino;
   remove_left_behind(folder_, name_);
+  folder_path_ = folder;
   if (existed_) {
+    if (is_append_only(folder)) {
+      return append_only_refusal();
+    }
     file_device_ = to.status.st_dev;
     file_inode_ = to.status.st_ino;
     // What would fail only at the rename, after the whole case was made.
@@ -4424,25 +4689,47 @@ Outcome WholeFile::open() {
 Outcome WholeFile::create_temporary() {
   // The kernel applies the umask, or the folder's default ACL, as it does
   // for >; a file being replaced keeps its own mode.
-  const mode_t mode = 0666;
+  const unsigned mode = 0666;
 #ifdef O_TMPFILE
   // Unnamed until it is put in place, so that nothing is left behind even
   // by a SIGKILL.
-  fd_ = openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  fd_ = temporary_calls().open_at(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (fd_ >= 0 && !can_be_named(fd_)) {
+    // Found out now, not once the case is made: the named temporary then.
+    ::close(fd_);
+    fd_ = -1;
+  }
   unnamed_ = fd_ >= 0;
+  if (unnamed_) {
+    hold(fd_);  // before it has a name, so that no run takes it for a leftover
+  }
 #endif
+  if (fd_ < 0 && !existed_ && is_append_only(folder_path_)) {
+    return append_only_refusal();  // the temporary's name could not go
+  }
   if (fd_ < 0) {
     // Registered while the stop signals are held, so that no moment lets
     // the name exist unseen by the handler.
     hold_stop_signals();
-    for (unsigned attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      temporary_ = temporary_name(name_);
-      fd_ = openat(folder_, temporary_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
-      if (fd_ < 0 && errno != EEXIST) {
+    for (unsigned slot = 0, tries = 0; slot < kSlots && tries < 2 * kSlots && fd_ < 0; ++tries) {
+      temporary_ = slot_name(name_, slot);
+      fd_ = temporary_calls().open_at(folder_, temporary_.c_str(),
+                                      O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+      if (fd_ >= 0) {
+        // Between the create and the lock a run that clears leftovers may
+        // have taken it for one: the name is checked once it is held.
+        hold(fd_);
+        if (!still_named(folder_, temporary_, fd_)) {
+          ::close(fd_);
+          fd_ = -1;
+        }
+      } else if (errno != EEXIST) {
         break;
+      } else if (clear_if_dead(folder_, temporary_) != Slot::kRemoved) {
+        ++slot;
       }
     }
-    const int error = errno;
+    const int error = fd_ >= 0 ? 0 : (errno == 0 ? EEXIST : errno);
     if (fd_ >= 0) {
       removable_.folder = folder_;
       removable_.name = temporary_.c_str();
@@ -4479,6 +4766,14 @@ bool WholeFile::same_file(const WholeFile& other) const {
          name_ == other.name_;
 }
 
+bool WholeFile::is_descriptor_file(int fd) const {
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    return false;
+  }
+  return !as_is_ && existed_ && file_device_ == status.st_dev && file_inode_ == status.st_ino;
+}
+
 Outcome WholeFile::close_file() {
   if (fd_ < 0) {
     return Outcome::success();
@@ -4486,14 +4781,25 @@ Outcome WholeFile::close_file() {
   if (unnamed_) {
     // The file gets its name: the target's own, where nothing stands there,
     // else a temporary one beside it.
-    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-    const std::string name = existed_ ? temporary_name(name_) : name_;
-    if (linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-      return last_failure();
+    // A run that made the same new file meanwhile is replaced by
+    // put_in_place(), as an older file is: the last to finish wins.
+    if (existed_ || linkat(AT_FDCWD, name_of_descriptor(fd_).c_str(), folder_, name_.c_str(),
+                           AT_SYMLINK_FOLLOW) != 0) {
+      if (!existed_ && errno != EEXIST) {
+        return last_failure();
+      }
+      temporary_ = take_slot(folder_, name_, fd_, nullptr);
+      if (temporary_.empty()) {
+        return last_failure();
+      }
+    } else {
+      placed_ = true;
     }
-    (existed_ ? temporary_ : name_) = name;
-    placed_ = !existed_;
   }
+  // The lock goes with the last descriptor of the file: a second one keeps
+  // it until the file is in place, while the close reports what a file
+  // system says only then (NFS).
+  held_ = dup(fd_);
   const int fd = fd_;
   fd_ = -1;
   return ::close(fd) == 0 ? Outcome::success() : last_failure();
@@ -4504,6 +4810,12 @@ Outcome WholeFile::put_in_place() {
     return Outcome::success();
   }
   if (existed_) {
+    // The old file is held while it has a second name, so that no other run
+    // takes that name for a leftover; where it cannot be opened, it is not.
+    old_fd_ = openat(folder_, name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (old_fd_ >= 0) {
+      (void)flock(old_fd_, LOCK_EX | LOCK_NB);
+    }
 #ifdef RENAME_EXCHANGE
     // The old file takes the temporary's name, from where undo() can bring
     // it back.
@@ -4515,10 +4827,7 @@ Outcome WholeFile::put_in_place() {
     }
 #endif
     // Elsewhere a second name for the old file keeps it.
-    const std::string backup = temporary_name(name_);
-    if (linkat(folder_, name_.c_str(), folder_, backup.c_str(), 0) == 0) {
-      backup_ = backup;
-    }
+    backup_ = take_slot(folder_, name_, -1, name_.c_str());
   }
   if (renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0) {
     const Outcome failed = last_failure();
@@ -4545,13 +4854,24 @@ void WholeFile::undo() {
 
 void WholeFile::settle() {
   placed_ = false;
+  release_old();
   if (!backup_.empty()) {
     unlinkat(folder_, backup_.c_str(), 0);
     backup_.clear();
   }
 }
 
+void WholeFile::release_old() {
+  for (int* fd : {&old_fd_, &held_}) {
+    if (*fd >= 0) {
+      ::close(*fd);
+      *fd = -1;
+    }
+  }
+}
+
 void WholeFile::discard() {
+  release_old();
   if (fd_ >= 0) {
     ::close(fd_);
     fd_ = -1;
@@ -4712,6 +5032,29 @@ bool WholeFile::same_file(const WholeFile& other) const {
                               TRUE) == CSTR_EQUAL;
 }
 
+bool WholeFile::is_descriptor_file(int fd) const {
+  if (as_is_) {
+    return false;
+  }
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  BY_HANDLE_FILE_INFORMATION out{};
+  if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(handle, &out)) {
+    return false;
+  }
+  const HANDLE target =
+      CreateFileW(target_.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (target == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION file{};
+  const bool known = GetFileInformationByHandle(target, &file) != 0;
+  CloseHandle(target);
+  return known && out.dwVolumeSerialNumber == file.dwVolumeSerialNumber &&
+         out.nFileIndexHigh == file.nFileIndexHigh && out.nFileIndexLow == file.nFileIndexLow;
+}
+
 Outcome WholeFile::close_file() {
   if (fd_ < 0) {
     return Outcome::success();
@@ -4860,6 +5203,10 @@ struct CommandLine {
 /// The refusal of an -o and a --groups that lead to one file, named `groups`
 /// on the command line.
 std::string same_file_refusal(const std::string& groups);
+
+/// The refusal of a --groups named `groups` that leads to the file that
+/// standard output already is, where the case goes.
+std::string standard_output_refusal(const std::string& groups);
 
 /// The long name of every option, "--output" and the like, as --help
 /// lists them.
@@ -5355,6 +5702,11 @@ std::string same_file_refusal(const std::string& groups) {
          "; try 'graphgen --help'";
 }
 
+std::string standard_output_refusal(const std::string& groups) {
+  return "--groups names the file that standard output already is, " +
+         escaped(groups, kShownBytes) + ", which the case goes to; give it another name";
+}
+
 std::vector<std::string> option_names() {
   std::vector<std::string> names;
   for (const Option& option : kOptions) {
@@ -5452,6 +5804,8 @@ class PendingFile {
   virtual LineSink& lines() = 0;
   /// Whether this and `other` lead to the same file, under whatever names.
   virtual bool same_file(const PendingFile& other) const = 0;
+  /// Whether standard output is a regular file that this one leads to.
+  virtual bool is_standard_output() const = 0;
 };
 
 /// What a job reads from and writes to: the process's own streams and files
@@ -5515,8 +5869,13 @@ class SystemStreams : public Streams {
 /// place; otherwise prints the help or the version, or refuses. Nothing is
 /// written or created for a refused case, a file appears only once it and
 /// the other are whole, and each failure's message names the file it
-/// concerns. `tables` holds the case's tables afterwards.
+/// concerns. `tables` holds the case's tables afterwards. Running out of
+/// memory anywhere is one failure like the others: out_of_memory().
 [[nodiscard]] Outcome carry_out(const CommandLine& command, Streams& streams, Tables& tables);
+
+/// The failure of a run that could not allocate what it needs, which
+/// carry_out() returns for a std::bad_alloc from anywhere in it.
+Outcome out_of_memory();
 
 /// Ends the run: writes `outcome`'s message, if any, to `streams.errors()`
 /// as the line "graphgen: MESSAGE", and returns the exit status. A stop
@@ -5570,6 +5929,8 @@ std::string parameter_line(const CaseParameters& params, bool seed_given, std::u
 #endif  // GRAPHGEN_PROGRAM_CASE_CHECK_H_
 // ---- end of program/case_check.h ----
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -5661,17 +6022,77 @@ bool read_edge(std::string_view bytes, std::int32_t n, std::int32_t& a, std::int
   return true;
 }
 
+/// A file that cannot be read twice, a pipe, as the full comparisons see
+/// it: its first bytes, then what earlier comparisons read of it, kept, then
+/// the rest, read now and kept too, up to kKeptBytes in all.
+class KeptSource : public ByteSource {
+ public:
+  static constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
+
+  /// `kept` holds what was read after `prefix`; `complete` turns false once
+  /// something read was not kept, and then stays so.
+  KeptSource(std::string_view prefix, std::string& kept, bool& complete, ByteSource& file)
+      : prefix_(prefix), kept_(kept), complete_(complete), file_(file) {}
+  int next() override {
+    unsigned char byte = 0;
+    const long got = read(&byte, 1);
+    return got > 0 ? byte : (got == 0 ? kEnd : kError);
+  }
+  long read(unsigned char* buffer, std::size_t size) override {
+    const std::size_t kept_end = prefix_.size() + kept_.size();
+    if (at_ < kept_end) {
+      const std::size_t count =
+          std::min(size, at_ < prefix_.size() ? prefix_.size() - at_ : kept_end - at_);
+      const char* from =
+          at_ < prefix_.size() ? prefix_.data() + at_ : kept_.data() + (at_ - prefix_.size());
+      std::memcpy(buffer, from, count);
+      at_ += count;
+      return static_cast<long>(count);
+    }
+    const long got = file_.read(buffer, size);
+    if (got > 0) {
+      at_ += static_cast<std::size_t>(got);
+      keep(buffer, static_cast<std::size_t>(got));
+    }
+    return got;
+  }
+  std::string error_message() const override { return file_.error_message(); }
+
+ private:
+  void keep(const unsigned char* bytes, std::size_t count) {
+    if (!complete_) {
+      return;
+    }
+    if (kept_.size() + count > kKeptBytes) {
+      complete_ = false;
+      std::string().swap(kept_);
+      return;
+    }
+    kept_.append(reinterpret_cast<const char*>(bytes), count);
+  }
+
+  std::string_view prefix_;
+  std::string& kept_;
+  bool& complete_;
+  ByteSource& file_;
+  std::size_t at_ = 0;
+};
+
 /// The tries of one file: each case that might be it is made and compared
-/// with the file's first bytes, and with all of it once those match.
+/// with the file's first bytes, and with all of it once those match. Cases
+/// can share far more than the first bytes (k and k - 1 often share a first
+/// group), so each such case is compared in full until one is the file.
 struct CaseSearch {
   const CommandLine& command;
   Streams& streams;
   Tables& tables;
   const std::string& prefix;
-  ByteSource& file;  // where the prefix ends
+  ByteSource& file;  // where the prefix ends, until a full comparison reads on
   bool whole;        // the prefix is the whole file
+  bool rewindable;   // the file can be read again from its start
   std::string_view line_end;
-  bool done = false;  // a case matched the whole prefix: the rest of the file is read
+  std::string kept{};    // a pipe's bytes after the prefix, read by a full comparison
+  bool complete = true;  // kept holds all that was read after the prefix
 
   /// Whether the case `params` with `state` is the file; `found` says.
   Outcome try_case(const CaseParameters& params, std::uint32_t state, bool& found) {
@@ -5688,20 +6109,40 @@ struct CaseSearch {
       found = true;
       return Outcome::success();
     }
-    // The rest of the file, which may be a pipe, from where the first bytes
-    // ended, and the case made again: the try drew some of its edges. The
-    // verdict on this case is the search's: no other matches a whole block.
+    // The case made again, as the try drew some of its edges, and compared
+    // with all of the file.
     (void)prepare(params, tables, state);
-    PrefixedSource rest(prefix, file);
-    CompareSink compare(rest, line_end, BlockSink::kBlockBytes);
-    (void)write_case(params, tables, compare);
-    const Match match = compare.verdict();
-    if (match == Match::kUnreadable) {
-      return unreadable(command.check, compare.error_message());
+    Match match = Match::kUnreadable;
+    std::string failure;
+    if (rewindable) {
+      if (!file.rewind()) {
+        return unreadable(command.check, "it could not be read again from its start");
+      }
+      match = compare_all(params, file, failure);
+    } else {
+      if (!complete) {
+        return Outcome::io_error(
+            "cannot search on: " + file_name(command.check) + " cannot be read again, and a case" +
+            " matched more than its first " + std::to_string(KeptSource::kKeptBytes >> 20) +
+            " MiB; give --check the file by name");
+      }
+      KeptSource again(prefix, kept, complete, file);
+      match = compare_all(params, again, failure);
     }
-    done = true;
+    if (match == Match::kUnreadable) {
+      return unreadable(command.check, failure);
+    }
     found = match == Match::kSame;
     return Outcome::success();
+  }
+
+  /// The verdict on the case `params`, prepared, against all of `source`.
+  Match compare_all(const CaseParameters& params, ByteSource& source, std::string& failure) {
+    CompareSink compare(source, line_end, BlockSink::kBlockBytes);
+    (void)write_case(params, tables, compare);
+    const Match match = compare.verdict();
+    failure = compare.error_message();
+    return match;
   }
 
   /// Whether the first edge that a group of positions 1..n1 draws from the
@@ -5723,7 +6164,7 @@ struct CaseSearch {
     found = false;
     if (params.m == 0) {
       for (params.k = 0; params.k <= 1; ++params.k) {
-        if (Outcome tried = try_case(params, state, found); !tried.ok() || found || done) {
+        if (Outcome tried = try_case(params, state, found); !tried.ok() || found) {
           return tried;
         }
       }
@@ -5743,7 +6184,7 @@ struct CaseSearch {
     std::uint32_t after_cuts = stream_state();
     params.k = 1;
     if (check_limits(params).empty() && first_edge_joins(params.n, first_label, second_label)) {
-      if (Outcome tried = try_case(params, state, found); !tried.ok() || found || done) {
+      if (Outcome tried = try_case(params, state, found); !tried.ok() || found) {
         return tried;
       }
     }
@@ -5761,7 +6202,7 @@ struct CaseSearch {
       if (!first_edge_joins(cuts.smallest(), first_label, second_label)) {
         continue;
       }
-      if (Outcome tried = try_case(params, state, found); !tried.ok() || found || done) {
+      if (Outcome tried = try_case(params, state, found); !tried.ok() || found) {
         return tried;
       }
     }
@@ -5800,6 +6241,7 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
   if (Outcome opened = streams.read_file(command.check, file); !opened.ok()) {
     return unreadable(command.check, opened.message);
   }
+  const bool rewindable = file->rewind();
   // The first bytes decide nearly every try: they are read once, and the
   // whole file only for a case that matches all of them.
   constexpr std::size_t kPrefixBytes = BlockSink::kBlockBytes;
@@ -5835,7 +6277,7 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
   if (params.m > 0 && !has_edge) {
     return say(no_line_makes(name, params, command), streams, ExitStatus::kMismatch);
   }
-  CaseSearch search{command, streams, tables, prefix, *file, whole, line_end};
+  CaseSearch search{command, streams, tables, prefix, *file, whole, rewindable, line_end};
   for (std::uint64_t seed = first; seed <= last; ++seed) {
     const auto state = static_cast<std::uint32_t>(seed);
     bool found = false;
@@ -5844,10 +6286,12 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
       return failed;
     }
     if (found) {
-      return say(parameter_line(params, command.seeds_given, state), streams, ExitStatus::kSuccess);
-    }
-    if (search.done) {
-      break;
+      // The line that makes the file here, its line ends included.
+      const std::string eol = line_end == streams.native_line_end()
+                                  ? ""
+                                  : (line_end == kCrLf ? "--eol=crlf " : "--eol=lf ");
+      return say(eol + parameter_line(params, command.seeds_given, state), streams,
+                 ExitStatus::kSuccess);
     }
   }
   return say(no_line_makes(name, params, command), streams, ExitStatus::kMismatch);
@@ -6112,6 +6556,7 @@ std::string append_case(std::string& out, std::int32_t n, std::int32_t m, std::i
 
 // ---- program/job.cc ----
 
+#include <new>
 #include <utility>
 
 
@@ -6134,6 +6579,7 @@ class SystemFile : public PendingFile {
   bool same_file(const PendingFile& other) const override {
     return file_.same_file(static_cast<const SystemFile&>(other).file_);
   }
+  bool is_standard_output() const override { return file_.is_descriptor_file(1); }
   WholeFile& file() { return file_; }
 
  private:
@@ -6275,6 +6721,12 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
   if (case_to.file && groups_to.file && case_to.file->same_file(*groups_to.file)) {
     return Outcome::rejected(same_file_refusal(groups_to.path));
   }
+  // So would the file that standard output already is, where the case goes
+  // there: `--groups=f > f` would put the groups over it. With -o nothing
+  // goes to standard output, and `-o f > f` loses nothing.
+  if (!case_to.file && groups_to.file && groups_to.file->is_standard_output()) {
+    return Outcome::rejected(standard_output_refusal(groups_to.path));
+  }
   LineSink& out = case_to.lines(streams, buffering, text_end);
   if (outcome = write_product(command, read.params, tables, out, line_end); !outcome.ok()) {
     return write_failure(outcome, case_to.path);  // the files go with their destructors
@@ -6385,7 +6837,9 @@ Outcome list_fitting_seeds(const CommandLine& command, Streams& streams, Tables&
                      : write_failure(Outcome::io_error(out.error_message()), {});
 }
 
-Outcome carry_out(const CommandLine& command, Streams& streams, Tables& tables) {
+namespace {
+
+Outcome carry_out_action(const CommandLine& command, Streams& streams, Tables& tables) {
   switch (command.action) {
     case Action::kFittingSeeds:
       return list_fitting_seeds(command, streams, tables);
@@ -6403,6 +6857,22 @@ Outcome carry_out(const CommandLine& command, Streams& streams, Tables& tables) 
       break;
   }
   return Outcome::rejected(command.message);
+}
+
+}  // namespace
+
+Outcome carry_out(const CommandLine& command, Streams& streams, Tables& tables) {
+  try {
+    return carry_out_action(command, streams, tables);
+  } catch (const std::bad_alloc&) {
+    // What was made is gone with the unwinding: a file not yet in place
+    // with it, a block of lines not yet written too.
+    return out_of_memory();
+  }
+}
+
+Outcome out_of_memory() {
+  return Outcome::io_error("out of memory: this run may not allocate what it needs");
 }
 
 int finish(const Outcome& outcome, Streams& streams) {
@@ -6461,20 +6931,27 @@ std::string shown_path(const std::string& path) {
 
 #ifndef GRAPHGEN_NO_MAIN
 
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 
 int main(int argc, char** argv) {
+  graphgen::hold_standard_descriptors();
   graphgen::catch_stop_signals();
-  const std::vector<std::string> arguments = graphgen::program_arguments(argc, argv);
-  const graphgen::CommandLine command = graphgen::read_command_line(
-      std::vector<std::string_view>(arguments.begin(), arguments.end()));
   graphgen::SystemStreams streams;
   // About 60 KB: static rather than on the stack.
   static graphgen::Tables tables;
-  const graphgen::Outcome outcome = graphgen::carry_out(command, streams, tables);
+  graphgen::Outcome outcome;
+  try {
+    const std::vector<std::string> arguments = graphgen::program_arguments(argc, argv);
+    const graphgen::CommandLine command = graphgen::read_command_line(
+        std::vector<std::string_view>(arguments.begin(), arguments.end()));
+    outcome = graphgen::carry_out(command, streams, tables);
+  } catch (const std::bad_alloc&) {
+    outcome = graphgen::out_of_memory();
+  }
   return graphgen::finish(outcome, streams);
 }
 
