@@ -27,7 +27,7 @@ namespace graphgen {
 namespace {
 
 int system_open_at(int folder, const char* name, int flags, unsigned mode) {
-  return openat(folder, name, flags, static_cast<mode_t>(mode));
+  return openat(folder, name, flags, mode);  // a variadic argument: any mode_t is promoted
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ int without_unnamed(int folder, const char* name, int flags, unsigned mode) {
     return -1;
   }
 #endif
-  return openat(folder, name, flags, static_cast<mode_t>(mode));
+  return openat(folder, name, flags, mode);
 }
 
 /// How the temporary is made: unnamed where the system has that, or named
