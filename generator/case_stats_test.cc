@@ -109,18 +109,16 @@ TEST_P(StatsTest, AgreesWithAnIndependentCount) {
   EXPECT_EQ(summary.count("smallest_group_vertices"), params.k >= 1 ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StatsTest,
-                         testing::Values(CaseParameters{20, 10, 3}, CaseParameters{10, 5, 1},
-                                         CaseParameters{5, 0, 0}, CaseParameters{1, 0, 1},
-                                         CaseParameters{2, 1, 1}, CaseParameters{13, 10, 3},
-                                         CaseParameters{60, 300, 10}, CaseParameters{100, 5000, 1},
-                                         CaseParameters{2000, 30000, 25},
-                                         // Groups are listed up to 20 of them.
-                                         CaseParameters{2000, 30000, 20},
-                                         CaseParameters{2000, 30000, 21},
-                                         // Past 2^20 edges the pairs seen are kept as bits.
-                                         CaseParameters{40, 1 << 20, 1},
-                                         CaseParameters{40, (1 << 20) + 1, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatsTest,
+    testing::Values(CaseParameters{20, 10, 3}, CaseParameters{10, 5, 1}, CaseParameters{5, 0, 0},
+                    CaseParameters{1, 0, 1}, CaseParameters{2, 1, 1}, CaseParameters{13, 10, 3},
+                    CaseParameters{60, 300, 10}, CaseParameters{100, 5000, 1},
+                    CaseParameters{2000, 30000, 25},
+                    // Groups are listed up to 20 of them.
+                    CaseParameters{2000, 30000, 20}, CaseParameters{2000, 30000, 21},
+                    // Past 2^20 edges the pairs seen are kept as bits.
+                    CaseParameters{40, 1 << 20, 1}, CaseParameters{40, (1 << 20) + 1, 1}));
 
 TEST(Stats, PairsSeenAsBitsReachTheLastPairAtTheLargestN) {
   // The pair 29999 30000 has the largest index of all; both directions
