@@ -625,6 +625,9 @@ TEST(Files, WithoutProcTheFilesAreWrittenAndPutInPlace) {
   if (geteuid() != 0) {
     GTEST_SKIP() << "needs root, for a mount namespace";
   }
+  if (GRAPHGEN_SANITIZED) {
+    GTEST_SKIP() << "the sanitizers read their options and check for leaks through /proc";
+  }
   const TempDir dir;
   put_older_case(dir / "old.in");
   for (const std::string name : {"new.in", "old.in"}) {
