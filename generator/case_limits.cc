@@ -1,5 +1,7 @@
 #include "generator/case_limits.h"
 
+#include "generator/fitting_share.h"
+
 namespace graphgen {
 
 namespace {
@@ -80,10 +82,18 @@ std::string check_limits(const CaseParameters& p, const WrappedLiterals& wrapped
 std::string describe_no_room(const CaseParameters& p, std::uint32_t seed,
                              const WrappedLiterals& wrapped) {
   return "n is too small for " + str(p.k) + " groups with seed " + std::to_string(seed) +
-         ", read " + shown(p.n, wrapped[0]) +
-         "; another seed may fit them ('graphgen --fitting-seeds=0..1000 " + str(p.n) + " " +
-         str(p.m) + " " + str(p.k) + "' lists those that do), and n >= " + str(sure_n(p.k)) +
-         " fits them with every seed";
+         ", read " + shown(p.n, wrapped[0]) + "; " + how_often_seeds_fit(p);
+}
+
+std::string how_often_seeds_fit(const CaseParameters& p) {
+  const double share = fitting_share(p.n, p.k);
+  const std::string every = "n >= " + str(sure_n(p.k)) + " fits them with every seed";
+  if (practically_none(share)) {
+    return how_many_fit(share) + ", and " + every;
+  }
+  return how_many_fit(share) + " ('graphgen --fitting-seeds=0.." +
+         std::to_string(seeds_to_try(share)) + " " + str(p.n) + " " + str(p.m) + " " + str(p.k) +
+         "' lists those that do), and " + every;
 }
 
 }  // namespace graphgen

@@ -24,9 +24,15 @@ inline constexpr std::int32_t kMaxGroupedM = 32768;  // edge cut points are form
                                        const WrappedLiterals& wrapped = {});
 
 /// The message for a run whose groups found no room with the stream started
-/// at `seed`: another seed may fit them, and n >= 7k - 7 always does.
+/// at `seed`: how often another seed fits them, and that n >= 7k - 7 always
+/// does.
 std::string describe_no_room(const CaseParameters& params, std::uint32_t seed,
                              const WrappedLiterals& wrapped = {});
+
+/// How often a seed fits the groups of `params`, which are within the
+/// limits, with a command that lists some where they are not practically
+/// none, and the n that fits them with every seed: a clause of a message.
+std::string how_often_seeds_fit(const CaseParameters& params);
 
 }  // namespace graphgen
 

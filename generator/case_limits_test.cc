@@ -91,15 +91,25 @@ TEST(Refused, ShowsAWrappedValueAsTyped) {
   EXPECT_EQ(
       describe_no_room({12, 10, 3}, 2003, {"4294967308", "", ""}),
       "n is too small for 3 groups with seed 2003, read 4294967308, which wraps to 12 in 32 "
-      "bits; another seed may fit them ('graphgen --fitting-seeds=0..1000 12 10 3' lists those "
+      "bits; about 67 % of seeds fit them ('graphgen --fitting-seeds=0..1000 12 10 3' lists those "
       "that do), and n >= 14 fits them with every seed");
 }
 
-TEST(NoRoom, MessageNamesTheSeedHowToFindOneThatFitsAndTheSafeBound) {
+TEST(NoRoom, MessageSaysHowOftenASeedFitsHowToFindOneAndTheSafeBound) {
+  // 11 10 3 fits 2 seeds in 5 (see the fitting share); 40 100 10 about 1 in
+  // 92, for which 0..1000 holds about 11.
   EXPECT_EQ(describe_no_room({11, 10, 3}, 5),
-            "n is too small for 3 groups with seed 5, read 11; another seed may fit them "
+            "n is too small for 3 groups with seed 5, read 11; about 40 % of seeds fit them "
             "('graphgen --fitting-seeds=0..1000 11 10 3' lists those that do), and n >= 14 fits "
             "them with every seed");
+  EXPECT_EQ(describe_no_room({950, 1000, 200}, 2003),
+            "n is too small for 200 groups with seed 2003, read 950; about 1 seed in 300 fits "
+            "them ('graphgen --fitting-seeds=0..2000 950 1000 200' lists those that do), and n "
+            ">= 1393 fits them with every seed");
+  // Where practically none does, no seeds are offered to try.
+  EXPECT_EQ(describe_no_room({799, 1000, 200}, 2003),
+            "n is too small for 200 groups with seed 2003, read 799; practically no seed fits "
+            "them (under 1 in 10^9), and n >= 1393 fits them with every seed");
 }
 
 }  // namespace

@@ -16,15 +16,6 @@ std::int32_t draw(std::int32_t bound, std::int16_t offset) {
   return static_cast<std::int16_t>(random(low16(bound)) + offset);
 }
 
-/// Inserts `value` into sorted[0..count-1], keeping it in increasing order.
-void insert_sorted(std::array<std::int32_t, kMaxK>& sorted, std::int32_t count,
-                   std::int32_t value) {
-  const auto end = sorted.begin() + count;
-  const auto pos = std::upper_bound(sorted.begin(), end, value);
-  std::copy_backward(pos, end, end + 1);
-  *pos = value;
-}
-
 /// Sorts table[1..k] in increasing order; entry 0 is left alone.
 void sort_cuts(CutTable& table, std::int32_t k) {
   // The drawn entries are pairwise distinct and entry k is above them all, so
@@ -55,20 +46,25 @@ bool VertexCuts::next() {
   // The accepted cut points in increasing order tell before each draw
   // whether any value can still pass; without room the draws would never
   // end. The first cut point has nothing to conflict with and always passes.
-  if (count_ >= kMaxK - 1 || (count_ > 0 && first_free_cut(sorted_.data(), count_, n_) == 0)) {
+  if (count_ >= kMaxK - 1 || (count_ > 0 && free_ == 0)) {
     return false;
   }
-  // Whether a value conflicts with an earlier cut point does not depend on
-  // their order: the sorted ones serve.
-  const auto earlier = sorted_.begin();
-  const auto end = sorted_.begin() + count_;
+  // A value conflicts with an earlier cut point when it lies in one's
+  // window: one bit a value tells it at once, which counts where the draws
+  // are many, as near the end of the room.
   std::int32_t value = 0;
   do {
     value = draw(n_ - 6, 3);
-  } while (
-      std::any_of(earlier, end, [value](std::int32_t cut) { return cuts_conflict(cut, value); }));
+  } while (is_shut(value));
+  for (std::int32_t shut = std::max(3, value - kCutExclusion);
+       shut <= std::min(n_ - 4, value + kCutExclusion); ++shut) {
+    if (!is_shut(shut)) {
+      shut_[at(shut) / 64u] |= std::uint64_t{1} << (at(shut) % 64u);
+      --free_;
+    }
+  }
   last_ = value;
-  insert_sorted(sorted_, count_, value);
+  smallest_ = count_ == 0 ? value : std::min(smallest_, value);
   ++count_;
   return true;
 }

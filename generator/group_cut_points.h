@@ -1,6 +1,7 @@
 #ifndef GRAPHGEN_GENERATOR_GROUP_CUT_POINTS_H_
 #define GRAPHGEN_GENERATOR_GROUP_CUT_POINTS_H_
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -35,7 +36,7 @@ constexpr bool cuts_conflict(std::int32_t earlier, std::int32_t drawn) {
 class VertexCuts {
  public:
   /// For n vertices; the stream where the first cut point is drawn.
-  explicit VertexCuts(std::int32_t n) : n_(n) {}
+  explicit VertexCuts(std::int32_t n) : n_(n), free_(std::max(n - 6, 0)) {}
   /// Draws the next cut point; false, with no draw, when no value is left
   /// for it (draw_vertex_cuts() refuses every larger k then), or when
   /// kMaxK - 1 are drawn.
@@ -43,13 +44,20 @@ class VertexCuts {
   /// The cut point next() drew last.
   std::int32_t last() const { return last_; }
   /// The smallest cut point drawn: where group 1 ends.
-  std::int32_t smallest() const { return sorted_[0]; }
+  std::int32_t smallest() const { return smallest_; }
 
  private:
+  /// Whether `value` lies within kCutExclusion of a cut point drawn.
+  bool is_shut(std::int32_t value) const {
+    return (shut_[at(value) / 64u] >> (at(value) % 64u) & 1u) != 0;
+  }
+
   std::int32_t n_;
+  std::int32_t free_;  // the values of 3..n-4 that no cut point shuts out
   std::int32_t count_ = 0;
   std::int32_t last_ = 0;
-  std::array<std::int32_t, kMaxK> sorted_{};  // the cut points drawn, in increasing order
+  std::int32_t smallest_ = 0;
+  std::array<std::uint64_t, kMaxN / 64 + 1> shut_{};  // a bit for each value shut out
 };
 
 /// Sets d[0] = 0 and d[k] = m, then draws d[1..k-1] as draw_edge_cuts()

@@ -30,6 +30,18 @@ Outcome prepare(const CaseParameters& params, Tables& tables, std::uint32_t stat
   return {ExitStatus::kSuccess, {}};
 }
 
+bool seed_fits(const CaseParameters& params, std::uint32_t state) {
+  constexpr Jump kPastLabels = jump(static_cast<unsigned>(kLabelSwaps));
+  seed_stream(state * kPastLabels.multiplier + kPastLabels.increment);
+  VertexCuts cuts(params.n);
+  for (std::int32_t i = 1; i <= params.k - 1; ++i) {
+    if (!cuts.next()) {
+      return false;
+    }
+  }
+  return true;
+}
+
 Outcome write_case(const CaseParameters& params, const Tables& tables, LineSink& out) {
   // The header line, and m edge lines of two labels, a space and a line end.
   constexpr std::uint64_t kMostHeaderBytes = 25;

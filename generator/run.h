@@ -68,6 +68,12 @@ constexpr std::size_t at(std::int32_t index) {
                               std::uint32_t state = kDefaultState,
                               const WrappedLiterals& wrapped = {});
 
+/// Whether the vertex cut points of `params`, within the limits, find room
+/// with the stream started at `state`, as prepare() finds: the labelling's
+/// draws are jumped over, not made, as the cut points depend only on the
+/// stream after them, and nothing is written into any table.
+[[nodiscard]] bool seed_fits(const CaseParameters& params, std::uint32_t state);
+
 /// Writes the case that prepare() accepted into `tables`: the header line,
 /// the edge lines, and a flush. On failure the message is the sink's
 /// reason, which is empty when the run should end quietly.

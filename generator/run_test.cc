@@ -91,7 +91,7 @@ TEST(Run, BelowTheBoundTheDrawsDecide) {
   EXPECT_EQ(rejected.outcome.status, ExitStatus::kRejected);
   EXPECT_EQ(rejected.text, "");
   EXPECT_EQ(rejected.outcome.message,
-            "n is too small for 3 groups with seed 2003, read 12; another seed may fit them "
+            "n is too small for 3 groups with seed 2003, read 12; about 67 % of seeds fit them "
             "('graphgen --fitting-seeds=0..1000 12 10 3' lists those that do), and n >= 14 fits "
             "them with every seed");
 }
@@ -172,7 +172,7 @@ TEST_P(PropertyTest, WellFormedCase) {
   if (result.outcome.status == ExitStatus::kRejected && p.n < 7 * p.k - 7) {
     // Below the bound a run may find no room; then it writes nothing.
     EXPECT_EQ(result.text, "");
-    EXPECT_NE(result.outcome.message.find("another seed may fit them"), std::string::npos);
+    EXPECT_NE(result.outcome.message.find("fits them with every seed"), std::string::npos);
     return;
   }
   ASSERT_EQ(result.outcome.status, ExitStatus::kSuccess) << result.outcome.message;

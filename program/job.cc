@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "generator/case_limits.h"
 #include "generator/case_stats.h"
 #include "generator/digest_sink.h"
 #include "generator/group_listing.h"
@@ -273,19 +274,41 @@ Outcome SystemStreams::read_file(const std::string& path, std::unique_ptr<ByteSo
 }
 
 /// The seeds of command.first_seed..last_seed whose draws fit the groups of
-/// its case, one a line: each try makes the labelling and the cut points,
-/// and no edge.
+/// its case, one a line: each try makes only the cut points, the
+/// labelling's draws jumped over. Where none fits, a note on standard error
+/// says how many were tried and how often a seed fits.
 Outcome list_fitting_seeds(const CommandLine& command, Streams& streams, Tables& tables) {
+  const CaseParameters& params = command.params;
+  if (std::string refusal = check_limits(params); !refusal.empty()) {
+    return Outcome::rejected(std::move(refusal));
+  }
   LineSink& out = streams.output(Buffering::kBlocks, streams.native_line_end());
+  std::uint64_t found = 0;
   for (std::uint64_t seed = command.first_seed; seed <= command.last_seed; ++seed) {
     const auto state = static_cast<std::uint32_t>(seed);
-    if (prepare(command.params, tables, state).ok() &&
-        !out.write_line(std::to_string(state) + "\n")) {
-      return write_failure(Outcome::io_error(out.error_message()), {});
+    if (seed_fits(params, state)) {
+      ++found;
+      if (!out.write_line(std::to_string(state) + "\n")) {
+        return write_failure(Outcome::io_error(out.error_message()), {});
+      }
     }
   }
-  return out.flush() ? Outcome::success()
-                     : write_failure(Outcome::io_error(out.error_message()), {});
+  if (!out.flush()) {
+    return write_failure(Outcome::io_error(out.error_message()), {});
+  }
+  if (found > 0) {
+    return Outcome::success();
+  }
+  // Nothing printed is the true answer, with status 0; the note says why.
+  const std::uint64_t tried = command.last_seed - command.first_seed + 1;
+  const std::string which = tried == 1
+                                ? "seed " + std::to_string(command.first_seed) + " does not fit "
+                                : "none of the " + std::to_string(tried) + " seeds " +
+                                      std::to_string(command.first_seed) + ".." +
+                                      std::to_string(command.last_seed) + " fits ";
+  return {ExitStatus::kSuccess, which + std::to_string(params.k) + " groups in " +
+                                    std::to_string(params.n) + " vertices; " +
+                                    how_often_seeds_fit(params)};
 }
 
 namespace {
