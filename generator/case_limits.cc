@@ -29,22 +29,19 @@ std::int32_t least_n(std::int32_t k) {
   return 4 * k - 1;
 }
 
-std::string check_k1(const CaseParameters& p, const WrappedLiterals& wrapped) {
-  if (p.m < 0) {
-    return "m must be at least 0 when k is 1, read " + shown(p.m, wrapped[1]);
+/// What is wrong with n, if anything: its range, and with a k in range
+/// what that k needs of it.
+std::string check_n(const CaseParameters& p, const WrappedLiterals& wrapped) {
+  if (p.n < 1 || p.n > kMaxN) {
+    return "n must be between 1 and " + str(kMaxN) + ", read " + shown(p.n, wrapped[0]);
   }
-  if (p.m >= 1 && p.n < 2) {
+  if (p.k < 0 || p.k > kMaxK) {
+    return {};
+  }
+  const std::string when_k = " when k is " + str(p.k);
+  if (p.k == 1 && p.m >= 1 && p.n < 2) {
     return "n must be between 2 and " + str(kMaxN) + " when k is 1 and m is at least 1, read " +
            shown(p.n, wrapped[0]);
-  }
-  return {};
-}
-
-std::string check_grouped(const CaseParameters& p, const WrappedLiterals& wrapped) {
-  const std::string when_k = " when k is " + str(p.k);
-  if (p.m < p.k + 1 || p.m > kMaxGroupedM) {
-    return "m must be between k+1 = " + str(p.k + 1) + " and " + str(kMaxGroupedM) + when_k +
-           ", read " + shown(p.m, wrapped[1]);
   }
   if (p.k == 2 && p.n < 5) {
     // k = 2 with n = 5 or 6: the one cut point is always 3, whatever the seed.
@@ -60,14 +57,11 @@ std::string check_grouped(const CaseParameters& p, const WrappedLiterals& wrappe
   return {};
 }
 
-}  // namespace
-
-std::string check_limits(const CaseParameters& p, const WrappedLiterals& wrapped) {
+/// What is wrong with m, if anything: what a k in range needs of it, or
+/// with any other k what no k takes.
+std::string check_m(const CaseParameters& p, const WrappedLiterals& wrapped) {
   if (p.k < 0 || p.k > kMaxK) {
-    return "k must be between 0 and " + str(kMaxK) + ", read " + shown(p.k, wrapped[2]);
-  }
-  if (p.n < 1 || p.n > kMaxN) {
-    return "n must be between 1 and " + str(kMaxN) + ", read " + shown(p.n, wrapped[0]);
+    return p.m < 0 ? "m must be at least 0, read " + shown(p.m, wrapped[1]) : std::string{};
   }
   if (p.k == 0) {
     // The header line promises m edge lines, and without a group no edge has
@@ -76,7 +70,32 @@ std::string check_limits(const CaseParameters& p, const WrappedLiterals& wrapped
                     : "m must be 0 when k is 0, as there is no group to hold an edge, read " +
                           shown(p.m, wrapped[1]);
   }
-  return p.k == 1 ? check_k1(p, wrapped) : check_grouped(p, wrapped);
+  if (p.k == 1) {
+    return p.m < 0 ? "m must be at least 0 when k is 1, read " + shown(p.m, wrapped[1])
+                   : std::string{};
+  }
+  if (p.m < p.k + 1 || p.m > kMaxGroupedM) {
+    return "m must be between k+1 = " + str(p.k + 1) + " and " + str(kMaxGroupedM) + " when k is " +
+           str(p.k) + ", read " + shown(p.m, wrapped[1]);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string check_limits(const CaseParameters& p, const WrappedLiterals& wrapped) {
+  // The first of n, m and k that is wrong is named, in the order they are
+  // written; n and m are judged by k when k is in its range.
+  if (std::string refusal = check_n(p, wrapped); !refusal.empty()) {
+    return refusal;
+  }
+  if (std::string refusal = check_m(p, wrapped); !refusal.empty()) {
+    return refusal;
+  }
+  if (p.k < 0 || p.k > kMaxK) {
+    return "k must be between 0 and " + str(kMaxK) + ", read " + shown(p.k, wrapped[2]);
+  }
+  return {};
 }
 
 std::string describe_no_room(const CaseParameters& p, std::uint32_t seed,

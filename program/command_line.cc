@@ -92,10 +92,16 @@ CommandLine read_numbers(const std::vector<std::string_view>& arguments) {
   }
   // The command line is strict where standard input wraps: two literals that
   // silently named the same number, or the same seed, would hide a mistake.
+  // Past 32 bits a number is refused with its own bounds, those that hold
+  // for every k; m's upper one depends on k, and is 2147483647 at most.
+  constexpr std::array<const char*, 3> kWideRanges = {"n must be between 1 and 30000",
+                                                      "m must be between 0 and 2147483647",
+                                                      "k must be between 0 and 200"};
   for (std::size_t index = 0; index < 3; ++index) {
     if (values[index] < INT32_MIN || values[index] > INT32_MAX) {
-      return refuse(
-          range_refusal(kArgumentNames[index], "-2147483648 and 2147483647", arguments[index]));
+      const std::string read = ", read " + escaped(arguments[index], kShownBytes);
+      return refuse(index == 1 && values[index] > 0 ? "m is at most 2147483647" + read
+                                                    : kWideRanges[index] + read);
     }
   }
   if (values[3] < 0 || values[3] > kMaxSeed) {
@@ -296,6 +302,7 @@ constexpr std::array<Mode, 5> kModes = {{
 
 /// What the options beside the numbers say, as read.
 struct Options {
+  std::string took_number;  // "--groups took 20 as its FILE", for a count that comes out short
   bool line_buffered = false;
   std::string output;
   std::string groups;
@@ -417,6 +424,17 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
     if (!refusal.empty()) {
       return misused(refusal);
     }
+    if (!joined && *option->value != '\0' && options.took_number.empty() &&
+        read_argument(taken, "a FILE").refusal.empty()) {
+      options.took_number = std::string(word) + " took " + escaped(taken, kShownBytes) +
+                            " as its " + option->value + " (write " + option->long_name + "=" +
+                            option->value + ")";
+    }
+  }
+  // A number taken for an option's file leaves the numbers one short.
+  if (!options.took_number.empty() && (arguments.size() == 1 || arguments.size() == 2)) {
+    return misused("expected N M K or N M K SEED, read " + std::to_string(arguments.size()) +
+                   (arguments.size() == 1 ? " argument: " : " arguments: ") + options.took_number);
   }
   // "-o -" is standard output, as it is for other tools.
   if (options.output == "-") {
@@ -433,9 +451,14 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   }
   std::string_view line_end;
   if (options.line_end) {
-    if (*options.line_end == "lf") {
+    // In either case, as the names of line ends are written both ways.
+    std::string name = *options.line_end;
+    std::transform(name.begin(), name.end(), name.begin(), [](char c) {
+      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    if (name == "lf") {
       line_end = kLf;
-    } else if (*options.line_end == "crlf") {
+    } else if (name == "crlf") {
       line_end = kCrLf;
     } else {
       return misused("--eol takes lf or crlf, read " + escaped(*options.line_end, kShownBytes));

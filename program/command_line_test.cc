@@ -105,6 +105,13 @@ INSTANTIATE_TEST_SUITE_P(
         Arguments{{"--"}, Action::kReadStandardInput, {}, 0, ""},
         Arguments{{"--", "20", "10", "3"}, Action::kGenerate, {20, 10, 3}, 2003, ""},
         refused({"--", "-o", "10", "3"}, "n must be an integer, read \"-o\""),
+        // A number taken for a FILE leaves the count short, and is named.
+        refused({"--groups", "20", "10", "3"},
+                "expected N M K or N M K SEED, read 2 arguments: --groups took 20 as its FILE "
+                "(write --groups=FILE); try 'graphgen --help'"),
+        refused({"-o", "20", "10"},
+                "expected N M K or N M K SEED, read 1 argument: -o took 20 as its FILE (write "
+                "--output=FILE); try 'graphgen --help'"),
         // Where the case and the groups go, in every spelling.
         Arguments{{"-o", "case.in", "20", "10", "3"},
                   Action::kGenerate,
@@ -163,16 +170,27 @@ INSTANTIATE_TEST_SUITE_P(
                 "n must be an integer, read \"20,\": the number ends at ','; separate the "
                 "numbers with spaces, not commas"),
         // Out of the limits: how the numbers were read, and their order.
+        // n and m are both wrong: the first in N M K order is named.
         refused({"3", "10", "20"},
-                "m must be between k+1 = 21 and 32768 when k is 20, read 10; read as n=3 m=10 "
+                "n must be at least 4k-1 = 79 when k is 20, read 3: no seed fits 20 groups in "
+                "fewer vertices, and n >= 7k-7 = 133 fits them with every seed; read as n=3 "
+                "m=10 k=20; the order is N M K [SEED]"),
+        refused({"100", "10", "20"},
+                "m must be between k+1 = 21 and 32768 when k is 20, read 10; read as n=100 m=10 "
                 "k=20; the order is N M K [SEED]"),
         // "-" before a digit is a number, not an option.
         refused({"20", "-5", "1"},
                 "m must be at least 0 when k is 1, read -5; read as n=20 m=-5 k=1; the order is "
                 "N M K [SEED]"),
         refused({"-2147483648", "2147483647", "-1"},
-                "k must be between 0 and 200, read -1; read as n=-2147483648 m=2147483647 "
-                "k=-1; the order is N M K [SEED]"),
+                "n must be between 1 and 30000, read -2147483648; read as n=-2147483648 "
+                "m=2147483647 k=-1; the order is N M K [SEED]"),
+        refused({"20", "-5", "250"},
+                "m must be at least 0, read -5; read as n=20 m=-5 k=250; the order is N M K "
+                "[SEED]"),
+        refused({"20", "10", "250"},
+                "k must be between 0 and 200, read 250; read as n=20 m=10 k=250; the order is N "
+                "M K [SEED]"),
         // A leading 0 would be octal: 020 is 16, not 20.
         refused({"020", "10", "3"},
                 "n must not start with 0, read \"020\": a leading 0 reads as octal, so this is "
@@ -195,18 +213,15 @@ INSTANTIATE_TEST_SUITE_P(
         // At most 32 bytes of an argument are shown: 32 digits whole, 33 cut
         // short.
         refused({"12345678901234567890123456789012", "10", "3"},
-                "n must be between -2147483648 and 2147483647, read "
-                "12345678901234567890123456789012"),
+                "n must be between 1 and 30000, read 12345678901234567890123456789012"),
         refused({"123456789012345678901234567890123", "10", "3"},
-                "n must be between -2147483648 and 2147483647, read "
-                "12345678901234567890123456789012..."),
+                "n must be between 1 and 30000, read 12345678901234567890123456789012..."),
         // Standard input would wrap these; the command line refuses them.
-        refused({"4294967316", "10", "3"},
-                "n must be between -2147483648 and 2147483647, read 4294967316"),
-        refused({"20", "2147483648", "1"},
-                "m must be between -2147483648 and 2147483647, read 2147483648"),
-        refused({"20", "10", "-2147483649"},
-                "k must be between -2147483648 and 2147483647, read -2147483649"),
+        refused({"4294967316", "10", "3"}, "n must be between 1 and 30000, read 4294967316"),
+        // Past 32 bits: m's bound for any k.
+        refused({"20", "2147483648", "1"}, "m is at most 2147483647, read 2147483648"),
+        refused({"20", "-2147483649", "1"}, "m must be between 0 and 2147483647, read -2147483649"),
+        refused({"20", "10", "-2147483649"}, "k must be between 0 and 200, read -2147483649"),
         refused({"20", "10", "3", "-1"}, "seed must be between 0 and 2147483647, read -1"),
         // A seed with bit 31 set would repeat the case of the seed without it:
         // 2147485651 = 2003 + 2^31 is the default case under a second name.
@@ -270,6 +285,9 @@ TEST(CommandLine, OptionsThatMakeSomethingElseOfTheCaseTakeWhatFitsThem) {
   EXPECT_EQ(searched.last_seed, 16u);
   EXPECT_EQ(read_command_line({"--eol=crlf", "20", "10", "3"}).line_end, "\r\n");
   EXPECT_EQ(read_command_line({"--eol=lf", "20", "10", "3"}).line_end, "\n");
+  // The names in either case, as they are written both ways.
+  EXPECT_EQ(read_command_line({"--eol=CRLF", "20", "10", "3"}).line_end, "\r\n");
+  EXPECT_EQ(read_command_line({"--eol", "Lf", "20", "10", "3"}).line_end, "\n");
   EXPECT_EQ(read_command_line({"20", "10", "3"}).line_end, "");
 }
 

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         Invocation{{"20", "10", "3", "-1"}, 2, "", {"seed must", "read -1"}},
         Invocation{{"99999999999", "10", "3"}, 2, "", {"n must", "read 99999999999"}},
         Invocation{{"20", "10", "250"}, 2, "", {"k must", "read 250", "n=20 m=10 k=250"}},
-        Invocation{{"3", "10", "20"}, 2, "", {"m must", "read 10", "n=3 m=10 k=20"}},
+        Invocation{{"3", "10", "20"}, 2, "", {"n must", "read 3", "n=3 m=10 k=20"}},
         Invocation{{"20,10,3"}, 2, "", {"1 argument", "commas"}},
 
         // The seed that decided is named: 12 10 3 5 fits.
