@@ -58,8 +58,11 @@ Outcome write_failure(const Outcome& failed, const std::string& path) {
                                : "write error on " + shown_path(path) + ": " + failed.message);
 }
 
+/// A file that could not be made or put in place, in words, with its
+/// status: a name refused before anything was written keeps kRejected.
 Outcome file_failure(const Outcome& failed, const std::string& path) {
-  return Outcome::io_error("cannot write " + shown_path(path) + ": " + failed.message);
+  return {failed.ok() ? ExitStatus::kIoError : failed.status,
+          "cannot write " + shown_path(path) + ": " + failed.message};
 }
 
 /// n m k, from the command line or from standard input.

@@ -50,7 +50,9 @@ class WholeFile {
   /// is written (a folder, a loop of links, a file that could not be
   /// replaced), and creates the temporary file, or opens what is written
   /// through as it is. On failure the message is the reason, without the
-  /// path.
+  /// path: kRejected for a name that -o cannot take (a folder, a mount
+  /// point, another user's file in a sticky folder, an append-only folder),
+  /// kIoError where the system failed.
   [[nodiscard]] Outcome open();
   /// The descriptor to write to, once open() succeeded; -1 before.
   int fd() const { return fd_; }

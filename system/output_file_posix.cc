@@ -231,7 +231,7 @@ bool is_append_only(const std::string& folder) {
 }
 
 Outcome append_only_refusal() {
-  return Outcome::io_error(
+  return Outcome::rejected(
       "its folder is append-only (chattr +a), where no file can be replaced and no temporary "
       "removed; write with > instead");
 }
@@ -254,7 +254,7 @@ Outcome WholeFile::open() {
   const bool leads_somewhere = stat(path_.c_str(), &status) == 0;
   if (leads_somewhere) {
     if (S_ISDIR(status.st_mode)) {
-      return Outcome::io_error("it is a folder; -o and --groups take the name of a file");
+      return Outcome::rejected("it is a folder; -o and --groups take the name of a file");
     }
     if (!S_ISREG(status.st_mode)) {
       // A device, a FIFO or a socket is written to as it is: it cannot
@@ -284,7 +284,7 @@ Outcome WholeFile::open() {
   const std::string folder = slash == std::string::npos ? "." : to.path.substr(0, slash + 1);
   name_ = slash == std::string::npos ? to.path : to.path.substr(slash + 1);
   if (name_.empty() || name_ == "." || name_ == "..") {
-    return Outcome::io_error("it is a folder; -o and --groups take the name of a file");
+    return Outcome::rejected("it is a folder; -o and --groups take the name of a file");
   }
 #ifdef O_PATH
   folder_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -307,12 +307,12 @@ Outcome WholeFile::open() {
     file_inode_ = to.status.st_ino;
     // What would fail only at the rename, after the whole case was made.
     if (to.status.st_dev != folder_status.st_dev || is_mount_point(folder_, name_)) {
-      return failure(EBUSY);
+      return Outcome::rejected(failure(EBUSY).message);
     }
     const uid_t user = geteuid();
     if ((folder_status.st_mode & S_ISVTX) != 0 && user != 0 && to.status.st_uid != user &&
         folder_status.st_uid != user) {
-      return Outcome::io_error(
+      return Outcome::rejected(
           "it belongs to another user in a sticky folder, where only they can replace it");
     }
   }

@@ -77,7 +77,7 @@ Outcome WholeFile::open() {
   }
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return Outcome::io_error("it is a folder; -o and --groups take the name of a file");
+    return Outcome::rejected("it is a folder; -o and --groups take the name of a file");
   }
   const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
   target_.assign(size, L'\0');

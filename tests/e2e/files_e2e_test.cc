@@ -323,10 +323,10 @@ TEST(Files, LoopOfLinksIsAWriteErrorBeforeAnythingIsWritten) {
   EXPECT_EQ(dir.entries(), Names{"self"});
 }
 
-TEST(Files, FolderIsAWriteErrorThatSaysSo) {
+TEST(Files, FolderIsRefusedSayingSo) {
   const TempDir dir;
   const Finished f = run_with_args({"-o", dir / "", "20", "10", "3"});
-  expect_exit(f, 1);
+  expect_exit(f, 2);
   expect_message(f, {"folder"});
 }
 
@@ -536,7 +536,7 @@ TEST(Files, AppendOnlyFolderIsRefusedBeforeTheCaseAndCollectsNothing) {
   const Finished made = run_with_args({"-o", dir / "new.in", "20", "10", "3"});
   const Names entries = dir.entries();
   std::system(("chattr -a " + (dir / "")).c_str());
-  expect_exit(refused, 1);
+  expect_exit(refused, 2);
   expect_message(refused, {"append-only"});
   EXPECT_EQ(file_content(dir / "case.in"), "old\n");
   EXPECT_EQ(file_content(dir / "g"), "old\n");
@@ -566,7 +566,7 @@ TEST(Files, AnotherUsersFileInAStickyFolderIsRefusedBeforeTheCaseIsMade) {
   Child child =
       spawn({.args = {"-o", dir / "case.in", "20", "10", "3"}, .in_child = as_another_user});
   const Finished f = finish(child);
-  expect_exit(f, 1);
+  expect_exit(f, 2);
   expect_message(f, {dir / "case.in", "another user", "sticky"});
   EXPECT_EQ(file_content(dir / "case.in"), "old\n");
   EXPECT_EQ(dir.entries(), Names{"case.in"});
@@ -599,7 +599,7 @@ TEST(Files, MountedFileIsRefusedBeforeTheCaseIsMade) {
   if (WIFEXITED(f.status) && WEXITSTATUS(f.status) == 98) {
     GTEST_SKIP() << "no mount namespace here";
   }
-  expect_exit(f, 1);
+  expect_exit(f, 2);
   expect_message(f, {dir / "case.in", "mount point", ">"});
   EXPECT_EQ(dir.entries(), (Names{"case.in", "source"}));
 }
