@@ -296,7 +296,7 @@ constexpr std::array<Mode, 5> kModes = {{
     {OptionKind::kDigest, "--digest", "", true, true, true},
     {OptionKind::kStats, "--stats", "", true, true, true},
     {OptionKind::kCheck, "--check", "a verdict, not a case", false, false, true},
-    {OptionKind::kFittingSeeds, "--fitting-seeds", "seeds, not a case", false, false, false},
+    {OptionKind::kFittingSeeds, "--fitting-seeds", "seeds, not a case", true, false, false},
     {OptionKind::kSelfTest, "--self-test", "a verdict, not a case", false, false, false},
 }};
 
@@ -345,7 +345,8 @@ std::optional<CommandLine> refuse_mixed(const Options& options, bool numbers) {
   const Mode& mode = *options.mode;
   const std::string writes = *mode.what != '\0' ? std::string(" writes ") + mode.what + ":" : "";
   if ((!mode.output && !options.output.empty()) || (!mode.groups && !options.groups.empty())) {
-    return misused(std::string(mode.name) + writes + " it takes no -o or --groups");
+    return misused(std::string(mode.name) + writes + " it takes no " +
+                   (mode.output ? "--groups" : "-o or --groups"));
   }
   if (!mode.line_end && options.line_end) {
     return misused(std::string(mode.name) + " takes no --eol");
@@ -470,7 +471,9 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
                              : misused("--self-test makes cases of its own: it takes no N M K");
   }
   if (mode == OptionKind::kFittingSeeds) {
-    return read_fitting_seeds(arguments, options.fitting);
+    CommandLine command = read_fitting_seeds(arguments, options.fitting);
+    command.output = std::move(options.output);
+    return command;
   }
   if (mode == OptionKind::kCheck && arguments.empty()) {
     // The file alone: the parameters that make it are looked for.

@@ -236,9 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
         refused({"--fitting-seeds=0..9", "12", "10", "3", "5"},
                 "--fitting-seeds takes N M K, and tries the seeds itself, read 4 arguments; try "
                 "'graphgen --help'"),
-        refused({"--fitting-seeds=0..9", "-o", "x", "12", "10", "3"},
-                "--fitting-seeds writes seeds, not a case: it takes no -o or --groups; try "
-                "'graphgen --help'"),
+        refused({"--fitting-seeds=0..9", "--groups=x", "12", "10", "3"},
+                "--fitting-seeds writes seeds, not a case: it takes no --groups; try 'graphgen "
+                "--help'"),
         refused({"--fitting-seeds=0..2147483648", "12", "10", "3"},
                 "the last seed must be between 0 and 2147483647, read 2147483648"),
         refused({"--fitting-seeds=0-9", "12", "10", "3"},

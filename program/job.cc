@@ -158,11 +158,13 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
   const Buffering buffering = command.action == Action::kGenerate && !command.line_buffered
                                   ? Buffering::kBlocks
                                   : Buffering::kLines;
-  // The case's line end; what prints instead of it is text, with the
-  // system's own.
+  // The case's line end, and the summary's, which --eol asks for too; the
+  // digest line is sha256sum's, with the system's own.
   const std::string_view line_end = line_end_of(command, streams);
   const std::string_view text_end =
-      command.product == Product::kCase ? line_end : streams.native_line_end();
+      command.product == Product::kCase || command.product == Product::kStats
+          ? line_end
+          : streams.native_line_end();
   Destination case_to{command.output, nullptr};
   Destination groups_to{command.groups, nullptr};
   if (outcome = open(case_to, streams, buffering, text_end); !outcome.ok()) {
@@ -280,27 +282,34 @@ Outcome SystemStreams::read_file(const std::string& path, std::unique_ptr<ByteSo
 /// its case, one a line: each try makes only the cut points, the
 /// labelling's draws jumped over. Where none fits, a note on standard error
 /// says how many were tried and how often a seed fits.
-Outcome list_fitting_seeds(const CommandLine& command, Streams& streams, Tables& tables) {
+Outcome list_fitting_seeds(const CommandLine& command, Streams& streams) {
   const CaseParameters& params = command.params;
   if (std::string refusal = check_limits(params); !refusal.empty()) {
     return Outcome::rejected(std::move(refusal));
   }
-  LineSink& out = streams.output(Buffering::kBlocks, streams.native_line_end());
+  // Into -o's file, which appears whole, or onto standard output.
+  Destination to{command.output, nullptr};
+  if (Outcome opened = open(to, streams, Buffering::kBlocks, streams.native_line_end());
+      !opened.ok()) {
+    return opened;
+  }
+  LineSink& out = to.lines(streams, Buffering::kBlocks, streams.native_line_end());
   std::uint64_t found = 0;
   for (std::uint64_t seed = command.first_seed; seed <= command.last_seed; ++seed) {
     const auto state = static_cast<std::uint32_t>(seed);
     if (seed_fits(params, state)) {
       ++found;
       if (!out.write_line(std::to_string(state) + "\n")) {
-        return write_failure(Outcome::io_error(out.error_message()), {});
+        return write_failure(Outcome::io_error(out.error_message()), to.path);
       }
     }
   }
   if (!out.flush()) {
-    return write_failure(Outcome::io_error(out.error_message()), {});
+    return write_failure(Outcome::io_error(out.error_message()), to.path);
   }
-  if (found > 0) {
-    return Outcome::success();
+  end_by_pending_signal();
+  if (Outcome placed = put_in_place(streams, {&to}); !placed.ok() || found > 0) {
+    return placed;
   }
   // Nothing printed is the true answer, with status 0; the note says why.
   const std::uint64_t tried = command.last_seed - command.first_seed + 1;
@@ -319,7 +328,7 @@ namespace {
 Outcome carry_out_action(const CommandLine& command, Streams& streams, Tables& tables) {
   switch (command.action) {
     case Action::kFittingSeeds:
-      return list_fitting_seeds(command, streams, tables);
+      return list_fitting_seeds(command, streams);
     case Action::kReadStandardInput:
     case Action::kGenerate:
       return make_case(command, streams, tables);

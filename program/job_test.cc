@@ -248,6 +248,39 @@ TEST(Job, FinishWritesTheMessageAsOneLineAndReturnsTheStatus) {
   EXPECT_EQ(quiet.error_text(), "");
 }
 
+TEST(FittingSeeds, AreTheSeedsWhoseCaseIsMadeIntoAFileOrStandardOutput) {
+  // Jumped over the labelling, the seeds listed are those that prepare(),
+  // which makes it, accepts.
+  static Tables tables;
+  for (const CaseParameters params : {CaseParameters{12, 10, 3}, CaseParameters{40, 100, 10}}) {
+    std::string expected;
+    for (std::uint32_t seed = 0; seed <= 300; ++seed) {
+      if (prepare(params, tables, seed).ok()) {
+        expected += std::to_string(seed) + "\n";
+      }
+    }
+    const std::string n = std::to_string(params.n), m = std::to_string(params.m),
+                      k = std::to_string(params.k);
+    MemoryStreams printed;
+    EXPECT_TRUE(carry_out_words({"--fitting-seeds=0..300", n, m, k}, printed).ok());
+    EXPECT_EQ(printed.output_text(), expected);
+    MemoryStreams filed;
+    EXPECT_TRUE(carry_out_words({"--fitting-seeds=0..300", "-o", "s", n, m, k}, filed).ok());
+    EXPECT_EQ(filed.files.at("s"), expected);
+    EXPECT_EQ(filed.output_text(), "");
+  }
+}
+
+TEST(FittingSeeds, NoneFoundIsSaidWithHowOftenOneFits) {
+  MemoryStreams streams;
+  const Outcome outcome = carry_out_words({"--fitting-seeds=0..99", "799", "1000", "200"}, streams);
+  EXPECT_TRUE(outcome.ok());
+  EXPECT_EQ(outcome.message,
+            "none of the 100 seeds 0..99 fits 200 groups in 799 vertices; practically no seed "
+            "fits them (under 1 in 10^9), and n >= 1393 fits them with every seed");
+  EXPECT_EQ(streams.output_text(), "");
+}
+
 TEST(ShownPath, LongOneIsCutToTheEndThatNamesTheFile) {
   const std::string tail = "x" + std::string(95, 'a');  // 96 bytes, shown whole
   EXPECT_EQ(shown_path(tail), tail);

@@ -56,14 +56,18 @@ TEST(Digest, AndStatsGoWhereOTellsAndTheGroupsAreWrittenToo) {
   }
 }
 
-TEST(LineEnds, TheGroupsTakeThemWhereASummaryIsPrintedInstead) {
-  // The summary is text, with the line end of the system (LF here); the
-  // groups file is part of the case's output and takes --eol's.
-  MemoryStreams streams;
+TEST(LineEnds, TheSummaryAndTheGroupsTakeThemTheDigestLineNot) {
+  // --eol is asked for: the summary's lines and the groups' end with it. The
+  // digest line stays as sha256sum prints it, with the system's line end
+  // (LF here), so that sha256sum -c reads it; the digest is of the CR LF case.
+  MemoryStreams stats;
   ASSERT_TRUE(
-      run({"--stats", "--eol=crlf", "-o", "out", "--groups=g", "20", "10", "3"}, streams).ok());
-  EXPECT_EQ(streams.files.at("g"), with_crlf(kGroups));
-  EXPECT_EQ(streams.files.at("out").substr(0, 5), "n 20\n");
+      run({"--stats", "--eol=crlf", "-o", "out", "--groups=g", "20", "10", "3"}, stats).ok());
+  EXPECT_EQ(stats.files.at("g"), with_crlf(kGroups));
+  EXPECT_EQ(stats.files.at("out").substr(0, 12), "n 20\r\nm 10\r\n");
+  MemoryStreams digest;
+  ASSERT_TRUE(run({"--digest", "--eol=crlf", "20", "10", "3"}, digest).ok());
+  EXPECT_EQ(digest.output_text(), sha256(with_crlf(kTwentyTenThree)) + "  -\n");
 }
 
 TEST(LineEnds, CrLfEndsEveryLineOfTheCaseAndTheGroups) {
