@@ -361,9 +361,13 @@ ArgumentNumber read_argument(std::string_view argument, std::string_view name) {
   return {number.negative ? -magnitude : magnitude, {}};
 }
 
-std::string escaped(std::string_view bytes, std::size_t limit) {
+std::string escaped(std::string_view bytes, std::size_t limit, bool backslash_as_is) {
   std::string text;
   for (const char byte : bytes.substr(0, limit)) {
+    if (byte == '\\' && backslash_as_is) {
+      text += byte;
+      continue;
+    }
     switch (byte) {
       case '\t':
         text += "\\t";

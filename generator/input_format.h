@@ -66,8 +66,10 @@ struct ArgumentNumber {
 [[nodiscard]] ArgumentNumber read_argument(std::string_view argument, std::string_view name);
 
 /// `bytes` as a message shows them: printable ASCII as it is, the rest in C
-/// escapes; longer than `limit` bytes, cut short and ending in "...".
-std::string escaped(std::string_view bytes, std::size_t limit);
+/// escapes; longer than `limit` bytes, cut short and ending in "...". A
+/// backslash is doubled, unless `backslash_as_is`, as for a path where it
+/// separates folders.
+std::string escaped(std::string_view bytes, std::size_t limit, bool backslash_as_is = false);
 
 }  // namespace graphgen
 

@@ -292,5 +292,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "m must be an integer, read \"12345678901234567890123456789012...\": the number "
                  "ends at 'z'"}));
 
+TEST(Escaped, DoublesABackslashUnlessItSeparatesFolders) {
+  EXPECT_EQ(escaped("a\\b\n", 16), "a\\\\b\\n");
+  EXPECT_EQ(escaped("C:\\tests\\07.in\t", 32, true), "C:\\tests\\07.in\\t");
+}
+
 }  // namespace
 }  // namespace graphgen

@@ -7,6 +7,7 @@
 
 #include "generator/case_limits.h"
 #include "generator/input_format.h"
+#include "system/arguments.h"
 
 #ifndef GRAPHGEN_VERSION
 #error "GRAPHGEN_VERSION must be defined as the project's version, as a string"
@@ -502,13 +503,14 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
 }
 
 std::string same_file_refusal(const std::string& groups) {
-  return "-o and --groups name the same file, " + escaped(groups, kShownBytes) +
-         "; try 'graphgen --help'";
+  return "-o and --groups name the same file, " +
+         escaped(groups, kShownBytes, backslash_separates_folders()) + "; try 'graphgen --help'";
 }
 
 std::string standard_output_refusal(const std::string& groups) {
   return "--groups names the file that standard output already is, " +
-         escaped(groups, kShownBytes) + ", which the case goes to; give it another name";
+         escaped(groups, kShownBytes, backslash_separates_folders()) +
+         ", which the case goes to; give it another name";
 }
 
 std::vector<std::string> option_names() {

@@ -10,6 +10,7 @@
 #include "generator/input_format.h"
 #include "program/built_in_cases.h"
 #include "program/case_check.h"
+#include "system/arguments.h"
 #include "system/stop_signals.h"
 
 namespace graphgen {
@@ -399,10 +400,10 @@ std::string_view line_end_of(const CommandLine& command, const Streams& streams)
 std::string shown_path(const std::string& path) {
   constexpr std::size_t kShownPathBytes = 96;
   if (path.size() <= kShownPathBytes) {
-    return escaped(path, kShownPathBytes);
+    return escaped(path, kShownPathBytes, backslash_separates_folders());
   }
-  return "..." +
-         escaped(std::string_view(path).substr(path.size() - kShownPathBytes), kShownPathBytes);
+  return "..." + escaped(std::string_view(path).substr(path.size() - kShownPathBytes),
+                         kShownPathBytes, backslash_separates_folders());
 }
 
 }  // namespace graphgen

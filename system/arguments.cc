@@ -62,4 +62,12 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
 
 #endif
 
+bool backslash_separates_folders() {
+#ifdef _WIN32
+  return true;
+#else
+  return false;
+#endif
+}
+
 }  // namespace graphgen

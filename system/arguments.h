@@ -13,6 +13,10 @@ namespace graphgen {
 /// dash first.
 std::vector<std::string> program_arguments(int argc, char** argv);
 
+/// Whether a backslash separates the folders of a path here, as on
+/// Windows: a message then shows it as it is, not doubled.
+bool backslash_separates_folders();
+
 }  // namespace graphgen
 
 #endif  // GRAPHGEN_SYSTEM_ARGUMENTS_H_
