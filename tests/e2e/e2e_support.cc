@@ -47,6 +47,32 @@ std::vector<std::string> command() {
   return words;
 }
 
+/// A copy of the binary in a folder of its own under /tmp that every user
+/// can enter and run, made at the first call and removed at exit.
+std::string copy_for_anyone() {
+  static const std::string path = [] {
+    static std::string folder = "/tmp/graphgen_e2e_bin_XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr || chmod(folder.c_str(), 0755) != 0) {
+      ADD_FAILURE() << "no folder for a copy of graphgen: " << std::strerror(errno);
+      return std::string(GRAPHGEN_BINARY);
+    }
+    const std::string copy = folder + "/graphgen";
+    std::ifstream in(GRAPHGEN_BINARY, std::ios::binary);
+    std::ofstream out(copy, std::ios::binary);
+    out << in.rdbuf();
+    out.close();
+    if (!out || chmod(copy.c_str(), 0755) != 0) {
+      ADD_FAILURE() << "cannot copy graphgen to " << copy;
+    }
+    std::atexit([] {
+      unlink((folder + "/graphgen").c_str());
+      rmdir(folder.c_str());
+    });
+    return copy;
+  }();
+  return path;
+}
+
 void set_nonblocking(int fd) {
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
@@ -78,6 +104,9 @@ void set_nonblocking(int fd) {
     setup.in_child();
   }
   std::vector<std::string> words = command();
+  if (setup.copy_for_anyone) {
+    words.back() = copy_for_anyone();  // made before the fork
+  }
   words.insert(words.end(), setup.args.begin(), setup.args.end());
   std::vector<char*> argv;
   for (const std::string& word : words) {
@@ -91,6 +120,9 @@ void set_nonblocking(int fd) {
 }  // namespace
 
 Child spawn(const Setup& setup) {
+  if (setup.copy_for_anyone) {
+    (void)copy_for_anyone();
+  }
   int in[2] = {-1, -1};
   int out[2] = {-1, -1};
   int err[2] = {-1, -1};

@@ -34,6 +34,9 @@ struct Setup {
   bool nonblocking_stderr = false;     // O_NONBLOCK on the child's stderr
   std::vector<std::string> args = {};  // graphgen's arguments
   void (*in_child)() = nullptr;        // run in the child just before graphgen starts
+  // Start a copy of graphgen that every user can run, for a child that
+  // becomes another user: the clone may lie in a folder others cannot enter.
+  bool copy_for_anyone = false;
 };
 
 struct Child {

@@ -563,8 +563,9 @@ TEST(Files, AnotherUsersFileInAStickyFolderIsRefusedBeforeTheCaseIsMade) {
   ASSERT_EQ(chmod((dir / "").c_str(), 01777), 0);
   put_older_case(dir / "case.in");
   ASSERT_EQ(chmod((dir / "case.in").c_str(), 0666), 0);
-  Child child =
-      spawn({.args = {"-o", dir / "case.in", "20", "10", "3"}, .in_child = as_another_user});
+  Child child = spawn({.args = {"-o", dir / "case.in", "20", "10", "3"},
+                       .in_child = as_another_user,
+                       .copy_for_anyone = true});
   const Finished f = finish(child);
   expect_exit(f, 2);
   expect_message(f, {dir / "case.in", "another user", "sticky"});
@@ -789,8 +790,9 @@ TEST(Files, FolderThatCannotTakeTheTemporaryIsRefusedSayingWhy) {
   }
   const TempDir dir;
   ASSERT_EQ(chmod((dir / "").c_str(), 0755), 0);
-  Child child =
-      spawn({.args = {"-o", dir / "case.in", "20", "10", "3"}, .in_child = as_another_user});
+  Child child = spawn({.args = {"-o", dir / "case.in", "20", "10", "3"},
+                       .in_child = as_another_user,
+                       .copy_for_anyone = true});
   const Finished f = finish(child);
   expect_exit(f, 1);
   expect_message(f, {dir / "case.in", std::strerror(EACCES), "temporary file beside"});
@@ -808,7 +810,9 @@ TEST(Files, FolderThatCannotBeListedStillTakesTheFile) {
   ASSERT_EQ(chmod((dir / "case.in").c_str(), 0666), 0);
   ASSERT_EQ(chmod((dir / "").c_str(), 0333), 0);
   for (const std::string name : {"case.in", "new.in"}) {
-    Child child = spawn({.args = {"-o", dir / name, "20", "10", "3"}, .in_child = as_another_user});
+    Child child = spawn({.args = {"-o", dir / name, "20", "10", "3"},
+                         .in_child = as_another_user,
+                         .copy_for_anyone = true});
     const Finished f = finish(child);
     expect_exit(f, 0);
     EXPECT_EQ(f.err, "");
