@@ -37,7 +37,7 @@ TEST(FittingShare, CountsTheSmallPackingsExactly) {
 double sampled(std::int32_t n, std::int32_t k, std::uint32_t count) {
   std::uint32_t fit = 0;
   for (std::uint32_t seed = 0; seed < count; ++seed) {
-    fit += seed_fits({n, k + 1, k}, seed) ? 1 : 0;
+    fit += seed_fits({n, k + 1, k}, seed) ? 1u : 0u;
   }
   return static_cast<double>(fit) / count;
 }
