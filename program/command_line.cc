@@ -156,19 +156,16 @@ struct Option {
 /// Every option, in the order --help lists them.
 constexpr std::array<Option, 13> kOptions = {{
     {OptionKind::kOutput, "-o", "--output", "FILE",
-     "write the output to FILE, which appears whole or not at all"},
-    {OptionKind::kGroups, "", "--groups", "FILE",
-     "write the K groups to FILE, one line of sorted labels each"},
+     "write to FILE, which appears whole or not at all"},
+    {OptionKind::kGroups, "", "--groups", "FILE", "also write the K groups to FILE"},
     {OptionKind::kLineBuffered, "", "--line-buffered", "",
      "write each line by itself, not in blocks"},
-    {OptionKind::kEol, "", "--eol", "lf|crlf",
-     "end lines of the case and the groups with LF or CR LF"},
-    {OptionKind::kDigest, "", "--digest", "", "print the SHA-256 of the case, as sha256sum does"},
+    {OptionKind::kEol, "", "--eol", "lf|crlf", "end the lines with LF or CR LF"},
+    {OptionKind::kDigest, "", "--digest", "", "print the case's SHA-256, as sha256sum does"},
     {OptionKind::kCheck, "", "--check", "FILE",
-     "tell whether FILE is the case; alone, find what makes it"},
-    {OptionKind::kSeeds, "", "--seeds", "A..B",
-     "with --check=FILE alone, try these seeds, not the default"},
-    {OptionKind::kStats, "", "--stats", "", "print a summary of the case instead of the case"},
+     "is FILE the case? with no N M K, find what makes it"},
+    {OptionKind::kSeeds, "", "--seeds", "A..B", "with --check=FILE and no N M K, try these seeds"},
+    {OptionKind::kStats, "", "--stats", "", "print a summary of the case instead of it"},
     {OptionKind::kFittingSeeds, "", "--fitting-seeds", "A..B",
      "print the seeds in A..B that fit the groups"},
     {OptionKind::kSelfTest, "", "--self-test", "",
@@ -524,7 +521,7 @@ std::vector<std::string> option_names() {
 std::string usage_text() {
   std::string text =
       "Usage: graphgen [OPTION]... N M K [SEED]\n"
-      "       graphgen [OPTION]... < FILE    (N M K read from standard input)\n"
+      "       graphgen [OPTION]... < FILE    (N M K from standard input)\n"
       "       graphgen --check=FILE [--seeds=A..B]    (the N M K [SEED] of FILE)\n"
       "       graphgen --self-test\n"
       "Writes one test case for a graph problem: a line \"N M\", then M edge lines,\n"
@@ -532,9 +529,9 @@ std::string usage_text() {
       "vertices, under shuffled labels. The same N M K and SEED give the same\n"
       "bytes in every version and on every platform.\n"
       "\n";
-  // "  -o, --output=FILE  write ...": the names in a column 19 wide, then
-  // two spaces at least.
-  constexpr std::size_t kNameColumn = 19;
+  // "  -o, --output=FILE         write ...": the names in a column as wide
+  // as the widest, "      --fitting-seeds=A..B", then two spaces.
+  constexpr std::size_t kNameColumn = 26;
   for (const Option& option : kOptions) {
     const std::size_t start = text.size();
     text += "  ";
@@ -558,14 +555,11 @@ std::string usage_text() {
          "  K = 1:   0 <= M <= 2147483647, and N >= 2 if M >= 1.\n"
          "  K = 2:   3 <= M <= 32768, and N >= 5.\n"
          "  K >= 3:  K+1 <= M <= 32768, and N >= 4K-1; every seed fits the groups\n"
-         "           from N = 7K-7 on, and below it some do (--fitting-seeds lists them).\n"
+         "           from N = 7K-7 on; below, a share that falls fast under N = 5K\n"
+         "           (a refusal says how many; --fitting-seeds lists them).\n"
          "Numbers are decimal, or hex with 0x; on the command line a leading 0 is\n"
-         "refused, as it would read as octal.\n"
-         "\n"
-         "With N M K as arguments, whole lines are written in blocks (4096 bytes on\n"
-         "a pipe, 64 KiB elsewhere), 40 to 60 times sooner than a line at a time;\n"
-         "read from standard input, each line is written by itself, as it always\n"
-         "was, for a reader that takes lines as they come.\n"
+         "refused, as it would read as octal. Standard input gives N M K only, and\n"
+         "anything after them is left unread: a SEED goes on the command line.\n"
          "\n"
          "Without the case, --digest, --stats, --check and --self-test print one\n"
          "line or a few; the default line end is LF, CR LF on Windows.\n"

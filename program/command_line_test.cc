@@ -337,9 +337,9 @@ TEST(CommandLine, RefusesWhatMakesNoSenseTogetherInOneLine) {
 }
 
 TEST(Help, EachOptionsDescriptionStartsInOneColumnOrTwoSpacesAfterALongName) {
-  // "  -o, --output=FILE  write ...": names up to 19 wide, from the third
-  // column, then the description from column 22 (index 21); a longer name
-  // has two spaces after it.
+  // "  -o, --output=FILE         write ...": names from the third column,
+  // the widest "      --fitting-seeds=A..B" (26), then the descriptions
+  // from index 28, each line within 80 columns.
   const std::string help = usage_text();
   std::size_t options = 0;
   for (std::size_t at = 0, end = 0; at < help.size(); at = end + 1) {
@@ -351,7 +351,8 @@ TEST(Help, EachOptionsDescriptionStartsInOneColumnOrTwoSpacesAfterALongName) {
     ++options;
     const std::size_t name_end = line.find(' ', line.find("-", 2) + 4);
     const std::size_t description = line.find_first_not_of(' ', name_end);
-    EXPECT_EQ(description, std::max<std::size_t>(21, name_end + 2)) << line;
+    EXPECT_EQ(description, 28u) << line;
+    EXPECT_LE(line.size(), 80u) << line;
   }
   EXPECT_EQ(options, option_names().size());  // every option has its line
 }
