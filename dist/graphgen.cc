@@ -14,7 +14,7 @@
 // std::string out, or returns why the case is refused.
 //
 //   Usage: graphgen [OPTION]... N M K [SEED]
-//          graphgen [OPTION]... < FILE    (N M K read from standard input)
+//          graphgen [OPTION]... < FILE    (N M K from standard input)
 //          graphgen --check=FILE [--seeds=A..B]    (the N M K [SEED] of FILE)
 //          graphgen --self-test
 //   Writes one test case for a graph problem: a line "N M", then M edge lines,
@@ -22,33 +22,30 @@
 //   vertices, under shuffled labels. The same N M K and SEED give the same
 //   bytes in every version and on every platform.
 //
-//     -o, --output=FILE  write the output to FILE, which appears whole or not at all
-//         --groups=FILE  write the K groups to FILE, one line of sorted labels each
-//         --line-buffered  write each line by itself, not in blocks
-//         --eol=lf|crlf  end lines of the case and the groups with LF or CR LF
-//         --digest       print the SHA-256 of the case, as sha256sum does
-//         --check=FILE   tell whether FILE is the case; alone, find what makes it
-//         --seeds=A..B   with --check=FILE alone, try these seeds, not the default
-//         --stats        print a summary of the case instead of the case
+//     -o, --output=FILE         write to FILE, which appears whole or not at all
+//         --groups=FILE         also write the K groups to FILE
+//         --line-buffered       write each line by itself, not in blocks
+//         --eol=lf|crlf         end the lines with LF or CR LF
+//         --digest              print the case's SHA-256, as sha256sum does
+//         --check=FILE          is FILE the case? with no N M K, find what makes it
+//         --seeds=A..B          with --check=FILE and no N M K, try these seeds
+//         --stats               print a summary of the case instead of it
 //         --fitting-seeds=A..B  print the seeds in A..B that fit the groups
-//         --self-test    check that this build makes the cases it should
-//     -h, --help         print this help and exit
-//         --version      print the version and exit
-//         --             end the options
+//         --self-test           check that this build makes the cases it should
+//     -h, --help                print this help and exit
+//         --version             print the version and exit
+//         --                    end the options
 //
 //   Limits: 1 <= N <= 30000, 0 <= K <= 200, SEED 0 to 2147483647 (2003 if none).
 //     K = 0:   M = 0.
 //     K = 1:   0 <= M <= 2147483647, and N >= 2 if M >= 1.
 //     K = 2:   3 <= M <= 32768, and N >= 5.
 //     K >= 3:  K+1 <= M <= 32768, and N >= 4K-1; every seed fits the groups
-//              from N = 7K-7 on, and below it some do (--fitting-seeds lists them).
+//              from N = 7K-7 on; below, a share that falls fast under N = 5K
+//              (a refusal says how many; --fitting-seeds lists them).
 //   Numbers are decimal, or hex with 0x; on the command line a leading 0 is
-//   refused, as it would read as octal.
-//
-//   With N M K as arguments, whole lines are written in blocks (4096 bytes on
-//   a pipe, 64 KiB elsewhere), 40 to 60 times sooner than a line at a time;
-//   read from standard input, each line is written by itself, as it always
-//   was, for a reader that takes lines as they come.
+//   refused, as it would read as octal. Standard input gives N M K only, and
+//   anything after them is left unread: a SEED goes on the command line.
 //
 //   Without the case, --digest, --stats, --check and --self-test print one
 //   line or a few; the default line end is LF, CR LF on Windows.
@@ -317,6 +314,12 @@ constexpr std::size_t at(std::int32_t index) {
                               std::uint32_t state = kDefaultState,
                               const WrappedLiterals& wrapped = {});
 
+/// Whether the vertex cut points of `params`, within the limits, find room
+/// with the stream started at `state`, as prepare() finds: the labelling's
+/// draws are jumped over, not made, as the cut points depend only on the
+/// stream after them, and nothing is written into any table.
+[[nodiscard]] bool seed_fits(const CaseParameters& params, std::uint32_t state);
+
 /// Writes the case that prepare() accepted into `tables`: the header line,
 /// the edge lines, and a flush. On failure the message is the sink's
 /// reason, which is empty when the run should end quietly.
@@ -385,8 +388,10 @@ struct ArgumentNumber {
 [[nodiscard]] ArgumentNumber read_argument(std::string_view argument, std::string_view name);
 
 /// `bytes` as a message shows them: printable ASCII as it is, the rest in C
-/// escapes; longer than `limit` bytes, cut short and ending in "...".
-std::string escaped(std::string_view bytes, std::size_t limit);
+/// escapes; longer than `limit` bytes, cut short and ending in "...". A
+/// backslash is doubled, unless `backslash_as_is`, as for a path where it
+/// separates folders.
+std::string escaped(std::string_view bytes, std::size_t limit, bool backslash_as_is = false);
 
 }  // namespace graphgen
 
@@ -772,9 +777,13 @@ ArgumentNumber read_argument(std::string_view argument, std::string_view name) {
   return {number.negative ? -magnitude : magnitude, {}};
 }
 
-std::string escaped(std::string_view bytes, std::size_t limit) {
+std::string escaped(std::string_view bytes, std::size_t limit, bool backslash_as_is) {
   std::string text;
   for (const char byte : bytes.substr(0, limit)) {
+    if (byte == '\\' && backslash_as_is) {
+      text += byte;
+      continue;
+    }
     switch (byte) {
       case '\t':
         text += "\\t";
@@ -1064,6 +1073,178 @@ void LabelText::prepare(std::int32_t n, const std::int16_t* x, std::string_view 
 
 }  // namespace graphgen
 
+// ---- generator/fitting_share.cc ----
+// ---- generator/fitting_share.h ----
+#ifndef GRAPHGEN_GENERATOR_FITTING_SHARE_H_
+#define GRAPHGEN_GENERATOR_FITTING_SHARE_H_
+
+#include <cstdint>
+#include <string>
+
+namespace graphgen {
+
+/// The share of seeds whose vertex cut points find room for k groups in n
+/// vertices, 0 to 1: 0 below n = 4k - 1, 1 from n = 7k - 7 on (and for k
+/// <= 2), and in between the chance that the cut points, drawn as a random
+/// sequential packing of the n - 6 allowed values, do not jam before the
+/// (k - 1)-th. Exact for small n; above, from the packing's mean and
+/// variance, which measured shares of the real seeds follow closely.
+double fitting_share(std::int32_t n, std::int32_t k);
+
+/// How many seeds fit, for a share in (0, 1], as a clause of a message:
+/// "about 70 % of seeds fit them", "about 1 seed in 300 fits them", or
+/// "practically no seed fits them (under 1 in 10^9)".
+std::string how_many_fit(double share);
+
+/// Whether `share` is so small that no seed should be looked for.
+bool practically_none(double share);
+
+/// A range of seeds from 0 in which about five fit, for a share in (0, 1):
+/// its last seed, at least 1000, as 1, 2 or 5 times a power of ten.
+std::uint32_t seeds_to_try(double share);
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_FITTING_SHARE_H_
+// ---- end of generator/fitting_share.h ----
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace graphgen {
+
+namespace {
+
+// Where a drawn cut point shuts out its neighbours: a cut point at position
+// i of a run of allowed values leaves the values below i - 3 and above
+// i + 3, two runs that fill independently.
+constexpr std::size_t kShut = 3;
+
+/// The run left below position i, and above it in a run of `length`.
+std::size_t below(std::size_t i) {
+  return i > kShut ? i - kShut : 0;
+}
+std::size_t above(std::size_t i, std::size_t length) {
+  return length > i + kShut + 1 ? length - i - kShut - 1 : 0;
+}
+
+/// Runs up to this length are counted exactly; longer ones from their mean
+/// and variance.
+constexpr std::size_t kExactLength = 120;
+
+/// P(the packing of a run of `length` holds at least `count` cut points),
+/// exactly: the distribution of the count for every shorter run first.
+double exact_share(std::size_t length, std::size_t count) {
+  std::vector<std::vector<double>> counts(length + 1);
+  counts[0] = {1.0};
+  for (std::size_t l = 1; l <= length; ++l) {
+    std::vector<double> total(l / (kShut + 1) + 2, 0.0);
+    for (std::size_t i = 0; i < l; ++i) {
+      const std::vector<double>& low = counts[below(i)];
+      const std::vector<double>& high = counts[above(i, l)];
+      for (std::size_t a = 0; a < low.size(); ++a) {
+        for (std::size_t b = 0; b < high.size(); ++b) {
+          total[a + b + 1] += low[a] * high[b];
+        }
+      }
+    }
+    while (total.size() > 1 && total.back() == 0.0) {
+      total.pop_back();
+    }
+    for (double& p : total) {
+      p /= static_cast<double>(l);
+    }
+    counts[l] = std::move(total);
+  }
+  double share = 0.0;
+  for (std::size_t c = count; c < counts[length].size(); ++c) {
+    share += counts[length][c];
+  }
+  return std::min(share, 1.0);
+}
+
+/// P(at least `count`), from the normal law with the count's exact mean and
+/// variance, which the first cut point's split gives for each length from
+/// the shorter ones.
+double normal_share(std::size_t length, std::size_t count) {
+  std::vector<double> mean(length + 1, 0.0);
+  std::vector<double> square(length + 1, 0.0);  // the mean of the count's square
+  for (std::size_t l = 1; l <= length; ++l) {
+    double sum = 0.0, squares = 0.0, cross = 0.0;
+    for (std::size_t i = 0; i < l; ++i) {
+      const std::size_t a = below(i);
+      const std::size_t b = above(i, l);
+      sum += mean[a] + mean[b];
+      squares += square[a] + square[b];
+      cross += mean[a] * mean[b];
+    }
+    const auto runs = static_cast<double>(l);
+    mean[l] = 1.0 + sum / runs;
+    square[l] = 1.0 + (2.0 * sum + squares + 2.0 * cross) / runs;
+  }
+  const double deviation = std::sqrt(std::max(square[length] - mean[length] * mean[length], 1e-12));
+  // The count is whole: at least `count` is above count - 1/2.
+  const double z = (static_cast<double>(count) - 0.5 - mean[length]) / deviation;
+  return 0.5 * std::erfc(z / std::sqrt(2.0));
+}
+
+}  // namespace
+
+double fitting_share(std::int32_t n, std::int32_t k) {
+  if (k <= 2 || n >= 7 * k - 7) {
+    return 1.0;
+  }
+  if (n < 4 * k - 1) {
+    return 0.0;
+  }
+  const auto length = static_cast<std::size_t>(n - 6);  // the values 3..n-4
+  const auto count = static_cast<std::size_t>(k - 1);
+  return length <= kExactLength ? exact_share(length, count) : normal_share(length, count);
+}
+
+bool practically_none(double share) {
+  return share < 1e-9;
+}
+
+std::string how_many_fit(double share) {
+  if (share >= 0.995) {
+    return "nearly every seed fits them";
+  }
+  if (share >= 0.095) {
+    return "about " + std::to_string(std::lround(share * 100)) + " % of seeds fit them";
+  }
+  if (practically_none(share)) {
+    return "practically no seed fits them (under 1 in 10^9)";
+  }
+  // 1 in N, N with two significant digits.
+  double in = 1.0 / share;
+  double scale = 1.0;
+  while (in >= 100.0) {
+    in /= 10.0;
+    scale *= 10.0;
+  }
+  const auto rounded = static_cast<long long>(std::lround(in) * static_cast<long long>(scale));
+  return "about 1 seed in " + std::to_string(rounded) + " fits them";
+}
+
+std::uint32_t seeds_to_try(double share) {
+  const double wanted = 5.0 / std::max(share, 1e-12);
+  double last = 1000.0;
+  for (double power = 1000.0; last < wanted && power < 1e10; power *= 10.0) {
+    for (const double step : {1.0, 2.0, 5.0}) {
+      last = step * power;
+      if (last >= wanted) {
+        break;
+      }
+    }
+  }
+  return static_cast<std::uint32_t>(std::min(last, 2147483647.0));
+}
+
+}  // namespace graphgen
+
 // ---- generator/case_limits.cc ----
 // ---- generator/case_limits.h ----
 #ifndef GRAPHGEN_GENERATOR_CASE_LIMITS_H_
@@ -1091,14 +1272,21 @@ inline constexpr std::int32_t kMaxGroupedM = 32768;  // edge cut points are form
                                        const WrappedLiterals& wrapped = {});
 
 /// The message for a run whose groups found no room with the stream started
-/// at `seed`: another seed may fit them, and n >= 7k - 7 always does.
+/// at `seed`: how often another seed fits them, and that n >= 7k - 7 always
+/// does.
 std::string describe_no_room(const CaseParameters& params, std::uint32_t seed,
                              const WrappedLiterals& wrapped = {});
+
+/// How often a seed fits the groups of `params`, which are within the
+/// limits, with a command that lists some where they are not practically
+/// none, and the n that fits them with every seed: a clause of a message.
+std::string how_often_seeds_fit(const CaseParameters& params);
 
 }  // namespace graphgen
 
 #endif  // GRAPHGEN_GENERATOR_CASE_LIMITS_H_
 // ---- end of generator/case_limits.h ----
+
 
 namespace graphgen {
 
@@ -1127,22 +1315,19 @@ std::int32_t least_n(std::int32_t k) {
   return 4 * k - 1;
 }
 
-std::string check_k1(const CaseParameters& p, const WrappedLiterals& wrapped) {
-  if (p.m < 0) {
-    return "m must be at least 0 when k is 1, read " + shown(p.m, wrapped[1]);
+/// What is wrong with n, if anything: its range, and with a k in range
+/// what that k needs of it.
+std::string check_n(const CaseParameters& p, const WrappedLiterals& wrapped) {
+  if (p.n < 1 || p.n > kMaxN) {
+    return "n must be between 1 and " + str(kMaxN) + ", read " + shown(p.n, wrapped[0]);
   }
-  if (p.m >= 1 && p.n < 2) {
+  if (p.k < 0 || p.k > kMaxK) {
+    return {};
+  }
+  const std::string when_k = " when k is " + str(p.k);
+  if (p.k == 1 && p.m >= 1 && p.n < 2) {
     return "n must be between 2 and " + str(kMaxN) + " when k is 1 and m is at least 1, read " +
            shown(p.n, wrapped[0]);
-  }
-  return {};
-}
-
-std::string check_grouped(const CaseParameters& p, const WrappedLiterals& wrapped) {
-  const std::string when_k = " when k is " + str(p.k);
-  if (p.m < p.k + 1 || p.m > kMaxGroupedM) {
-    return "m must be between k+1 = " + str(p.k + 1) + " and " + str(kMaxGroupedM) + when_k +
-           ", read " + shown(p.m, wrapped[1]);
   }
   if (p.k == 2 && p.n < 5) {
     // k = 2 with n = 5 or 6: the one cut point is always 3, whatever the seed.
@@ -1158,14 +1343,11 @@ std::string check_grouped(const CaseParameters& p, const WrappedLiterals& wrappe
   return {};
 }
 
-}  // namespace
-
-std::string check_limits(const CaseParameters& p, const WrappedLiterals& wrapped) {
+/// What is wrong with m, if anything: what a k in range needs of it, or
+/// with any other k what no k takes.
+std::string check_m(const CaseParameters& p, const WrappedLiterals& wrapped) {
   if (p.k < 0 || p.k > kMaxK) {
-    return "k must be between 0 and " + str(kMaxK) + ", read " + shown(p.k, wrapped[2]);
-  }
-  if (p.n < 1 || p.n > kMaxN) {
-    return "n must be between 1 and " + str(kMaxN) + ", read " + shown(p.n, wrapped[0]);
+    return p.m < 0 ? "m must be at least 0, read " + shown(p.m, wrapped[1]) : std::string{};
   }
   if (p.k == 0) {
     // The header line promises m edge lines, and without a group no edge has
@@ -1174,16 +1356,49 @@ std::string check_limits(const CaseParameters& p, const WrappedLiterals& wrapped
                     : "m must be 0 when k is 0, as there is no group to hold an edge, read " +
                           shown(p.m, wrapped[1]);
   }
-  return p.k == 1 ? check_k1(p, wrapped) : check_grouped(p, wrapped);
+  if (p.k == 1) {
+    return p.m < 0 ? "m must be at least 0 when k is 1, read " + shown(p.m, wrapped[1])
+                   : std::string{};
+  }
+  if (p.m < p.k + 1 || p.m > kMaxGroupedM) {
+    return "m must be between k+1 = " + str(p.k + 1) + " and " + str(kMaxGroupedM) + " when k is " +
+           str(p.k) + ", read " + shown(p.m, wrapped[1]);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string check_limits(const CaseParameters& p, const WrappedLiterals& wrapped) {
+  // The first of n, m and k that is wrong is named, in the order they are
+  // written; n and m are judged by k when k is in its range.
+  if (std::string refusal = check_n(p, wrapped); !refusal.empty()) {
+    return refusal;
+  }
+  if (std::string refusal = check_m(p, wrapped); !refusal.empty()) {
+    return refusal;
+  }
+  if (p.k < 0 || p.k > kMaxK) {
+    return "k must be between 0 and " + str(kMaxK) + ", read " + shown(p.k, wrapped[2]);
+  }
+  return {};
 }
 
 std::string describe_no_room(const CaseParameters& p, std::uint32_t seed,
                              const WrappedLiterals& wrapped) {
   return "n is too small for " + str(p.k) + " groups with seed " + std::to_string(seed) +
-         ", read " + shown(p.n, wrapped[0]) +
-         "; another seed may fit them ('graphgen --fitting-seeds=0..1000 " + str(p.n) + " " +
-         str(p.m) + " " + str(p.k) + "' lists those that do), and n >= " + str(sure_n(p.k)) +
-         " fits them with every seed";
+         ", read " + shown(p.n, wrapped[0]) + "; " + how_often_seeds_fit(p);
+}
+
+std::string how_often_seeds_fit(const CaseParameters& p) {
+  const double share = fitting_share(p.n, p.k);
+  const std::string every = "n >= " + str(sure_n(p.k)) + " fits them with every seed";
+  if (practically_none(share)) {
+    return how_many_fit(share) + ", and " + every;
+  }
+  return how_many_fit(share) + " ('graphgen --fitting-seeds=0.." +
+         std::to_string(seeds_to_try(share)) + " " + str(p.n) + " " + str(p.m) + " " + str(p.k) +
+         "' lists those that do), and " + every;
 }
 
 }  // namespace graphgen
@@ -1371,6 +1586,7 @@ void shuffle_labels(std::int32_t n, Tables& tables) {
 #ifndef GRAPHGEN_GENERATOR_GROUP_CUT_POINTS_H_
 #define GRAPHGEN_GENERATOR_GROUP_CUT_POINTS_H_
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -1404,7 +1620,7 @@ constexpr bool cuts_conflict(std::int32_t earlier, std::int32_t drawn) {
 class VertexCuts {
  public:
   /// For n vertices; the stream where the first cut point is drawn.
-  explicit VertexCuts(std::int32_t n) : n_(n) {}
+  explicit VertexCuts(std::int32_t n) : n_(n), free_(std::max(n - 6, 0)) {}
   /// Draws the next cut point; false, with no draw, when no value is left
   /// for it (draw_vertex_cuts() refuses every larger k then), or when
   /// kMaxK - 1 are drawn.
@@ -1412,13 +1628,20 @@ class VertexCuts {
   /// The cut point next() drew last.
   std::int32_t last() const { return last_; }
   /// The smallest cut point drawn: where group 1 ends.
-  std::int32_t smallest() const { return sorted_[0]; }
+  std::int32_t smallest() const { return smallest_; }
 
  private:
+  /// Whether `value` lies within kCutExclusion of a cut point drawn.
+  bool is_shut(std::int32_t value) const {
+    return (shut_[at(value) / 64u] >> (at(value) % 64u) & 1u) != 0;
+  }
+
   std::int32_t n_;
+  std::int32_t free_;  // the values of 3..n-4 that no cut point shuts out
   std::int32_t count_ = 0;
   std::int32_t last_ = 0;
-  std::array<std::int32_t, kMaxK> sorted_{};  // the cut points drawn, in increasing order
+  std::int32_t smallest_ = 0;
+  std::array<std::uint64_t, kMaxN / 64 + 1> shut_{};  // a bit for each value shut out
 };
 
 /// Sets d[0] = 0 and d[k] = m, then draws d[1..k-1] as draw_edge_cuts()
@@ -1454,15 +1677,6 @@ std::int32_t draw(std::int32_t bound, std::int16_t offset) {
   return static_cast<std::int16_t>(random(low16(bound)) + offset);
 }
 
-/// Inserts `value` into sorted[0..count-1], keeping it in increasing order.
-void insert_sorted(std::array<std::int32_t, kMaxK>& sorted, std::int32_t count,
-                   std::int32_t value) {
-  const auto end = sorted.begin() + count;
-  const auto pos = std::upper_bound(sorted.begin(), end, value);
-  std::copy_backward(pos, end, end + 1);
-  *pos = value;
-}
-
 /// Sorts table[1..k] in increasing order; entry 0 is left alone.
 void sort_cuts(CutTable& table, std::int32_t k) {
   // The drawn entries are pairwise distinct and entry k is above them all, so
@@ -1493,20 +1707,25 @@ bool VertexCuts::next() {
   // The accepted cut points in increasing order tell before each draw
   // whether any value can still pass; without room the draws would never
   // end. The first cut point has nothing to conflict with and always passes.
-  if (count_ >= kMaxK - 1 || (count_ > 0 && first_free_cut(sorted_.data(), count_, n_) == 0)) {
+  if (count_ >= kMaxK - 1 || (count_ > 0 && free_ == 0)) {
     return false;
   }
-  // Whether a value conflicts with an earlier cut point does not depend on
-  // their order: the sorted ones serve.
-  const auto earlier = sorted_.begin();
-  const auto end = sorted_.begin() + count_;
+  // A value conflicts with an earlier cut point when it lies in one's
+  // window: one bit a value tells it at once, which counts where the draws
+  // are many, as near the end of the room.
   std::int32_t value = 0;
   do {
     value = draw(n_ - 6, 3);
-  } while (
-      std::any_of(earlier, end, [value](std::int32_t cut) { return cuts_conflict(cut, value); }));
+  } while (is_shut(value));
+  for (std::int32_t shut = std::max(3, value - kCutExclusion);
+       shut <= std::min(n_ - 4, value + kCutExclusion); ++shut) {
+    if (!is_shut(shut)) {
+      shut_[at(shut) / 64u] |= std::uint64_t{1} << (at(shut) % 64u);
+      --free_;
+    }
+  }
   last_ = value;
-  insert_sorted(sorted_, count_, value);
+  smallest_ = count_ == 0 ? value : std::min(smallest_, value);
   ++count_;
   return true;
 }
@@ -1852,6 +2071,18 @@ Outcome prepare(const CaseParameters& params, Tables& tables, std::uint32_t stat
   }
   draw_edge_cuts(m, k, tables);
   return {ExitStatus::kSuccess, {}};
+}
+
+bool seed_fits(const CaseParameters& params, std::uint32_t state) {
+  constexpr Jump kPastLabels = jump(static_cast<unsigned>(kLabelSwaps));
+  seed_stream(state * kPastLabels.multiplier + kPastLabels.increment);
+  VertexCuts cuts(params.n);
+  for (std::int32_t i = 1; i <= params.k - 1; ++i) {
+    if (!cuts.next()) {
+      return false;
+    }
+  }
+  return true;
 }
 
 Outcome write_case(const CaseParameters& params, const Tables& tables, LineSink& out) {
@@ -2776,6 +3007,10 @@ namespace graphgen {
 /// dash first.
 std::vector<std::string> program_arguments(int argc, char** argv);
 
+/// Whether a backslash separates the folders of a path here, as on
+/// Windows: a message then shows it as it is, not doubled.
+bool backslash_separates_folders();
+
 }  // namespace graphgen
 
 #endif  // GRAPHGEN_SYSTEM_ARGUMENTS_H_
@@ -2842,6 +3077,14 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
 }
 
 #endif
+
+bool backslash_separates_folders() {
+#ifdef _WIN32
+  return true;
+#else
+  return false;
+#endif
+}
 
 }  // namespace graphgen
 
@@ -4227,7 +4470,9 @@ class WholeFile {
   /// is written (a folder, a loop of links, a file that could not be
   /// replaced), and creates the temporary file, or opens what is written
   /// through as it is. On failure the message is the reason, without the
-  /// path.
+  /// path: kRejected for a name that -o cannot take (a folder, a mount
+  /// point, another user's file in a sticky folder, an append-only folder),
+  /// kIoError where the system failed.
   [[nodiscard]] Outcome open();
   /// The descriptor to write to, once open() succeeded; -1 before.
   int fd() const { return fd_; }
@@ -4598,7 +4843,7 @@ bool is_append_only(const std::string& folder) {
 }
 
 Outcome append_only_refusal() {
-  return Outcome::io_error(
+  return Outcome::rejected(
       "its folder is append-only (chattr +a), where no file can be replaced and no temporary "
       "removed; write with > instead");
 }
@@ -4621,7 +4866,7 @@ Outcome WholeFile::open() {
   const bool leads_somewhere = stat(path_.c_str(), &status) == 0;
   if (leads_somewhere) {
     if (S_ISDIR(status.st_mode)) {
-      return Outcome::io_error("it is a folder; -o and --groups take the name of a file");
+      return Outcome::rejected("it is a folder; -o and --groups take the name of a file");
     }
     if (!S_ISREG(status.st_mode)) {
       // A device, a FIFO or a socket is written to as it is: it cannot
@@ -4651,7 +4896,7 @@ Outcome WholeFile::open() {
   const std::string folder = slash == std::string::npos ? "." : to.path.substr(0, slash + 1);
   name_ = slash == std::string::npos ? to.path : to.path.substr(slash + 1);
   if (name_.empty() || name_ == "." || name_ == "..") {
-    return Outcome::io_error("it is a folder; -o and --groups take the name of a file");
+    return Outcome::rejected("it is a folder; -o and --groups take the name of a file");
   }
 #ifdef O_PATH
   folder_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -4674,12 +4919,12 @@ Outcome WholeFile::open() {
     file_inode_ = to.status.st_ino;
     // What would fail only at the rename, after the whole case was made.
     if (to.status.st_dev != folder_status.st_dev || is_mount_point(folder_, name_)) {
-      return failure(EBUSY);
+      return Outcome::rejected(failure(EBUSY).message);
     }
     const uid_t user = geteuid();
     if ((folder_status.st_mode & S_ISVTX) != 0 && user != 0 && to.status.st_uid != user &&
         folder_status.st_uid != user) {
-      return Outcome::io_error(
+      return Outcome::rejected(
           "it belongs to another user in a sticky folder, where only they can replace it");
     }
   }
@@ -4980,7 +5225,7 @@ Outcome WholeFile::open() {
   }
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return Outcome::io_error("it is a folder; -o and --groups take the name of a file");
+    return Outcome::rejected("it is a folder; -o and --groups take the name of a file");
   }
   const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
   target_.assign(size, L'\0');
@@ -5314,10 +5559,16 @@ CommandLine read_numbers(const std::vector<std::string_view>& arguments) {
   }
   // The command line is strict where standard input wraps: two literals that
   // silently named the same number, or the same seed, would hide a mistake.
+  // Past 32 bits a number is refused with its own bounds, those that hold
+  // for every k; m's upper one depends on k, and is 2147483647 at most.
+  constexpr std::array<const char*, 3> kWideRanges = {"n must be between 1 and 30000",
+                                                      "m must be between 0 and 2147483647",
+                                                      "k must be between 0 and 200"};
   for (std::size_t index = 0; index < 3; ++index) {
     if (values[index] < INT32_MIN || values[index] > INT32_MAX) {
-      return refuse(
-          range_refusal(kArgumentNames[index], "-2147483648 and 2147483647", arguments[index]));
+      const std::string read = ", read " + escaped(arguments[index], kShownBytes);
+      return refuse(index == 1 && values[index] > 0 ? "m is at most 2147483647" + read
+                                                    : kWideRanges[index] + read);
     }
   }
   if (values[3] < 0 || values[3] > kMaxSeed) {
@@ -5371,19 +5622,16 @@ struct Option {
 /// Every option, in the order --help lists them.
 constexpr std::array<Option, 13> kOptions = {{
     {OptionKind::kOutput, "-o", "--output", "FILE",
-     "write the output to FILE, which appears whole or not at all"},
-    {OptionKind::kGroups, "", "--groups", "FILE",
-     "write the K groups to FILE, one line of sorted labels each"},
+     "write to FILE, which appears whole or not at all"},
+    {OptionKind::kGroups, "", "--groups", "FILE", "also write the K groups to FILE"},
     {OptionKind::kLineBuffered, "", "--line-buffered", "",
      "write each line by itself, not in blocks"},
-    {OptionKind::kEol, "", "--eol", "lf|crlf",
-     "end lines of the case and the groups with LF or CR LF"},
-    {OptionKind::kDigest, "", "--digest", "", "print the SHA-256 of the case, as sha256sum does"},
+    {OptionKind::kEol, "", "--eol", "lf|crlf", "end the lines with LF or CR LF"},
+    {OptionKind::kDigest, "", "--digest", "", "print the case's SHA-256, as sha256sum does"},
     {OptionKind::kCheck, "", "--check", "FILE",
-     "tell whether FILE is the case; alone, find what makes it"},
-    {OptionKind::kSeeds, "", "--seeds", "A..B",
-     "with --check=FILE alone, try these seeds, not the default"},
-    {OptionKind::kStats, "", "--stats", "", "print a summary of the case instead of the case"},
+     "is FILE the case? with no N M K, find what makes it"},
+    {OptionKind::kSeeds, "", "--seeds", "A..B", "with --check=FILE and no N M K, try these seeds"},
+    {OptionKind::kStats, "", "--stats", "", "print a summary of the case instead of it"},
     {OptionKind::kFittingSeeds, "", "--fitting-seeds", "A..B",
      "print the seeds in A..B that fit the groups"},
     {OptionKind::kSelfTest, "", "--self-test", "",
@@ -5512,12 +5760,13 @@ constexpr std::array<Mode, 5> kModes = {{
     {OptionKind::kDigest, "--digest", "", true, true, true},
     {OptionKind::kStats, "--stats", "", true, true, true},
     {OptionKind::kCheck, "--check", "a verdict, not a case", false, false, true},
-    {OptionKind::kFittingSeeds, "--fitting-seeds", "seeds, not a case", false, false, false},
+    {OptionKind::kFittingSeeds, "--fitting-seeds", "seeds, not a case", true, false, false},
     {OptionKind::kSelfTest, "--self-test", "a verdict, not a case", false, false, false},
 }};
 
 /// What the options beside the numbers say, as read.
 struct Options {
+  std::string took_number;  // "--groups took 20 as its FILE", for a count that comes out short
   bool line_buffered = false;
   std::string output;
   std::string groups;
@@ -5560,7 +5809,8 @@ std::optional<CommandLine> refuse_mixed(const Options& options, bool numbers) {
   const Mode& mode = *options.mode;
   const std::string writes = *mode.what != '\0' ? std::string(" writes ") + mode.what + ":" : "";
   if ((!mode.output && !options.output.empty()) || (!mode.groups && !options.groups.empty())) {
-    return misused(std::string(mode.name) + writes + " it takes no -o or --groups");
+    return misused(std::string(mode.name) + writes + " it takes no " +
+                   (mode.output ? "--groups" : "-o or --groups"));
   }
   if (!mode.line_end && options.line_end) {
     return misused(std::string(mode.name) + " takes no --eol");
@@ -5639,6 +5889,17 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
     if (!refusal.empty()) {
       return misused(refusal);
     }
+    if (!joined && *option->value != '\0' && options.took_number.empty() &&
+        read_argument(taken, "a FILE").refusal.empty()) {
+      options.took_number = std::string(word) + " took " + escaped(taken, kShownBytes) +
+                            " as its " + option->value + " (write " + option->long_name + "=" +
+                            option->value + ")";
+    }
+  }
+  // A number taken for an option's file leaves the numbers one short.
+  if (!options.took_number.empty() && (arguments.size() == 1 || arguments.size() == 2)) {
+    return misused("expected N M K or N M K SEED, read " + std::to_string(arguments.size()) +
+                   (arguments.size() == 1 ? " argument: " : " arguments: ") + options.took_number);
   }
   // "-o -" is standard output, as it is for other tools.
   if (options.output == "-") {
@@ -5655,9 +5916,14 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   }
   std::string_view line_end;
   if (options.line_end) {
-    if (*options.line_end == "lf") {
+    // In either case, as the names of line ends are written both ways.
+    std::string name = *options.line_end;
+    std::transform(name.begin(), name.end(), name.begin(), [](char c) {
+      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    if (name == "lf") {
       line_end = kLf;
-    } else if (*options.line_end == "crlf") {
+    } else if (name == "crlf") {
       line_end = kCrLf;
     } else {
       return misused("--eol takes lf or crlf, read " + escaped(*options.line_end, kShownBytes));
@@ -5669,7 +5935,9 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
                              : misused("--self-test makes cases of its own: it takes no N M K");
   }
   if (mode == OptionKind::kFittingSeeds) {
-    return read_fitting_seeds(arguments, options.fitting);
+    CommandLine command = read_fitting_seeds(arguments, options.fitting);
+    command.output = std::move(options.output);
+    return command;
   }
   if (mode == OptionKind::kCheck && arguments.empty()) {
     // The file alone: the parameters that make it are looked for.
@@ -5698,13 +5966,14 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
 }
 
 std::string same_file_refusal(const std::string& groups) {
-  return "-o and --groups name the same file, " + escaped(groups, kShownBytes) +
-         "; try 'graphgen --help'";
+  return "-o and --groups name the same file, " +
+         escaped(groups, kShownBytes, backslash_separates_folders()) + "; try 'graphgen --help'";
 }
 
 std::string standard_output_refusal(const std::string& groups) {
   return "--groups names the file that standard output already is, " +
-         escaped(groups, kShownBytes) + ", which the case goes to; give it another name";
+         escaped(groups, kShownBytes, backslash_separates_folders()) +
+         ", which the case goes to; give it another name";
 }
 
 std::vector<std::string> option_names() {
@@ -5718,7 +5987,7 @@ std::vector<std::string> option_names() {
 std::string usage_text() {
   std::string text =
       "Usage: graphgen [OPTION]... N M K [SEED]\n"
-      "       graphgen [OPTION]... < FILE    (N M K read from standard input)\n"
+      "       graphgen [OPTION]... < FILE    (N M K from standard input)\n"
       "       graphgen --check=FILE [--seeds=A..B]    (the N M K [SEED] of FILE)\n"
       "       graphgen --self-test\n"
       "Writes one test case for a graph problem: a line \"N M\", then M edge lines,\n"
@@ -5726,9 +5995,9 @@ std::string usage_text() {
       "vertices, under shuffled labels. The same N M K and SEED give the same\n"
       "bytes in every version and on every platform.\n"
       "\n";
-  // "  -o, --output=FILE  write ...": the names in a column 19 wide, then
-  // two spaces at least.
-  constexpr std::size_t kNameColumn = 19;
+  // "  -o, --output=FILE         write ...": the names in a column as wide
+  // as the widest, "      --fitting-seeds=A..B", then two spaces.
+  constexpr std::size_t kNameColumn = 26;
   for (const Option& option : kOptions) {
     const std::size_t start = text.size();
     text += "  ";
@@ -5752,14 +6021,11 @@ std::string usage_text() {
          "  K = 1:   0 <= M <= 2147483647, and N >= 2 if M >= 1.\n"
          "  K = 2:   3 <= M <= 32768, and N >= 5.\n"
          "  K >= 3:  K+1 <= M <= 32768, and N >= 4K-1; every seed fits the groups\n"
-         "           from N = 7K-7 on, and below it some do (--fitting-seeds lists them).\n"
+         "           from N = 7K-7 on; below, a share that falls fast under N = 5K\n"
+         "           (a refusal says how many; --fitting-seeds lists them).\n"
          "Numbers are decimal, or hex with 0x; on the command line a leading 0 is\n"
-         "refused, as it would read as octal.\n"
-         "\n"
-         "With N M K as arguments, whole lines are written in blocks (4096 bytes on\n"
-         "a pipe, 64 KiB elsewhere), 40 to 60 times sooner than a line at a time;\n"
-         "read from standard input, each line is written by itself, as it always\n"
-         "was, for a reader that takes lines as they come.\n"
+         "refused, as it would read as octal. Standard input gives N M K only, and\n"
+         "anything after them is left unread: a SEED goes on the command line.\n"
          "\n"
          "Without the case, --digest, --stats, --check and --self-test print one\n"
          "line or a few; the default line end is LF, CR LF on Windows.\n"
@@ -6606,8 +6872,11 @@ Outcome write_failure(const Outcome& failed, const std::string& path) {
                                : "write error on " + shown_path(path) + ": " + failed.message);
 }
 
+/// A file that could not be made or put in place, in words, with its
+/// status: a name refused before anything was written keeps kRejected.
 Outcome file_failure(const Outcome& failed, const std::string& path) {
-  return Outcome::io_error("cannot write " + shown_path(path) + ": " + failed.message);
+  return {failed.ok() ? ExitStatus::kIoError : failed.status,
+          "cannot write " + shown_path(path) + ": " + failed.message};
 }
 
 /// n m k, from the command line or from standard input.
@@ -6703,11 +6972,13 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
   const Buffering buffering = command.action == Action::kGenerate && !command.line_buffered
                                   ? Buffering::kBlocks
                                   : Buffering::kLines;
-  // The case's line end; what prints instead of it is text, with the
-  // system's own.
+  // The case's line end, and the summary's, which --eol asks for too; the
+  // digest line is sha256sum's, with the system's own.
   const std::string_view line_end = line_end_of(command, streams);
   const std::string_view text_end =
-      command.product == Product::kCase ? line_end : streams.native_line_end();
+      command.product == Product::kCase || command.product == Product::kStats
+          ? line_end
+          : streams.native_line_end();
   Destination case_to{command.output, nullptr};
   Destination groups_to{command.groups, nullptr};
   if (outcome = open(case_to, streams, buffering, text_end); !outcome.ok()) {
@@ -6822,19 +7093,48 @@ Outcome SystemStreams::read_file(const std::string& path, std::unique_ptr<ByteSo
 }
 
 /// The seeds of command.first_seed..last_seed whose draws fit the groups of
-/// its case, one a line: each try makes the labelling and the cut points,
-/// and no edge.
-Outcome list_fitting_seeds(const CommandLine& command, Streams& streams, Tables& tables) {
-  LineSink& out = streams.output(Buffering::kBlocks, streams.native_line_end());
+/// its case, one a line: each try makes only the cut points, the
+/// labelling's draws jumped over. Where none fits, a note on standard error
+/// says how many were tried and how often a seed fits.
+Outcome list_fitting_seeds(const CommandLine& command, Streams& streams) {
+  const CaseParameters& params = command.params;
+  if (std::string refusal = check_limits(params); !refusal.empty()) {
+    return Outcome::rejected(std::move(refusal));
+  }
+  // Into -o's file, which appears whole, or onto standard output.
+  Destination to{command.output, nullptr};
+  if (Outcome opened = open(to, streams, Buffering::kBlocks, streams.native_line_end());
+      !opened.ok()) {
+    return opened;
+  }
+  LineSink& out = to.lines(streams, Buffering::kBlocks, streams.native_line_end());
+  std::uint64_t found = 0;
   for (std::uint64_t seed = command.first_seed; seed <= command.last_seed; ++seed) {
     const auto state = static_cast<std::uint32_t>(seed);
-    if (prepare(command.params, tables, state).ok() &&
-        !out.write_line(std::to_string(state) + "\n")) {
-      return write_failure(Outcome::io_error(out.error_message()), {});
+    if (seed_fits(params, state)) {
+      ++found;
+      if (!out.write_line(std::to_string(state) + "\n")) {
+        return write_failure(Outcome::io_error(out.error_message()), to.path);
+      }
     }
   }
-  return out.flush() ? Outcome::success()
-                     : write_failure(Outcome::io_error(out.error_message()), {});
+  if (!out.flush()) {
+    return write_failure(Outcome::io_error(out.error_message()), to.path);
+  }
+  end_by_pending_signal();
+  if (Outcome placed = put_in_place(streams, {&to}); !placed.ok() || found > 0) {
+    return placed;
+  }
+  // Nothing printed is the true answer, with status 0; the note says why.
+  const std::uint64_t tried = command.last_seed - command.first_seed + 1;
+  const std::string which = tried == 1
+                                ? "seed " + std::to_string(command.first_seed) + " does not fit "
+                                : "none of the " + std::to_string(tried) + " seeds " +
+                                      std::to_string(command.first_seed) + ".." +
+                                      std::to_string(command.last_seed) + " fits ";
+  return {ExitStatus::kSuccess, which + std::to_string(params.k) + " groups in " +
+                                    std::to_string(params.n) + " vertices; " +
+                                    how_often_seeds_fit(params)};
 }
 
 namespace {
@@ -6842,7 +7142,7 @@ namespace {
 Outcome carry_out_action(const CommandLine& command, Streams& streams, Tables& tables) {
   switch (command.action) {
     case Action::kFittingSeeds:
-      return list_fitting_seeds(command, streams, tables);
+      return list_fitting_seeds(command, streams);
     case Action::kReadStandardInput:
     case Action::kGenerate:
       return make_case(command, streams, tables);
@@ -6913,10 +7213,10 @@ std::string_view line_end_of(const CommandLine& command, const Streams& streams)
 std::string shown_path(const std::string& path) {
   constexpr std::size_t kShownPathBytes = 96;
   if (path.size() <= kShownPathBytes) {
-    return escaped(path, kShownPathBytes);
+    return escaped(path, kShownPathBytes, backslash_separates_folders());
   }
-  return "..." +
-         escaped(std::string_view(path).substr(path.size() - kShownPathBytes), kShownPathBytes);
+  return "..." + escaped(std::string_view(path).substr(path.size() - kShownPathBytes),
+                         kShownPathBytes, backslash_separates_folders());
 }
 
 }  // namespace graphgen
