@@ -1,12 +1,14 @@
 """Checks the BAPCtools input visualizer's reading and layout on cases that
 graphgen makes: the groups are taken only from a listing that fits the case,
-each group is drawn inside its own region, and no vertex lies on another
-vertex or on an edge it is not an end of.
+each group is drawn inside its own region, each component inside its
+outline, no vertex lies on another vertex or on an edge it is not an end
+of, and no text of the picture hides another.
 
 Usage: visualizer_test.py GRAPHGEN
 """
 
 import math
+from collections import Counter
 import subprocess
 import sys
 import tempfile
@@ -16,6 +18,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent
                        / "examples" / "bapctools" / "input_visualizer"))
 import visualize  # noqa: E402
+import matplotlib  # noqa: E402
+import matplotlib.pyplot as plt  # noqa: E402
 
 GRAPHGEN = None
 CASES = ["13 10 3", "20 10 3", "7 3 2", "1 0 1", "5 0 0", "40 100 10 102", "150 120 20", "96 400 13",
@@ -98,7 +102,8 @@ class Layout(unittest.TestCase):
             with self.subTest(parameters):
                 n, edges, listing = made(parameters)
                 groups, _ = read_listing(listing, n, edges)
-                _, position, regions, _, _ = visualize.layout(n, edges, groups)
+                _, position, regions, _, group_parts, group_cells = visualize.layout(
+                    n, edges, groups)
                 self.assertEqual(sorted(position), list(range(1, n + 1)))
                 for group, (x, y, w, h) in zip(groups, regions):
                     for v in group:
@@ -109,8 +114,20 @@ class Layout(unittest.TestCase):
                         self.assertTrue(x + w <= x2 or x2 + w2 <= x or y + h <= y2 or y2 + h2 <= y)
                 # Vertices are drawn SIZE across: none on another, none on an
                 # edge of another component.
-                size = visualize.vertex_size(position)
+                outlined = [cell for cells in group_cells if len(cells) > 1 for cell in cells]
+                size = visualize.vertex_size(position, outlined)
                 self.assertGreater(size, 0.006)  # over 3 points across: enough to see
+                # Where a group's components are outlined, each vertex lies
+                # wholly inside its own component's outline.
+                for parts, cells in zip(group_parts, group_cells):
+                    self.assertEqual(len(parts), len(cells))
+                    for part, cell in zip(parts, cells if len(cells) > 1 else []):
+                        ox, oy, ow, oh = visualize.outline(cell)
+                        for v in part:
+                            px, py = position[v]
+                            self.assertTrue(ox + size / 2 < px < ox + ow - size / 2
+                                            and oy + size / 2 < py < oy + oh - size / 2,
+                                            (v, position[v], cell))
                 labels = sorted(position)
                 for i, u in enumerate(labels):
                     for v in labels[i + 1:]:
@@ -123,6 +140,61 @@ class Layout(unittest.TestCase):
                             self.assertGreater(
                                 distance_to_segment(position[v], position[a], position[b]),
                                 size / 2, (v, a, b))
+
+
+class Texts(unittest.TestCase):
+    def test_no_text_hides_another_and_every_count_is_shown(self):
+        for parameters in CASES:
+            with self.subTest(parameters):
+                n, edges, listing = made(parameters)
+                groups, _ = read_listing(listing, n, edges)
+                parts = visualize.components(range(1, n + 1), edges)
+                figure = visualize.draw_graph(n, edges, parts, groups or None, "title")
+                renderer = figure.canvas.get_renderer()
+                texts = figure.axes[0].texts
+                boxes = [(t.get_text(), t.get_window_extent(renderer)) for t in texts]
+                for i, (a, box_a) in enumerate(boxes):
+                    for b, box_b in boxes[i + 1:]:
+                        self.assertFalse(visualize.overlap(box_a, box_b), (a, b))
+                # Each edge made more than once in a component of at most 8
+                # distinct edges shows its count; the counts add up.
+                multiplicity = Counter(tuple(sorted(e)) for e in edges)
+                component_of = {v: i for i, part in enumerate(parts) for v in part}
+                distinct = Counter(component_of[a] for a, _ in multiplicity)
+                shown = sorted(int(t.get_text()[1:]) for t in texts
+                               if t.get_text().startswith("\u00d7"))
+                self.assertEqual(shown, sorted(c for (a, _), c in multiplicity.items()
+                                               if c > 1 and distinct[component_of[a]] <= 8))
+                plt.close(figure)
+
+    def test_captions_fit_and_name_the_colour_once_colours_repeat(self):
+        palette = plt.get_cmap("tab10")
+        for parameters, k in [("150 120 20", 20), ("96 400 13", 13), ("20 10 3", 3)]:
+            with self.subTest(parameters):
+                n, edges, listing = made(parameters)
+                groups, _ = read_listing(listing, n, edges)
+                parts = visualize.components(range(1, n + 1), edges)
+                figure = visualize.draw_graph(n, edges, parts, groups, "title")
+                axes, renderer = figure.axes[0], figure.canvas.get_renderer()
+                labels = [t for t in axes.texts if t.get_text().startswith("group ")]
+                captions = [t.get_text() for t in labels]
+                self.assertEqual(len(captions), k)
+                # Each within its region's width, not running into the next.
+                regions = visualize.layout(n, edges, groups)[2]
+                for label, (x, _, w, _) in zip(labels, regions):
+                    right = axes.transData.transform((x + w, 0))[0]
+                    self.assertLessEqual(label.get_window_extent(renderer).x1, right,
+                                         label.get_text())
+                for index, text in enumerate(captions):
+                    named = text.split("\n")[0].split(":")[0].removeprefix(f"group {index + 1}")
+                    if k <= 10:
+                        self.assertEqual(named, "")
+                        continue
+                    # The name is the hue the group is filled with.
+                    name = named.strip(" ()").replace("grey", "gray")
+                    self.assertEqual(matplotlib.colors.to_rgba(f"tab:{name}"),
+                                     palette(index % 10), text)
+                plt.close(figure)
 
 
 def title_of(n, edges, groups, missing):
