@@ -122,7 +122,9 @@ std::string how_many_fit(double share) {
 }
 
 std::uint32_t seeds_to_try(double share) {
-  const double wanted = 5.0 / std::max(share, 1e-12);
+  // Five fitting seeds expected; a hair below, so that a count just on a
+  // step (5 / 1e-6) gives that step with x87's wider arithmetic too.
+  const double wanted = 5.0 / std::max(share, 1e-12) * (1.0 - 1e-9);
   double last = 1000.0;
   for (double power = 1000.0; last < wanted && power < 1e10; power *= 10.0) {
     for (const double step : {1.0, 2.0, 5.0}) {
