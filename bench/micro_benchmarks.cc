@@ -1,5 +1,6 @@
 // Micro-benchmarks for the work graphgen does per edge line besides the
-// system call: two draws and formatting the line.
+// system call: two draws and formatting the line; and for the work of
+// --fitting-seeds per seed.
 
 #include <benchmark/benchmark.h>
 
@@ -89,6 +90,19 @@ void BM_DrawAndFormatEdge(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawAndFormatEdge);
+
+/// Whether one seed fits: what --fitting-seeds pays for each seed it tries,
+/// at n = range(0), m = n, k = range(1).
+void BM_SeedFits(benchmark::State& state) {
+  const graphgen::CaseParameters params{static_cast<std::int32_t>(state.range(0)),
+                                        static_cast<std::int32_t>(state.range(0)),
+                                        static_cast<std::int32_t>(state.range(1))};
+  std::uint32_t seed = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(graphgen::seed_fits(params, seed++));
+  }
+}
+BENCHMARK(BM_SeedFits)->Args({950, 200})->Args({1000, 200})->Args({30000, 200})->Args({20, 3});
 
 }  // namespace
 

@@ -36,7 +36,7 @@ constexpr bool cuts_conflict(std::int32_t earlier, std::int32_t drawn) {
 class VertexCuts {
  public:
   /// For n vertices; the stream where the first cut point is drawn.
-  explicit VertexCuts(std::int32_t n) : n_(n), free_(std::max(n - 6, 0)) {}
+  explicit VertexCuts(std::int32_t n);
   /// Draws the next cut point; false, with no draw, when no value is left
   /// for it (draw_vertex_cuts() refuses every larger k then), or when
   /// kMaxK - 1 are drawn.
@@ -52,12 +52,22 @@ class VertexCuts {
     return (shut_[at(value) / 64u] >> (at(value) % 64u) & 1u) != 0;
   }
 
+  /// Shuts out the values from..to, at most 64 of them, and counts them off
+  /// free_.
+  void shut_out(std::int32_t from, std::int32_t to);
+  /// Counts free_ exactly, from the bits.
+  void count_free();
+
   std::int32_t n_;
-  std::int32_t free_;  // the values of 3..n-4 that no cut point shuts out
+  // The values of 3..n-4 that no cut point shuts out: exact once counted_,
+  // before that at most that many.
+  std::int32_t free_;
+  bool counted_ = false;
   std::int32_t count_ = 0;
   std::int32_t last_ = 0;
   std::int32_t smallest_ = 0;
-  std::array<std::uint64_t, kMaxN / 64 + 1> shut_{};  // a bit for each value shut out
+  // A bit for each value shut out; the constructor clears the words up to n.
+  std::array<std::uint64_t, kMaxN / 64 + 1> shut_;
 };
 
 /// Sets d[0] = 0 and d[k] = m, then draws d[1..k-1] as draw_edge_cuts()

@@ -1230,7 +1230,9 @@ std::string how_many_fit(double share) {
 }
 
 std::uint32_t seeds_to_try(double share) {
-  const double wanted = 5.0 / std::max(share, 1e-12);
+  // Five fitting seeds expected; a hair below, so that a count just on a
+  // step (5 / 1e-6) gives that step with x87's wider arithmetic too.
+  const double wanted = 5.0 / std::max(share, 1e-12) * (1.0 - 1e-9);
   double last = 1000.0;
   for (double power = 1000.0; last < wanted && power < 1e10; power *= 10.0) {
     for (const double step : {1.0, 2.0, 5.0}) {
@@ -1620,7 +1622,7 @@ constexpr bool cuts_conflict(std::int32_t earlier, std::int32_t drawn) {
 class VertexCuts {
  public:
   /// For n vertices; the stream where the first cut point is drawn.
-  explicit VertexCuts(std::int32_t n) : n_(n), free_(std::max(n - 6, 0)) {}
+  explicit VertexCuts(std::int32_t n);
   /// Draws the next cut point; false, with no draw, when no value is left
   /// for it (draw_vertex_cuts() refuses every larger k then), or when
   /// kMaxK - 1 are drawn.
@@ -1636,12 +1638,22 @@ class VertexCuts {
     return (shut_[at(value) / 64u] >> (at(value) % 64u) & 1u) != 0;
   }
 
+  /// Shuts out the values from..to, at most 64 of them, and counts them off
+  /// free_.
+  void shut_out(std::int32_t from, std::int32_t to);
+  /// Counts free_ exactly, from the bits.
+  void count_free();
+
   std::int32_t n_;
-  std::int32_t free_;  // the values of 3..n-4 that no cut point shuts out
+  // The values of 3..n-4 that no cut point shuts out: exact once counted_,
+  // before that at most that many.
+  std::int32_t free_;
+  bool counted_ = false;
   std::int32_t count_ = 0;
   std::int32_t last_ = 0;
   std::int32_t smallest_ = 0;
-  std::array<std::uint64_t, kMaxN / 64 + 1> shut_{};  // a bit for each value shut out
+  // A bit for each value shut out; the constructor clears the words up to n.
+  std::array<std::uint64_t, kMaxN / 64 + 1> shut_;
 };
 
 /// Sets d[0] = 0 and d[k] = m, then draws d[1..k-1] as draw_edge_cuts()
@@ -1703,27 +1715,82 @@ std::int32_t first_free_cut(const std::int32_t* sorted_cuts, std::int32_t count,
   return candidate <= n - 4 ? candidate : 0;
 }
 
+namespace {
+
+/// The number of bits set in `bits`, without C++20's <bit>.
+std::int32_t bits_set(std::uint64_t bits) {
+  bits -= (bits >> 1) & 0x5555555555555555u;
+  bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<std::int32_t>((bits * 0x0101010101010101u) >> 56);
+}
+
+}  // namespace
+
+VertexCuts::VertexCuts(std::int32_t n) : n_(n), free_(std::max(n - 6, 0)) {
+  // Only the words that values up to n use: a run that tries many seeds
+  // makes one of these for each.
+  std::fill_n(shut_.begin(), at(std::max(n, 0)) / 64u + 1u, std::uint64_t{0});
+}
+
+void VertexCuts::shut_out(std::int32_t from, std::int32_t to) {
+  if (from > to) {
+    return;  // n < 7: no value to shut
+  }
+  for (std::size_t word = at(from) / 64u; word <= at(to) / 64u; ++word) {
+    const std::size_t low = std::max(at(from), word * 64u) % 64u;
+    const std::size_t high = std::min(at(to), word * 64u + 63u) % 64u;
+    const std::uint64_t mask = (~std::uint64_t{0} >> (63u - high)) & (~std::uint64_t{0} << low);
+    if (counted_) {
+      free_ -= bits_set(mask & ~shut_[word]);
+    }
+    shut_[word] |= mask;
+  }
+  if (!counted_) {
+    free_ -= to - from + 1;  // as if none of them was shut before
+  }
+}
+
+void VertexCuts::count_free() {
+  std::int32_t shut = 0;
+  for (std::size_t word = 0; word <= at(n_) / 64u; ++word) {
+    shut += bits_set(shut_[word]);
+  }
+  free_ = std::max(n_ - 6, 0) - shut;
+  counted_ = true;
+}
+
 bool VertexCuts::next() {
-  // The accepted cut points in increasing order tell before each draw
-  // whether any value can still pass; without room the draws would never
-  // end. The first cut point has nothing to conflict with and always passes.
-  if (count_ >= kMaxK - 1 || (count_ > 0 && free_ == 0)) {
+  // The accepted cut points tell before each draw whether any value can
+  // still pass; without room the draws would never end. The first cut point
+  // has nothing to conflict with and always passes. Until the room may be
+  // full, free_ is only a bound from below: counting each bit shut would
+  // cost a seed's try more than its draws.
+  if (count_ >= kMaxK - 1) {
     return false;
+  }
+  if (count_ > 0 && free_ <= 0) {
+    if (!counted_) {
+      count_free();
+    }
+    if (free_ == 0) {
+      return false;
+    }
   }
   // A value conflicts with an earlier cut point when it lies in one's
   // window: one bit a value tells it at once, which counts where the draws
-  // are many, as near the end of the room.
+  // are many, as near the end of the room. The stream's state stays in a
+  // local while the draws repeat; each is draw(n - 6, 3).
+  constexpr Jump kStep = jump(1);
+  const std::int16_t bound = low16(n_ - 6);
+  std::uint32_t state = stream_state();
   std::int32_t value = 0;
   do {
-    value = draw(n_ - 6, 3);
+    state = state * kStep.multiplier + kStep.increment;
+    value = static_cast<std::int16_t>(scaled(value_of(state), bound) + 3);
   } while (is_shut(value));
-  for (std::int32_t shut = std::max(3, value - kCutExclusion);
-       shut <= std::min(n_ - 4, value + kCutExclusion); ++shut) {
-    if (!is_shut(shut)) {
-      shut_[at(shut) / 64u] |= std::uint64_t{1} << (at(shut) % 64u);
-      --free_;
-    }
-  }
+  seed_stream(state);
+  shut_out(std::max(3, value - kCutExclusion), std::min(n_ - 4, value + kCutExclusion));
   last_ = value;
   smallest_ = count_ == 0 ? value : std::min(smallest_, value);
   ++count_;
