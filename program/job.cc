@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "generator/case_limits.h"
-#include "generator/case_stats.h"
-#include "generator/digest_sink.h"
 #include "generator/group_listing.h"
 #include "generator/input_format.h"
-#include "program/built_in_cases.h"
-#include "program/case_check.h"
+#include "inspect/case_stats.h"
+#include "inspect/digest_sink.h"
+#include "program/check_file.h"
+#include "program/self_testing.h"
 #include "system/arguments.h"
 #include "system/stop_signals.h"
 

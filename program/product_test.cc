@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/sha256.h"
 #include "generator/test_cases.h"
-#include "program/built_in_cases.h"
+#include "inspect/sha256.h"
 #include "program/job.h"
+#include "program/self_testing.h"
 #include "program/test_streams.h"
 
 namespace graphgen {

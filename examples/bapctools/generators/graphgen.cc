@@ -2172,10 +2172,10 @@ Outcome generate(const CaseParameters& params, LineSink& out, Tables& tables, st
 
 }  // namespace graphgen
 
-// ---- generator/sha256.cc ----
-// ---- generator/sha256.h ----
-#ifndef GRAPHGEN_GENERATOR_SHA256_H_
-#define GRAPHGEN_GENERATOR_SHA256_H_
+// ---- inspect/sha256.cc ----
+// ---- inspect/sha256.h ----
+#ifndef GRAPHGEN_INSPECT_SHA256_H_
+#define GRAPHGEN_INSPECT_SHA256_H_
 
 #include <array>
 #include <cstddef>
@@ -2212,8 +2212,8 @@ class Sha256 {
 
 }  // namespace graphgen
 
-#endif  // GRAPHGEN_GENERATOR_SHA256_H_
-// ---- end of generator/sha256.h ----
+#endif  // GRAPHGEN_INSPECT_SHA256_H_
+// ---- end of inspect/sha256.h ----
 
 #include <algorithm>
 #include <cstring>
@@ -2422,10 +2422,10 @@ std::string Sha256::hex_digest() {
 
 }  // namespace graphgen
 
-// ---- generator/block_sink.cc ----
-// ---- generator/block_sink.h ----
-#ifndef GRAPHGEN_GENERATOR_BLOCK_SINK_H_
-#define GRAPHGEN_GENERATOR_BLOCK_SINK_H_
+// ---- inspect/block_sink.cc ----
+// ---- inspect/block_sink.h ----
+#ifndef GRAPHGEN_INSPECT_BLOCK_SINK_H_
+#define GRAPHGEN_INSPECT_BLOCK_SINK_H_
 
 #include <cstddef>
 #include <memory>
@@ -2475,8 +2475,8 @@ class BlockSink : public LineSink {
 
 }  // namespace graphgen
 
-#endif  // GRAPHGEN_GENERATOR_BLOCK_SINK_H_
-// ---- end of generator/block_sink.h ----
+#endif  // GRAPHGEN_INSPECT_BLOCK_SINK_H_
+// ---- end of inspect/block_sink.h ----
 
 #include <cstring>
 
@@ -2524,10 +2524,10 @@ bool BlockSink::flush() {
 
 }  // namespace graphgen
 
-// ---- generator/case_check.cc ----
-// ---- generator/case_check.h ----
-#ifndef GRAPHGEN_GENERATOR_CASE_CHECK_H_
-#define GRAPHGEN_GENERATOR_CASE_CHECK_H_
+// ---- inspect/compare_sink.cc ----
+// ---- inspect/compare_sink.h ----
+#ifndef GRAPHGEN_INSPECT_COMPARE_SINK_H_
+#define GRAPHGEN_INSPECT_COMPARE_SINK_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -2645,8 +2645,8 @@ class PrefixSink : public BlockSink {
 
 }  // namespace graphgen
 
-#endif  // GRAPHGEN_GENERATOR_CASE_CHECK_H_
-// ---- end of generator/case_check.h ----
+#endif  // GRAPHGEN_INSPECT_COMPARE_SINK_H_
+// ---- end of inspect/compare_sink.h ----
 
 #include <algorithm>
 #include <cstring>
@@ -2849,10 +2849,10 @@ bool PrefixSink::consume(std::string_view bytes) {
 
 }  // namespace graphgen
 
-// ---- generator/case_stats.cc ----
-// ---- generator/case_stats.h ----
-#ifndef GRAPHGEN_GENERATOR_CASE_STATS_H_
-#define GRAPHGEN_GENERATOR_CASE_STATS_H_
+// ---- inspect/case_stats.cc ----
+// ---- inspect/case_stats.h ----
+#ifndef GRAPHGEN_INSPECT_CASE_STATS_H_
+#define GRAPHGEN_INSPECT_CASE_STATS_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -2901,8 +2901,8 @@ class StatsSink : public BlockSink {
 
 }  // namespace graphgen
 
-#endif  // GRAPHGEN_GENERATOR_CASE_STATS_H_
-// ---- end of generator/case_stats.h ----
+#endif  // GRAPHGEN_INSPECT_CASE_STATS_H_
+// ---- end of inspect/case_stats.h ----
 
 #include <algorithm>
 
@@ -6109,10 +6109,10 @@ std::string version_text() {
 
 }  // namespace graphgen
 
-// ---- program/case_check.cc ----
-// ---- program/case_check.h ----
-#ifndef GRAPHGEN_PROGRAM_CASE_CHECK_H_
-#define GRAPHGEN_PROGRAM_CASE_CHECK_H_
+// ---- program/check_file.cc ----
+// ---- program/check_file.h ----
+#ifndef GRAPHGEN_PROGRAM_CHECK_FILE_H_
+#define GRAPHGEN_PROGRAM_CHECK_FILE_H_
 
 // ---- program/job.h ----
 #ifndef GRAPHGEN_PROGRAM_JOB_H_
@@ -6259,8 +6259,8 @@ std::string parameter_line(const CaseParameters& params, bool seed_given, std::u
 
 }  // namespace graphgen
 
-#endif  // GRAPHGEN_PROGRAM_CASE_CHECK_H_
-// ---- end of program/case_check.h ----
+#endif  // GRAPHGEN_PROGRAM_CHECK_FILE_H_
+// ---- end of program/check_file.h ----
 
 #include <algorithm>
 #include <cstring>
@@ -6632,10 +6632,10 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
 
 }  // namespace graphgen
 
-// ---- program/built_in_cases.cc ----
-// ---- program/built_in_cases.h ----
-#ifndef GRAPHGEN_PROGRAM_BUILT_IN_CASES_H_
-#define GRAPHGEN_PROGRAM_BUILT_IN_CASES_H_
+// ---- program/self_testing.cc ----
+// ---- program/self_testing.h ----
+#ifndef GRAPHGEN_PROGRAM_SELF_TESTING_H_
+#define GRAPHGEN_PROGRAM_SELF_TESTING_H_
 
 #include <cstddef>
 #include <string>
@@ -6671,15 +6671,15 @@ std::string built_in_digest(const BuiltInCase& built_in, bool in_blocks, Tables&
 
 }  // namespace graphgen
 
-#endif  // GRAPHGEN_PROGRAM_BUILT_IN_CASES_H_
-// ---- end of program/built_in_cases.h ----
+#endif  // GRAPHGEN_PROGRAM_SELF_TESTING_H_
+// ---- end of program/self_testing.h ----
 
 #include <string_view>
 #include <vector>
 
-// ---- generator/digest_sink.h ----
-#ifndef GRAPHGEN_GENERATOR_DIGEST_SINK_H_
-#define GRAPHGEN_GENERATOR_DIGEST_SINK_H_
+// ---- inspect/digest_sink.h ----
+#ifndef GRAPHGEN_INSPECT_DIGEST_SINK_H_
+#define GRAPHGEN_INSPECT_DIGEST_SINK_H_
 
 #include <cstddef>
 #include <string>
@@ -6708,8 +6708,8 @@ class DigestSink : public BlockSink {
 
 }  // namespace graphgen
 
-#endif  // GRAPHGEN_GENERATOR_DIGEST_SINK_H_
-// ---- end of generator/digest_sink.h ----
+#endif  // GRAPHGEN_INSPECT_DIGEST_SINK_H_
+// ---- end of inspect/digest_sink.h ----
 
 #ifndef GRAPHGEN_VERSION
 #error "GRAPHGEN_VERSION must be defined as the project's version, as a string"

@@ -1,4 +1,4 @@
-#include "generator/block_sink.h"
+#include "inspect/block_sink.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
-#ifndef GRAPHGEN_GENERATOR_CASE_CHECK_H_
-#define GRAPHGEN_GENERATOR_CASE_CHECK_H_
+#ifndef GRAPHGEN_INSPECT_COMPARE_SINK_H_
+#define GRAPHGEN_INSPECT_COMPARE_SINK_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/block_sink.h"
 #include "generator/ports.h"
+#include "inspect/block_sink.h"
 
 namespace graphgen {
 
@@ -119,4 +119,4 @@ class PrefixSink : public BlockSink {
 
 }  // namespace graphgen
 
-#endif  // GRAPHGEN_GENERATOR_CASE_CHECK_H_
+#endif  // GRAPHGEN_INSPECT_COMPARE_SINK_H_

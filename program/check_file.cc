@@ -1,16 +1,16 @@
-#include "program/case_check.h"
+#include "program/check_file.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include "generator/case_check.h"
 #include "generator/case_limits.h"
 #include "generator/edge_emission.h"
 #include "generator/group_cut_points.h"
 #include "generator/hidden_labelling.h"
 #include "generator/input_format.h"
+#include "inspect/compare_sink.h"
 #include "random_source/random_source.h"
 
 namespace graphgen {

@@ -1,5 +1,5 @@
-#ifndef GRAPHGEN_PROGRAM_BUILT_IN_CASES_H_
-#define GRAPHGEN_PROGRAM_BUILT_IN_CASES_H_
+#ifndef GRAPHGEN_PROGRAM_SELF_TESTING_H_
+#define GRAPHGEN_PROGRAM_SELF_TESTING_H_
 
 #include <cstddef>
 #include <string>
@@ -37,4 +37,4 @@ std::string built_in_digest(const BuiltInCase& built_in, bool in_blocks, Tables&
 
 }  // namespace graphgen
 
-#endif  // GRAPHGEN_PROGRAM_BUILT_IN_CASES_H_
+#endif  // GRAPHGEN_PROGRAM_SELF_TESTING_H_

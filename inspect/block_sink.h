@@ -1,5 +1,5 @@
-#ifndef GRAPHGEN_GENERATOR_BLOCK_SINK_H_
-#define GRAPHGEN_GENERATOR_BLOCK_SINK_H_
+#ifndef GRAPHGEN_INSPECT_BLOCK_SINK_H_
+#define GRAPHGEN_INSPECT_BLOCK_SINK_H_
 
 #include <cstddef>
 #include <memory>
@@ -50,4 +50,4 @@ class BlockSink : public LineSink {
 
 }  // namespace graphgen
 
-#endif  // GRAPHGEN_GENERATOR_BLOCK_SINK_H_
+#endif  // GRAPHGEN_INSPECT_BLOCK_SINK_H_

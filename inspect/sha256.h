@@ -1,5 +1,5 @@
-#ifndef GRAPHGEN_GENERATOR_SHA256_H_
-#define GRAPHGEN_GENERATOR_SHA256_H_
+#ifndef GRAPHGEN_INSPECT_SHA256_H_
+#define GRAPHGEN_INSPECT_SHA256_H_
 
 #include <array>
 #include <cstddef>
@@ -36,4 +36,4 @@ class Sha256 {
 
 }  // namespace graphgen
 
-#endif  // GRAPHGEN_GENERATOR_SHA256_H_
+#endif  // GRAPHGEN_INSPECT_SHA256_H_

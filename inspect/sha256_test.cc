@@ -1,4 +1,4 @@
-#include "generator/sha256.h"
+#include "inspect/sha256.h"
 
 #include <gtest/gtest.h>
 

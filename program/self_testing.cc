@@ -1,10 +1,10 @@
-#include "program/built_in_cases.h"
+#include "program/self_testing.h"
 
 #include <string_view>
 #include <vector>
 
-#include "generator/digest_sink.h"
 #include "generator/input_format.h"
+#include "inspect/digest_sink.h"
 #include "program/command_line.h"
 
 #ifndef GRAPHGEN_VERSION

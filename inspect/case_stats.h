@@ -1,5 +1,5 @@
-#ifndef GRAPHGEN_GENERATOR_CASE_STATS_H_
-#define GRAPHGEN_GENERATOR_CASE_STATS_H_
+#ifndef GRAPHGEN_INSPECT_CASE_STATS_H_
+#define GRAPHGEN_INSPECT_CASE_STATS_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -8,8 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "generator/block_sink.h"
 #include "generator/run.h"
+#include "inspect/block_sink.h"
 
 namespace graphgen {
 
@@ -50,4 +50,4 @@ class StatsSink : public BlockSink {
 
 }  // namespace graphgen
 
-#endif  // GRAPHGEN_GENERATOR_CASE_STATS_H_
+#endif  // GRAPHGEN_INSPECT_CASE_STATS_H_

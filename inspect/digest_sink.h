@@ -1,12 +1,12 @@
-#ifndef GRAPHGEN_GENERATOR_DIGEST_SINK_H_
-#define GRAPHGEN_GENERATOR_DIGEST_SINK_H_
+#ifndef GRAPHGEN_INSPECT_DIGEST_SINK_H_
+#define GRAPHGEN_INSPECT_DIGEST_SINK_H_
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "generator/block_sink.h"
-#include "generator/sha256.h"
+#include "inspect/block_sink.h"
+#include "inspect/sha256.h"
 
 namespace graphgen {
 
@@ -30,4 +30,4 @@ class DigestSink : public BlockSink {
 
 }  // namespace graphgen
 
-#endif  // GRAPHGEN_GENERATOR_DIGEST_SINK_H_
+#endif  // GRAPHGEN_INSPECT_DIGEST_SINK_H_

@@ -1,5 +1,5 @@
-#ifndef GRAPHGEN_PROGRAM_CASE_CHECK_H_
-#define GRAPHGEN_PROGRAM_CASE_CHECK_H_
+#ifndef GRAPHGEN_PROGRAM_CHECK_FILE_H_
+#define GRAPHGEN_PROGRAM_CHECK_FILE_H_
 
 #include "generator/run.h"
 #include "program/command_line.h"
@@ -26,4 +26,4 @@ std::string parameter_line(const CaseParameters& params, bool seed_given, std::u
 
 }  // namespace graphgen
 
-#endif  // GRAPHGEN_PROGRAM_CASE_CHECK_H_
+#endif  // GRAPHGEN_PROGRAM_CHECK_FILE_H_

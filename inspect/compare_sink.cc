@@ -1,4 +1,4 @@
-#include "generator/case_check.h"
+#include "inspect/compare_sink.h"
 
 #include <algorithm>
 #include <cstring>

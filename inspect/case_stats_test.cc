@@ -1,4 +1,4 @@
-#include "generator/case_stats.h"
+#include "inspect/case_stats.h"
 
 #include <gtest/gtest.h>
 
