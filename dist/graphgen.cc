@@ -108,6 +108,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -319,6 +320,22 @@ constexpr std::size_t at(std::int32_t index) {
 /// draws are jumped over, not made, as the cut points depend only on the
 /// stream after them, and nothing is written into any table.
 [[nodiscard]] bool seed_fits(const CaseParameters& params, std::uint32_t state);
+
+/// For the labelling that `state` makes, the cases of params.n, params.m and
+/// `state` that may start with the edge line "first_label second_label",
+/// one a k in increasing order, each prepared into `tables` and handed to
+/// `visit`, until `visit` returns true: then this returns true too. With
+/// m = 0 these are k = 0 and 1, whose cases have no edge line. Any other k
+/// is skipped without being made when its limits refuse it or when the
+/// first edge, which group 1 draws, joins other labels; and once group 1
+/// ends before either label's position, it does for every larger k, and the
+/// walk ends. params.k is not read. The labelling is made once for all the
+/// tries of a seed, and the vertex cut points once for all k: `visit` may
+/// write the case, or prepare it again with `state`, but must leave that
+/// labelling in `tables`.
+bool visit_cases_starting_with(CaseParameters params, std::uint32_t state, std::int32_t first_label,
+                               std::int32_t second_label, Tables& tables,
+                               const std::function<bool(const CaseParameters&)>& visit);
 
 /// Writes the case that prepare() accepted into `tables`: the header line,
 /// the edge lines, and a flush. On failure the message is the sink's
@@ -2150,6 +2167,74 @@ bool seed_fits(const CaseParameters& params, std::uint32_t state) {
     }
   }
   return true;
+}
+
+namespace {
+
+/// Whether the first edge that a group of positions 1..n1 draws from the
+/// stream as it stands joins the two labels, in that order.
+bool first_edge_joins(const Tables& tables, std::int32_t n1, std::int32_t first_label,
+                      std::int32_t second_label) {
+  std::int32_t a = 0;
+  std::int32_t b = 0;
+  first_edge(n1, a, b);
+  return tables.x[at(a)] == first_label && tables.x[at(b)] == second_label;
+}
+
+/// prepare() for `params`, then `visit`: whether it said stop.
+bool visit_prepared(const CaseParameters& params, std::uint32_t state, Tables& tables,
+                    const std::function<bool(const CaseParameters&)>& visit) {
+  return prepare(params, tables, state).ok() && visit(params);
+}
+
+}  // namespace
+
+bool visit_cases_starting_with(CaseParameters params, std::uint32_t state, std::int32_t first_label,
+                               std::int32_t second_label, Tables& tables,
+                               const std::function<bool(const CaseParameters&)>& visit) {
+  if (params.m == 0) {
+    for (params.k = 0; params.k <= 1; ++params.k) {
+      if (visit_prepared(params, state, tables, visit)) {
+        return true;
+      }
+    }
+    return false;
+  }
+  seed_stream(state);
+  fill_labels(params.n, tables);
+  shuffle_labels(params.n, tables);
+  std::int32_t farther = 0;  // the farther position of the two labels
+  for (std::int32_t position = 1; position <= params.n; ++position) {
+    const std::int32_t label = tables.x[at(position)];
+    if (label == first_label || label == second_label) {
+      farther = position;
+    }
+  }
+  // A visit's prepare() makes the same labelling again: it stays.
+  std::uint32_t after_cuts = stream_state();
+  params.k = 1;
+  if (check_limits(params).empty() &&
+      first_edge_joins(tables, params.n, first_label, second_label) &&
+      visit_prepared(params, state, tables, visit)) {
+    return true;
+  }
+  VertexCuts cuts(params.n);
+  for (params.k = 2; params.k <= kMaxK; ++params.k) {
+    seed_stream(after_cuts);
+    if (!cuts.next() || cuts.smallest() < farther) {
+      return false;
+    }
+    after_cuts = stream_state();
+    if (!check_limits(params).empty()) {
+      continue;
+    }
+    draw_edge_cut_points(params.m, params.k, tables);
+    if (first_edge_joins(tables, cuts.smallest(), first_label, second_label) &&
+        visit_prepared(params, state, tables, visit)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 Outcome write_case(const CaseParameters& params, const Tables& tables, LineSink& out) {
@@ -6427,12 +6512,10 @@ struct CaseSearch {
   std::string kept{};    // a pipe's bytes after the prefix, read by a full comparison
   bool complete = true;  // kept holds all that was read after the prefix
 
-  /// Whether the case `params` with `state` is the file; `found` says.
+  /// Whether the case `params` with `state`, prepared in `tables`, is the
+  /// file; `found` says.
   Outcome try_case(const CaseParameters& params, std::uint32_t state, bool& found) {
     found = false;
-    if (!prepare(params, tables, state).ok()) {  // it checks the limits first
-      return Outcome::success();
-    }
     PrefixSink tried(prefix, whole, line_end);
     (void)write_case(params, tables, tried);  // stops at the first difference
     if (!tried.matched()) {
@@ -6478,68 +6561,19 @@ struct CaseSearch {
     return match;
   }
 
-  /// Whether the first edge that a group of positions 1..n1 draws from the
-  /// stream as it stands joins the two labels.
-  bool first_edge_joins(std::int32_t n1, std::int32_t first_label, std::int32_t second_label) {
-    std::int32_t a = 0;
-    std::int32_t b = 0;
-    first_edge(n1, a, b);
-    return tables.x[at(a)] == first_label && tables.x[at(b)] == second_label;
-  }
-
   /// Tries every k with the seed `state`, params.k set to the one found.
-  /// The labelling is made once. A k is made in full only when its first
-  /// edge line, which group 1 draws, is the file's: that needs both labels
-  /// in group 1, and once its last position is below either, so it is for
-  /// every larger k.
+  /// Only the cases that may start with the file's first edge line are made.
   Outcome try_seed(CaseParameters& params, std::uint32_t state, std::int32_t first_label,
                    std::int32_t second_label, bool& found) {
     found = false;
-    if (params.m == 0) {
-      for (params.k = 0; params.k <= 1; ++params.k) {
-        if (Outcome tried = try_case(params, state, found); !tried.ok() || found) {
-          return tried;
-        }
-      }
-      return Outcome::success();
-    }
-    seed_stream(state);
-    fill_labels(params.n, tables);
-    shuffle_labels(params.n, tables);
-    std::int32_t farther = 0;  // the farther position of the two labels
-    for (std::int32_t position = 1; position <= params.n; ++position) {
-      const std::int32_t label = tables.x[at(position)];
-      if (label == first_label || label == second_label) {
-        farther = position;
-      }
-    }
-    // prepare() in a try makes the same labelling again: it stays.
-    std::uint32_t after_cuts = stream_state();
-    params.k = 1;
-    if (check_limits(params).empty() && first_edge_joins(params.n, first_label, second_label)) {
-      if (Outcome tried = try_case(params, state, found); !tried.ok() || found) {
-        return tried;
-      }
-    }
-    VertexCuts cuts(params.n);
-    for (params.k = 2; params.k <= kMaxK; ++params.k) {
-      seed_stream(after_cuts);
-      if (!cuts.next() || cuts.smallest() < farther) {
-        return Outcome::success();
-      }
-      after_cuts = stream_state();
-      if (!check_limits(params).empty()) {
-        continue;
-      }
-      draw_edge_cut_points(params.m, params.k, tables);
-      if (!first_edge_joins(cuts.smallest(), first_label, second_label)) {
-        continue;
-      }
-      if (Outcome tried = try_case(params, state, found); !tried.ok() || found) {
-        return tried;
-      }
-    }
-    return Outcome::success();
+    Outcome outcome = Outcome::success();
+    (void)visit_cases_starting_with(params, state, first_label, second_label, tables,
+                                    [&](const CaseParameters& prepared) {
+                                      outcome = try_case(prepared, state, found);
+                                      params.k = prepared.k;
+                                      return !outcome.ok() || found;
+                                    });
+    return outcome;
   }
 };
 

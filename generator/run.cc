@@ -42,6 +42,74 @@ bool seed_fits(const CaseParameters& params, std::uint32_t state) {
   return true;
 }
 
+namespace {
+
+/// Whether the first edge that a group of positions 1..n1 draws from the
+/// stream as it stands joins the two labels, in that order.
+bool first_edge_joins(const Tables& tables, std::int32_t n1, std::int32_t first_label,
+                      std::int32_t second_label) {
+  std::int32_t a = 0;
+  std::int32_t b = 0;
+  first_edge(n1, a, b);
+  return tables.x[at(a)] == first_label && tables.x[at(b)] == second_label;
+}
+
+/// prepare() for `params`, then `visit`: whether it said stop.
+bool visit_prepared(const CaseParameters& params, std::uint32_t state, Tables& tables,
+                    const std::function<bool(const CaseParameters&)>& visit) {
+  return prepare(params, tables, state).ok() && visit(params);
+}
+
+}  // namespace
+
+bool visit_cases_starting_with(CaseParameters params, std::uint32_t state, std::int32_t first_label,
+                               std::int32_t second_label, Tables& tables,
+                               const std::function<bool(const CaseParameters&)>& visit) {
+  if (params.m == 0) {
+    for (params.k = 0; params.k <= 1; ++params.k) {
+      if (visit_prepared(params, state, tables, visit)) {
+        return true;
+      }
+    }
+    return false;
+  }
+  seed_stream(state);
+  fill_labels(params.n, tables);
+  shuffle_labels(params.n, tables);
+  std::int32_t farther = 0;  // the farther position of the two labels
+  for (std::int32_t position = 1; position <= params.n; ++position) {
+    const std::int32_t label = tables.x[at(position)];
+    if (label == first_label || label == second_label) {
+      farther = position;
+    }
+  }
+  // A visit's prepare() makes the same labelling again: it stays.
+  std::uint32_t after_cuts = stream_state();
+  params.k = 1;
+  if (check_limits(params).empty() &&
+      first_edge_joins(tables, params.n, first_label, second_label) &&
+      visit_prepared(params, state, tables, visit)) {
+    return true;
+  }
+  VertexCuts cuts(params.n);
+  for (params.k = 2; params.k <= kMaxK; ++params.k) {
+    seed_stream(after_cuts);
+    if (!cuts.next() || cuts.smallest() < farther) {
+      return false;
+    }
+    after_cuts = stream_state();
+    if (!check_limits(params).empty()) {
+      continue;
+    }
+    draw_edge_cut_points(params.m, params.k, tables);
+    if (first_edge_joins(tables, cuts.smallest(), first_label, second_label) &&
+        visit_prepared(params, state, tables, visit)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 Outcome write_case(const CaseParameters& params, const Tables& tables, LineSink& out) {
   // The header line, and m edge lines of two labels, a space and a line end.
   constexpr std::uint64_t kMostHeaderBytes = 25;

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -73,6 +74,22 @@ constexpr std::size_t at(std::int32_t index) {
 /// draws are jumped over, not made, as the cut points depend only on the
 /// stream after them, and nothing is written into any table.
 [[nodiscard]] bool seed_fits(const CaseParameters& params, std::uint32_t state);
+
+/// For the labelling that `state` makes, the cases of params.n, params.m and
+/// `state` that may start with the edge line "first_label second_label",
+/// one a k in increasing order, each prepared into `tables` and handed to
+/// `visit`, until `visit` returns true: then this returns true too. With
+/// m = 0 these are k = 0 and 1, whose cases have no edge line. Any other k
+/// is skipped without being made when its limits refuse it or when the
+/// first edge, which group 1 draws, joins other labels; and once group 1
+/// ends before either label's position, it does for every larger k, and the
+/// walk ends. params.k is not read. The labelling is made once for all the
+/// tries of a seed, and the vertex cut points once for all k: `visit` may
+/// write the case, or prepare it again with `state`, but must leave that
+/// labelling in `tables`.
+bool visit_cases_starting_with(CaseParameters params, std::uint32_t state, std::int32_t first_label,
+                               std::int32_t second_label, Tables& tables,
+                               const std::function<bool(const CaseParameters&)>& visit);
 
 /// Writes the case that prepare() accepted into `tables`: the header line,
 /// the edge lines, and a flush. On failure the message is the sink's

@@ -260,5 +260,72 @@ INSTANTIATE_TEST_SUITE_P(Sweep, PropertyTest, testing::ValuesIn(sweep()),
                            return spelled(info.param, "n", "_m", "_k");
                          });
 
+/// The first edge line of the case `params` with the stream at `state`, or
+/// "" when it is refused or has none.
+std::string first_edge_line(const CaseParameters& params, std::uint32_t state) {
+  StringSink sink(2);  // the header and one edge line
+  (void)generate(params, sink, tables, state);
+  const std::string& text = sink.text();
+  const std::size_t end = text.find('\n');
+  return end == std::string::npos ? "" : text.substr(end + 1);
+}
+
+// The walk over k that identification relies on skips a k only when its
+// case cannot start with the line: checked against making every k.
+TEST(VisitCasesStartingWith, VisitsEveryKWhoseCaseStartsWithTheLineAndNoOther) {
+  struct Row {
+    std::int32_t n, m, k_of_line;  // the line is the first edge of k_of_line's case
+    std::uint32_t state;
+  };
+  for (const Row& row : std::vector<Row>{{1000, 5000, 1, kDefaultState},
+                                         {1000, 5000, 7, kDefaultState},
+                                         {200, 300, 2, 7},
+                                         {60, 40, 12, 12345},
+                                         {20, 10, 3, kDefaultState},
+                                         {20, 0, 0, kDefaultState}}) {
+    SCOPED_TRACE(testing::Message() << row.n << " " << row.m << " " << row.k_of_line);
+    const std::string line = first_edge_line({row.n, row.m, row.k_of_line}, row.state);
+    std::int32_t first = 0;
+    std::int32_t second = 0;
+    if (row.m > 0) {
+      ASSERT_FALSE(line.empty());
+      first = std::stoi(line);
+      second = std::stoi(line.substr(line.find(' ') + 1));
+    }
+    std::vector<std::int32_t> made;
+    for (std::int32_t k = 0; k <= kMaxK; ++k) {
+      const CaseParameters params{row.n, row.m, k};
+      if (prepare(params, tables, row.state).ok() && first_edge_line(params, row.state) == line) {
+        made.push_back(k);
+      }
+    }
+    std::vector<std::int32_t> visited;
+    EXPECT_FALSE(visit_cases_starting_with({row.n, row.m, -1}, row.state, first, second, tables,
+                                           [&](const CaseParameters& prepared) {
+                                             // Prepared: the tables make that case.
+                                             StringSink sink;
+                                             EXPECT_TRUE(write_case(prepared, tables, sink).ok());
+                                             StringSink made_anew;
+                                             static Tables apart;  // the walk's labelling stays
+                                             (void)generate(prepared, made_anew, apart, row.state);
+                                             EXPECT_EQ(sink.text(), made_anew.text());
+                                             visited.push_back(prepared.k);
+                                             return false;
+                                           }));
+    EXPECT_EQ(visited, made);
+    EXPECT_NE(std::find(visited.begin(), visited.end(), row.k_of_line), visited.end());
+  }
+}
+
+TEST(VisitCasesStartingWith, StopsAtTheVisitThatSaysSo) {
+  std::vector<std::int32_t> visited;
+  EXPECT_TRUE(visit_cases_starting_with({20, 0, 0}, kDefaultState, 0, 0, tables,
+                                        [&](const CaseParameters& prepared) {
+                                          visited.push_back(prepared.k);
+                                          return true;
+                                        }));
+  EXPECT_EQ(visited, std::vector<std::int32_t>{0});
+}
+
 }  // namespace
 }  // namespace graphgen
