@@ -117,7 +117,7 @@ std::string how_many_fit(double share) {
     in /= 10.0;
     scale *= 10.0;
   }
-  const auto rounded = static_cast<long long>(std::lround(in) * static_cast<long long>(scale));
+  const long long rounded = std::llround(in) * static_cast<long long>(scale);
   return "about 1 seed in " + std::to_string(rounded) + " fits them";
 }
 
