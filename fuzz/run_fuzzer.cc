@@ -18,8 +18,8 @@
 #include "generator/run.h"
 #include "program/command_line.h"
 #include "program/job.h"
-#include "program/test_streams.h"
 #include "random_source/random_source.h"
+#include "tests/support/test_streams.h"
 
 namespace {
 

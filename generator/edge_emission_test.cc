@@ -13,8 +13,8 @@
 
 #include "generator/hidden_labelling.h"
 #include "generator/output_format.h"
-#include "generator/test_support.h"
 #include "random_source/random_source.h"
+#include "tests/support/test_support.h"
 
 namespace graphgen {
 namespace {

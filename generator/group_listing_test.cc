@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "generator/run.h"
-#include "generator/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace graphgen {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 #include <string_view>
-#include "generator/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace graphgen {
 namespace {

@@ -11,9 +11,9 @@
 
 #include "generator/input_format.h"
 #include "generator/output_format.h"
-#include "generator/test_cases.h"
-#include "generator/test_support.h"
 #include "random_source/random_source.h"
+#include "tests/support/test_cases.h"
+#include "tests/support/test_support.h"
 
 namespace graphgen {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "generator/test_cases.h"
-#include "generator/test_support.h"
+#include "tests/support/test_cases.h"
+#include "tests/support/test_support.h"
 
 namespace graphgen {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "generator/input_format.h"
 #include "generator/run.h"
-#include "generator/test_cases.h"
+#include "tests/support/test_cases.h"
 
 namespace graphgen {
 namespace {

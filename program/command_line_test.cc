@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "generator/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace graphgen {
 namespace {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/test_cases.h"
 #include "program/job.h"
-#include "program/test_streams.h"
+#include "tests/support/test_cases.h"
+#include "tests/support/test_streams.h"
 
 namespace graphgen {
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "program/job.h"
-#include "program/test_streams.h"
 #include "system/stop_signals.h"
+#include "tests/support/test_streams.h"
 
 namespace graphgen {
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/test_cases.h"
-#include "program/test_streams.h"
+#include "tests/support/test_cases.h"
+#include "tests/support/test_streams.h"
 
 namespace graphgen {
 namespace {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/test_cases.h"
+#include "tests/support/test_cases.h"
 
 namespace graphgen::e2e {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "generator/test_cases.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/support/test_cases.h"
 
 namespace graphgen::e2e {
 namespace {

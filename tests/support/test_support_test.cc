@@ -1,4 +1,4 @@
-#include "generator/test_support.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#ifndef GRAPHGEN_PROGRAM_TEST_STREAMS_H_
-#define GRAPHGEN_PROGRAM_TEST_STREAMS_H_
+#ifndef GRAPHGEN_TESTS_SUPPORT_TEST_STREAMS_H_
+#define GRAPHGEN_TESTS_SUPPORT_TEST_STREAMS_H_
 
 // Streams and files in memory for the job's tests and the fuzzer; not part
 // of the program.
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "generator/input_format.h"
-#include "generator/test_support.h"
 #include "program/job.h"
+#include "tests/support/test_support.h"
 
 namespace graphgen {
 
@@ -89,4 +89,4 @@ class MemoryStreams : public Streams {
 
 }  // namespace graphgen
 
-#endif  // GRAPHGEN_PROGRAM_TEST_STREAMS_H_
+#endif  // GRAPHGEN_TESTS_SUPPORT_TEST_STREAMS_H_

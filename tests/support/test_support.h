@@ -1,5 +1,5 @@
-#ifndef GRAPHGEN_GENERATOR_TEST_SUPPORT_H_
-#define GRAPHGEN_GENERATOR_TEST_SUPPORT_H_
+#ifndef GRAPHGEN_TESTS_SUPPORT_TEST_SUPPORT_H_
+#define GRAPHGEN_TESTS_SUPPORT_TEST_SUPPORT_H_
 
 // An in-memory sink and small helpers for the tests and the fuzzer;
 // not part of the program.
@@ -62,4 +62,4 @@ void PrintTo(const CaseParameters& p, std::ostream* os);
 
 }  // namespace graphgen
 
-#endif  // GRAPHGEN_GENERATOR_TEST_SUPPORT_H_
+#endif  // GRAPHGEN_TESTS_SUPPORT_TEST_SUPPORT_H_

@@ -1,4 +1,4 @@
-#include "program/test_streams.h"
+#include "tests/support/test_streams.h"
 
 #include <algorithm>
 #include <new>

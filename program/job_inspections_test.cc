@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/test_cases.h"
 #include "inspect/sha256.h"
 #include "program/job.h"
 #include "program/self_testing.h"
-#include "program/test_streams.h"
+#include "tests/support/test_cases.h"
+#include "tests/support/test_streams.h"
 
 namespace graphgen {
 namespace {

@@ -1,5 +1,5 @@
-#ifndef GRAPHGEN_GENERATOR_TEST_CASES_H_
-#define GRAPHGEN_GENERATOR_TEST_CASES_H_
+#ifndef GRAPHGEN_TESTS_SUPPORT_TEST_CASES_H_
+#define GRAPHGEN_TESTS_SUPPORT_TEST_CASES_H_
 
 // The documented cases and a strict reader of edge lines, shared by the unit
 // and the end-to-end tests; not part of the program.
@@ -60,4 +60,4 @@ inline std::optional<std::vector<NumberPair>> parse_lines(std::string_view text)
 
 }  // namespace graphgen
 
-#endif  // GRAPHGEN_GENERATOR_TEST_CASES_H_
+#endif  // GRAPHGEN_TESTS_SUPPORT_TEST_CASES_H_
