@@ -22,8 +22,8 @@ namespace {
 /// partly out: it only notes it, for the writer to act on.
 void note_a_stop_signal() {
   std::signal(SIGTERM, SIG_DFL);
-  stop_detail::output_begun = 1;
-  stop_detail::pending = SIGTERM;
+  mark_output_begun();
+  take_stop_signal(SIGTERM);
 }
 
 /// A sink that takes every line, and a stop signal with its last one.

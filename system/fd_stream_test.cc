@@ -160,7 +160,7 @@ void note_a_signal_then_write_to(int fd) {
   catch_stop_signals();
   FdSink sink(fd, {.write = says_it_started});
   mark_output_begun();
-  stop_detail::pending = SIGTERM;
+  take_stop_signal(SIGTERM);
   (void)sink.write_line("1 2\n");
   std::fputs("the run went on\n", stderr);
   std::exit(0);
@@ -306,7 +306,7 @@ class FdSinkInProcess : public testing::Test {
     written.clear();
   }
   void TearDown() override {
-    stop_detail::output_begun = 0;
+    reset_stop_state();
     SetUp();
   }
 };

@@ -30,6 +30,18 @@ void remove_files_on_stop() {
 
 }  // namespace stop_detail
 
+void take_stop_signal(int signal) {
+  stop_detail::note(signal);
+}
+
+void reset_stop_state() {
+  stop_detail::pending = 0;
+  stop_detail::output_begun = 0;
+  stop_detail::may_end_now = 0;
+  stop_detail::held = 0;
+  stop_detail::settled = 0;
+}
+
 int remove_on_stop(const RemovableFile* file) {
   for (int place = 0; place < stop_detail::kFilesToRemove; ++place) {
     const RemovableFile* empty = nullptr;

@@ -63,6 +63,15 @@ inline int pending_stop_signal() {
   return stop_detail::pending.load(std::memory_order_relaxed);
 }
 
+/// Takes `signal` as if it had just landed, as the handler does: ends the
+/// process where it would, else notes it for pending_stop_signal(). For
+/// code that must act on a signal at a chosen point, as tests do.
+void take_stop_signal(int signal);
+
+/// Back to how a process starts: no output begun, no stop signal noted or
+/// held. For a process that carries out one run after another.
+void reset_stop_state();
+
 /// Has end_by_signal() remove `file` before it ends the run, until
 /// forget_on_stop() is called with what this returns. `file` must stay
 /// valid until then. At most two files at a time; returns -1 when both

@@ -3382,6 +3382,15 @@ inline int pending_stop_signal() {
   return stop_detail::pending.load(std::memory_order_relaxed);
 }
 
+/// Takes `signal` as if it had just landed, as the handler does: ends the
+/// process where it would, else notes it for pending_stop_signal(). For
+/// code that must act on a signal at a chosen point, as tests do.
+void take_stop_signal(int signal);
+
+/// Back to how a process starts: no output begun, no stop signal noted or
+/// held. For a process that carries out one run after another.
+void reset_stop_state();
+
 /// Has end_by_signal() remove `file` before it ends the run, until
 /// forget_on_stop() is called with what this returns. `file` must stay
 /// valid until then. At most two files at a time; returns -1 when both
@@ -3497,6 +3506,18 @@ void remove_files_on_stop() {
 }
 
 }  // namespace stop_detail
+
+void take_stop_signal(int signal) {
+  stop_detail::note(signal);
+}
+
+void reset_stop_state() {
+  stop_detail::pending = 0;
+  stop_detail::output_begun = 0;
+  stop_detail::may_end_now = 0;
+  stop_detail::held = 0;
+  stop_detail::settled = 0;
+}
 
 int remove_on_stop(const RemovableFile* file) {
   for (int place = 0; place < stop_detail::kFilesToRemove; ++place) {
