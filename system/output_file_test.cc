@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -165,6 +166,91 @@ TEST_P(WholeFileTest, LinkIsFollowedAndStays) {
   ASSERT_EQ(lstat(path("link").c_str(), &status), 0);
   EXPECT_TRUE(S_ISLNK(status.st_mode));
   EXPECT_EQ(entries(), (Names{"link", "target"}));
+}
+
+TEST_P(WholeFileTest, DanglingLinkMakesTheFileItNamesAndStays) {
+  ASSERT_EQ(symlink("target.in", path("dangling").c_str()), 0);
+  ASSERT_EQ(symlink("dangling", path("chain").c_str()), 0);
+  auto file = written("chain", "new\n");
+  ASSERT_TRUE(commit({file.get()}));
+  file.reset();
+  EXPECT_EQ(content("target.in"), "new\n");
+  for (const char* link : {"chain", "dangling"}) {
+    struct stat status {};
+    ASSERT_EQ(lstat(path(link).c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode)) << link;
+  }
+  EXPECT_EQ(entries(), (Names{"chain", "dangling", "target.in"}));
+}
+
+TEST_P(WholeFileTest, WhatCannotBeReplacedIsRefusedBeforeAnythingIsMade) {
+  // A folder is a name -o cannot take; a loop of links is a failure of the
+  // system's. Neither leaves a file.
+  ASSERT_EQ(mkdir(path("folder").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("self", path("self").c_str()), 0);
+  struct Row {
+    std::string name;
+    ExitStatus status;
+    std::string reason;
+  };
+  for (const Row& row : {Row{"folder", ExitStatus::kRejected, "folder"},
+                         Row{"folder/", ExitStatus::kRejected, "folder"},
+                         Row{"self", ExitStatus::kIoError, std::strerror(ELOOP)}}) {
+    SCOPED_TRACE(row.name);
+    WholeFile file(path(row.name));
+    const Outcome opened = file.open();
+    EXPECT_EQ(opened.status, row.status);
+    EXPECT_NE(opened.message.find(row.reason), std::string::npos) << opened.message;
+  }
+  EXPECT_EQ(entries(), (Names{"folder", "self"}));
+}
+
+TEST_P(WholeFileTest, OneFileUnderAnyOfItsNamesIsTheSameFile) {
+  put("x", "old\n");
+  ASSERT_EQ(symlink("x", path("link").c_str()), 0);
+  ASSERT_EQ(link(path("x").c_str(), path("hard").c_str()), 0);
+  put("other", "old\n");
+  WholeFile x(path("x"));
+  ASSERT_TRUE(x.open().ok());
+  for (const std::string& name : Names{"./x", "/x", "link", "hard", "../" + path("x").substr(5)}) {
+    SCOPED_TRACE(name);
+    WholeFile same(path(name));
+    ASSERT_TRUE(same.open().ok());
+    EXPECT_TRUE(x.same_file(same));
+    EXPECT_TRUE(same.same_file(x));
+  }
+  WholeFile other(path("other"));
+  ASSERT_TRUE(other.open().ok());
+  EXPECT_FALSE(x.same_file(other));
+}
+
+TEST(WholeFile, FifoIsWrittenToAsItIsAndNeverReplaced) {
+  // A FIFO stands for /dev/null and the other devices: what is not a
+  // regular file must never be replaced by one.
+  std::string folder = "/tmp/graphgen_fifo_XXXXXX";
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  const std::string fifo = folder + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // The reader is there first, so that the writer's open does not wait.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  WholeFile file(fifo);
+  const Outcome opened = file.open();
+  EXPECT_TRUE(opened.ok()) << opened.message;
+  if (opened.ok()) {
+    EXPECT_EQ(write(file.fd(), "1 0\n", 4), 4);
+    std::size_t failed = 0;
+    EXPECT_TRUE(commit_together({&file}, failed).ok());
+  }
+  char got[8] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 4);
+  EXPECT_EQ(std::string(got, 4), "1 0\n");
+  close(reader);
+  struct stat status {};
+  ASSERT_EQ(lstat(fifo.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+  unlink(fifo.c_str());
+  EXPECT_EQ(rmdir(folder.c_str()), 0);  // nothing else was left there
 }
 
 TEST_P(WholeFileTest, LeftoversNoRunHoldsGoAndAHeldOneStays) {

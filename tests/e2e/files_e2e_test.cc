@@ -238,37 +238,6 @@ TEST_P(FilesTest, StopSignalsLeaveTheOlderFileAndNoTemporaryOne) {
   }
 }
 
-TEST(Files, NotARegularFileIsWrittenToAsItIs) {
-  // A FIFO stands for /dev/null and the other devices: what is not a
-  // regular file must never be replaced by one.
-  const TempDir dir;
-  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
-  // The reader is there first, so that the case fits into the FIFO at once.
-  const int reader = open((dir / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  Child child = spawn({.args = {"-o", dir / "fifo", "--groups", dir / "groups", "20", "10", "3"}});
-  expect_exit(finish(child), 0);
-  const std::string out = read_all(reader);
-  close(reader);
-  EXPECT_EQ(out, kTwentyTenThree);
-  struct stat st {};
-  ASSERT_EQ(lstat((dir / "fifo").c_str(), &st), 0);
-  EXPECT_TRUE(S_ISFIFO(st.st_mode));
-  EXPECT_EQ(dir.entries(), (Names{"fifo", "groups"}));
-}
-
-TEST(Files, SymbolicLinkStaysAndItsFileIsReplaced) {
-  const TempDir dir;
-  put_older_case(dir / "real");
-  ASSERT_EQ(symlink("real", (dir / "link").c_str()), 0);
-  expect_exit(run_with_args({"-o", dir / "link", "20", "10", "3"}), 0);
-  struct stat st {};
-  ASSERT_EQ(lstat((dir / "link").c_str(), &st), 0);
-  EXPECT_TRUE(S_ISLNK(st.st_mode));
-  EXPECT_EQ(file_content(dir / "real"), kTwentyTenThree);
-  EXPECT_EQ(dir.entries(), (Names{"link", "real"}));
-}
-
 TEST(Files, UnwritableFolderIsAWriteError) {
   const Finished f = run_with_args({"-o", "/nonexistent/case.in", "20", "10", "3"});
   expect_exit(f, 1);
@@ -299,31 +268,8 @@ TEST(Files, NameThatLeadsToNoNameIsWrittenThroughAndNotReplaced) {
   EXPECT_EQ(dir.entries(), Names{"out"});
 }
 
-TEST(Files, DanglingLinkMakesTheFileItNamesAndStays) {
-  const TempDir dir;
-  ASSERT_EQ(symlink("target.in", (dir / "dangling").c_str()), 0);
-  ASSERT_EQ(symlink("dangling", (dir / "chain").c_str()), 0);
-  expect_exit(run_with_args({"-o", dir / "chain", "20", "10", "3"}), 0);
-  EXPECT_EQ(file_content(dir / "target.in"), kTwentyTenThree);
-  struct stat st {};
-  for (const char* link : {"chain", "dangling"}) {
-    ASSERT_EQ(lstat((dir / link).c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode)) << link;
-  }
-  EXPECT_EQ(dir.entries(), (Names{"chain", "dangling", "target.in"}));
-}
-
-TEST(Files, LoopOfLinksIsAWriteErrorBeforeAnythingIsWritten) {
-  const TempDir dir;
-  ASSERT_EQ(symlink("self", (dir / "self").c_str()), 0);
-  const Finished f =
-      run_with_args({"-o", dir / "self", "--groups=" + (dir / "g"), "20", "10", "3"});
-  expect_exit(f, 1);
-  expect_message(f, {dir / "self", std::strerror(ELOOP)});
-  EXPECT_EQ(dir.entries(), Names{"self"});
-}
-
 TEST(Files, FolderIsRefusedSayingSo) {
+  // The unit refuses it; the run must say so with the status of a refusal.
   const TempDir dir;
   const Finished f = run_with_args({"-o", dir / "", "20", "10", "3"});
   expect_exit(f, 2);
