@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "generator/line_sink.h"
+#include "generator/outcome.h"
 #include "generator/output_format.h"
 #include "generator/run.h"
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "generator/hidden_labelling.h"
+#include "generator/line_sink.h"
 #include "generator/output_format.h"
 #include "generator/run.h"
 #include "random_source/random_source.h"

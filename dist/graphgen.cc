@@ -100,31 +100,15 @@
 #include <string>
 #include <string_view>
 
-// ---- generator/run.h ----
-#ifndef GRAPHGEN_GENERATOR_RUN_H_
-#define GRAPHGEN_GENERATOR_RUN_H_
+// ---- generator/byte_source.h ----
+#ifndef GRAPHGEN_GENERATOR_BYTE_SOURCE_H_
+#define GRAPHGEN_GENERATOR_BYTE_SOURCE_H_
 
-#include <array>
-#include <cassert>
-#include <cstddef>
-#include <cstdint>
-#include <functional>
-#include <string>
-#include <string_view>
-
-// ---- generator/ports.h ----
-#ifndef GRAPHGEN_GENERATOR_PORTS_H_
-#define GRAPHGEN_GENERATOR_PORTS_H_
-
-// What the case exchanges with the layers around it: bytes in, lines out,
-// and how a step ended. The system layer implements the two ports on file
-// descriptors; tests and the fuzzer implement them in memory.
+// What the case reads: bytes in. The system layer implements it on file
+// descriptors; tests and the fuzzer in memory.
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
-#include <string_view>
-#include <utility>
 
 namespace graphgen {
 
@@ -161,6 +145,80 @@ class ByteSource {
     return count;
   }
 };
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_BYTE_SOURCE_H_
+// ---- end of generator/byte_source.h ----
+// ---- generator/outcome.h ----
+#ifndef GRAPHGEN_GENERATOR_OUTCOME_H_
+#define GRAPHGEN_GENERATOR_OUTCOME_H_
+
+// How a step ended, and the exit status it gives the process.
+
+#include <string>
+#include <utility>
+
+namespace graphgen {
+
+/// Process exit statuses; scripts rely on these values.
+enum class ExitStatus : int {
+  kSuccess = 0,   // the whole test case was written
+  kIoError = 1,   // standard input or output failed; output may hold whole lines only
+  kRejected = 2,  // the input was refused; nothing was written to standard output
+  kMismatch = 1,  // --check and --self-test: the bytes are not what they should be
+};
+
+/// How a step ended, wherever a step can fail and its message reaches the
+/// user. `message` is one line of text, without the program name or a
+/// newline, saying what went wrong; it is empty on success, and after a
+/// failure that should end the run quietly (the reader of a pipe has gone).
+struct Outcome {
+  ExitStatus status = ExitStatus::kSuccess;
+  std::string message;
+
+  bool ok() const { return status == ExitStatus::kSuccess; }
+
+  static Outcome success() { return {}; }
+  static Outcome io_error(std::string message) {
+    return {ExitStatus::kIoError, std::move(message)};
+  }
+  static Outcome rejected(std::string message) {
+    return {ExitStatus::kRejected, std::move(message)};
+  }
+  static Outcome mismatch(std::string message) {
+    return {ExitStatus::kMismatch, std::move(message)};
+  }
+};
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_OUTCOME_H_
+// ---- end of generator/outcome.h ----
+// ---- generator/run.h ----
+#ifndef GRAPHGEN_GENERATOR_RUN_H_
+#define GRAPHGEN_GENERATOR_RUN_H_
+
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// ---- generator/line_sink.h ----
+#ifndef GRAPHGEN_GENERATOR_LINE_SINK_H_
+#define GRAPHGEN_GENERATOR_LINE_SINK_H_
+
+// Where the case goes: lines out. The system layer implements it on file
+// descriptors; what looks at a case, tests and the fuzzer in memory.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace graphgen {
 
 /// Where the lines of a test case go. Each call hands over one whole line,
 /// newline included. A sink passes it on before returning, or gathers whole
@@ -222,40 +280,10 @@ inline std::string_view with_line_end(std::string_view line, std::string_view li
   return buffer;
 }
 
-/// Process exit statuses; scripts rely on these values.
-enum class ExitStatus : int {
-  kSuccess = 0,   // the whole test case was written
-  kIoError = 1,   // standard input or output failed; output may hold whole lines only
-  kRejected = 2,  // the input was refused; nothing was written to standard output
-  kMismatch = 1,  // --check and --self-test: the bytes are not what they should be
-};
-
-/// How a step ended, wherever a step can fail and its message reaches the
-/// user. `message` is one line of text, without the program name or a
-/// newline, saying what went wrong; it is empty on success, and after a
-/// failure that should end the run quietly (the reader of a pipe has gone).
-struct Outcome {
-  ExitStatus status = ExitStatus::kSuccess;
-  std::string message;
-
-  bool ok() const { return status == ExitStatus::kSuccess; }
-
-  static Outcome success() { return {}; }
-  static Outcome io_error(std::string message) {
-    return {ExitStatus::kIoError, std::move(message)};
-  }
-  static Outcome rejected(std::string message) {
-    return {ExitStatus::kRejected, std::move(message)};
-  }
-  static Outcome mismatch(std::string message) {
-    return {ExitStatus::kMismatch, std::move(message)};
-  }
-};
-
 }  // namespace graphgen
 
-#endif  // GRAPHGEN_GENERATOR_PORTS_H_
-// ---- end of generator/ports.h ----
+#endif  // GRAPHGEN_GENERATOR_LINE_SINK_H_
+// ---- end of generator/line_sink.h ----
 
 namespace graphgen {
 
@@ -853,7 +881,6 @@ int StringSource::next() {
 #include <cstring>
 #include <string>
 #include <string_view>
-
 
 namespace graphgen {
 
@@ -6883,6 +6910,7 @@ Outcome self_test(Streams& streams, Tables& tables, const BuiltInCase* cases, st
 
 #include <cstdint>
 #include <string>
+
 
 namespace graphgen {
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generator/outcome.h"
 #include "generator/run.h"
 #include "program/command_line.h"
 #include "program/job.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "generator/line_sink.h"
 #include "generator/output_format.h"
 #include "random_source/random_source.h"
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "generator/line_sink.h"
 #include "generator/run.h"
 
 namespace graphgen {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "generator/hidden_labelling.h"
+#include "generator/line_sink.h"
 #include "generator/output_format.h"
 #include "random_source/random_source.h"
 #include "tests/support/test_support.h"

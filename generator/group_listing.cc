@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "generator/line_sink.h"
+#include "generator/outcome.h"
 #include "generator/output_format.h"
 
 namespace graphgen {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "generator/line_sink.h"
+#include "generator/outcome.h"
 #include "generator/run.h"
 
 namespace graphgen {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "generator/outcome.h"
 #include "generator/run.h"
 #include "tests/support/test_support.h"
 

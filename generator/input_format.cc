@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "generator/byte_source.h"
 #include "generator/convert.h"
+#include "generator/outcome.h"
 
 namespace graphgen {
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "generator/byte_source.h"
+#include "generator/outcome.h"
 #include "generator/run.h"
 
 namespace graphgen {

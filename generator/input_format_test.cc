@@ -4,6 +4,8 @@
 
 #include <string>
 #include <string_view>
+#include "generator/byte_source.h"
+#include "generator/outcome.h"
 #include "tests/support/test_support.h"
 
 namespace graphgen {

@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "generator/ports.h"
-
 namespace graphgen {
 
 /// One formatted line: two decimal numbers, one space, a newline, such as

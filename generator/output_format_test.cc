@@ -1,4 +1,5 @@
 #include "generator/output_format.h"
+#include "generator/line_sink.h"
 
 #include <gtest/gtest.h>
 

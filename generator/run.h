@@ -9,7 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "generator/ports.h"
+#include "generator/line_sink.h"
+#include "generator/outcome.h"
 
 namespace graphgen {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "generator/input_format.h"
+#include "generator/outcome.h"
 #include "generator/output_format.h"
 #include "random_source/random_source.h"
 #include "tests/support/test_cases.h"

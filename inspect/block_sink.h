@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "generator/ports.h"
+#include "generator/line_sink.h"
 
 namespace graphgen {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "generator/convert.h"
+#include "generator/line_sink.h"
 
 namespace graphgen {
 

@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/ports.h"
+#include "generator/byte_source.h"
+#include "generator/line_sink.h"
 #include "inspect/block_sink.h"
 
 namespace graphgen {

@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "generator/byte_source.h"
 #include "generator/input_format.h"
+#include "generator/line_sink.h"
 #include "generator/run.h"
 #include "tests/support/test_cases.h"
 

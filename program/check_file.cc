@@ -5,7 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "generator/byte_source.h"
 #include "generator/input_format.h"
+#include "generator/line_sink.h"
+#include "generator/outcome.h"
 #include "inspect/compare_sink.h"
 
 namespace graphgen {

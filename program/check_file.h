@@ -1,6 +1,7 @@
 #ifndef GRAPHGEN_PROGRAM_CHECK_FILE_H_
 #define GRAPHGEN_PROGRAM_CHECK_FILE_H_
 
+#include "generator/outcome.h"
 #include "generator/run.h"
 #include "program/command_line.h"
 #include "program/job.h"

@@ -7,6 +7,7 @@
 
 #include "generator/case_limits.h"
 #include "generator/input_format.h"
+#include "generator/line_sink.h"
 #include "system/arguments.h"
 
 #ifndef GRAPHGEN_VERSION

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generator/line_sink.h"
 #include "generator/run.h"
 
 namespace graphgen {

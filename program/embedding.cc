@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generator/line_sink.h"
 #include "generator/output_format.h"
 #include "generator/run.h"
 #include "program/command_line.h"

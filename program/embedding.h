@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "generator/line_sink.h"
+
 namespace graphgen {
 
 /// Appends the case n m k with `seed` to `out`: the very bytes that

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/ports.h"
+#include "generator/byte_source.h"
+#include "generator/line_sink.h"
+#include "generator/outcome.h"
 #include "generator/run.h"
 #include "program/command_line.h"
 #include "system/fd_stream.h"

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generator/outcome.h"
 #include "inspect/sha256.h"
 #include "program/job.h"
 #include "program/self_testing.h"

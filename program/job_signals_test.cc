@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "generator/line_sink.h"
+#include "generator/outcome.h"
 #include "program/job.h"
 #include "system/stop_signals.h"
 #include "tests/support/test_streams.h"

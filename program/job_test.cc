@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generator/outcome.h"
 #include "tests/support/test_cases.h"
 #include "tests/support/test_streams.h"
 

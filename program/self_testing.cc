@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "generator/input_format.h"
+#include "generator/line_sink.h"
+#include "generator/outcome.h"
 #include "inspect/digest_sink.h"
 #include "program/command_line.h"
 

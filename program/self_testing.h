@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "generator/outcome.h"
 #include "generator/run.h"
 #include "program/job.h"
 

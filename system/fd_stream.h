@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/ports.h"
+#include "generator/byte_source.h"
+#include "generator/line_sink.h"
 #include "system/fd_stream_platform.h"
 
 namespace graphgen {

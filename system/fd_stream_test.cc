@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/line_sink.h"
 #include "system/stop_signals.h"
 
 namespace graphgen {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/ports.h"
+#include "generator/outcome.h"
 #include "system/stop_signals.h"
 
 namespace graphgen {

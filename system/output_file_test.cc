@@ -1,4 +1,5 @@
 #include "system/output_file.h"
+#include "generator/outcome.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "generator/outcome.h"
 #include "system/output_file.h"
 #include "system/stop_signals.h"
 

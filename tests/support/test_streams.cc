@@ -1,4 +1,7 @@
 #include "tests/support/test_streams.h"
+#include "generator/byte_source.h"
+#include "generator/line_sink.h"
+#include "generator/outcome.h"
 
 #include <algorithm>
 #include <new>

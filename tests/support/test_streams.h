@@ -12,7 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "generator/byte_source.h"
 #include "generator/input_format.h"
+#include "generator/line_sink.h"
+#include "generator/outcome.h"
 #include "program/job.h"
 #include "tests/support/test_support.h"
 

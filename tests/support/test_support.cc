@@ -1,4 +1,5 @@
 #include "tests/support/test_support.h"
+#include "generator/line_sink.h"
 
 #include <algorithm>
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "generator/input_format.h"
+#include "generator/line_sink.h"
 #include "generator/output_format.h"
 #include "generator/run.h"
 

@@ -1,51 +1,14 @@
-#ifndef GRAPHGEN_GENERATOR_PORTS_H_
-#define GRAPHGEN_GENERATOR_PORTS_H_
+#ifndef GRAPHGEN_GENERATOR_LINE_SINK_H_
+#define GRAPHGEN_GENERATOR_LINE_SINK_H_
 
-// What the case exchanges with the layers around it: bytes in, lines out,
-// and how a step ended. The system layer implements the two ports on file
-// descriptors; tests and the fuzzer implement them in memory.
+// Where the case goes: lines out. The system layer implements it on file
+// descriptors; what looks at a case, tests and the fuzzer in memory.
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace graphgen {
-
-/// A stream of input bytes, pulled one at a time so that the reader never
-/// asks for more than it needs.
-class ByteSource {
- public:
-  static constexpr int kEnd = -1;    // no more bytes
-  static constexpr int kError = -2;  // the read failed; error_message() says why
-
-  virtual ~ByteSource() = default;
-  /// The next byte as 0..255, or kEnd, or kError.
-  virtual int next() = 0;
-  /// After kError: the reason, as one line of text.
-  virtual std::string error_message() const = 0;
-  /// Called once the reader needs no more bytes, whether it accepted the
-  /// input or not.
-  virtual void finish() {}
-  /// Starts again from the first byte this source gave, where it can, as a
-  /// regular file can and a pipe cannot: whether it did. Asked before
-  /// anything is read, it tells whether the source can be read twice.
-  virtual bool rewind() { return false; }
-  /// The next bytes, up to `size` of them, for a reader that takes many:
-  /// how many were read, 0 at the end, or -1 after an error.
-  virtual long read(unsigned char* buffer, std::size_t size) {
-    long count = 0;
-    for (; static_cast<std::size_t>(count) < size; ++count) {
-      const int byte = next();
-      if (byte < 0) {
-        return count > 0 ? count : (byte == kEnd ? 0 : -1);
-      }
-      buffer[count] = static_cast<unsigned char>(byte);
-    }
-    return count;
-  }
-};
 
 /// Where the lines of a test case go. Each call hands over one whole line,
 /// newline included. A sink passes it on before returning, or gathers whole
@@ -107,36 +70,6 @@ inline std::string_view with_line_end(std::string_view line, std::string_view li
   return buffer;
 }
 
-/// Process exit statuses; scripts rely on these values.
-enum class ExitStatus : int {
-  kSuccess = 0,   // the whole test case was written
-  kIoError = 1,   // standard input or output failed; output may hold whole lines only
-  kRejected = 2,  // the input was refused; nothing was written to standard output
-  kMismatch = 1,  // --check and --self-test: the bytes are not what they should be
-};
-
-/// How a step ended, wherever a step can fail and its message reaches the
-/// user. `message` is one line of text, without the program name or a
-/// newline, saying what went wrong; it is empty on success, and after a
-/// failure that should end the run quietly (the reader of a pipe has gone).
-struct Outcome {
-  ExitStatus status = ExitStatus::kSuccess;
-  std::string message;
-
-  bool ok() const { return status == ExitStatus::kSuccess; }
-
-  static Outcome success() { return {}; }
-  static Outcome io_error(std::string message) {
-    return {ExitStatus::kIoError, std::move(message)};
-  }
-  static Outcome rejected(std::string message) {
-    return {ExitStatus::kRejected, std::move(message)};
-  }
-  static Outcome mismatch(std::string message) {
-    return {ExitStatus::kMismatch, std::move(message)};
-  }
-};
-
 }  // namespace graphgen
 
-#endif  // GRAPHGEN_GENERATOR_PORTS_H_
+#endif  // GRAPHGEN_GENERATOR_LINE_SINK_H_
