@@ -4,7 +4,9 @@
 // Where the case goes: lines out. The system layer implements it on file
 // descriptors; what looks at a case, tests and the fuzzer in memory.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -69,6 +71,51 @@ inline std::string_view with_line_end(std::string_view line, std::string_view li
   buffer += line_end;
   return buffer;
 }
+
+/// A sink that gathers whole lines into a block of its own and hands them
+/// on a block at a time, through hand_on(): write_line() and room() fill
+/// the block, and a line that no longer fits, or flush(), hands it on. A
+/// line longer than the block is handed on by itself. Without a block (0
+/// bytes) each line is handed on as it comes: write_line()'s at once, and
+/// the lines written into room() together at filled(). An heir says only
+/// how lines are handed on.
+class LineGatherer : public LineSink {
+ public:
+  bool write_line(std::string_view line) override;
+  bool flush() override;
+  bool offers_room() const override { return true; }
+  char* room(std::size_t& bytes) override;
+  bool filled(std::size_t bytes) override;
+  std::string_view line_end() const override { return line_end_; }
+
+ protected:
+  /// Lines end in `line_end`, kLf or kCrLf. The block holds `block_bytes`
+  /// and is made at its first use; 0 for none.
+  LineGatherer(std::string_view line_end, std::size_t block_bytes);
+
+  /// Hands on `lines`, one or more whole lines, before it returns. Returns
+  /// false when they could not be handed on in full; the run then stops.
+  virtual bool hand_on(std::string_view lines) = 0;
+
+  std::size_t block_bytes() const { return block_bytes_; }
+  /// Resizes the block before its first use, as a sink that learns how
+  /// much is to come does.
+  void set_block_bytes(std::size_t block_bytes);
+  bool block_made() const { return block_ != nullptr; }
+  /// Without a block: the least room() offers, so that a writer makes a
+  /// few lines at a time.
+  void set_least_room(std::size_t bytes) { least_room_ = bytes; }
+  void set_line_end(std::string_view line_end) { line_end_ = line_end; }
+
+ private:
+  std::string_view line_end_;
+  std::string crlf_line_;          // a line with a CR LF end
+  std::size_t block_bytes_;        // how much the block holds; 0 for none
+  std::unique_ptr<char[]> block_;  // the lines gathered, or room(), and 8 bytes of slack
+  std::size_t used_ = 0;           // how much of the block they fill
+  std::size_t room_bytes_ = 0;     // without a block: how much room block_ holds
+  std::size_t least_room_ = 1024;
+};
 
 }  // namespace graphgen
 

@@ -2,7 +2,6 @@
 #define GRAPHGEN_INSPECT_BLOCK_SINK_H_
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,7 +14,7 @@ namespace graphgen {
 /// consume() with `line_end`, in blocks of whole lines, as a sink of the
 /// system gathers them, or one line a call, as one that hands each line on
 /// by itself. Either way the bytes are the case's, as it would be written.
-class BlockSink : public LineSink {
+class BlockSink : public LineGatherer {
  public:
   /// As big a block as a file gets, so that a case is looked at as fast as
   /// it is written.
@@ -23,15 +22,11 @@ class BlockSink : public LineSink {
 
   /// How the lines arrive: gathered in blocks of `block_bytes`, or, with
   /// 0, one line a call through write_line().
-  BlockSink(std::string_view line_end, std::size_t block_bytes);
+  BlockSink(std::string_view line_end, std::size_t block_bytes)
+      : LineGatherer(line_end, block_bytes) {}
 
-  bool write_line(std::string_view line) override;
-  bool flush() override;
   std::string error_message() const override { return message_; }
-  bool offers_room() const override { return block_bytes_ > 0; }
-  char* room(std::size_t& bytes) override;
-  bool filled(std::size_t bytes) override;
-  std::string_view line_end() const override { return line_end_; }
+  bool offers_room() const override { return block_bytes() > 0; }
 
  protected:
   /// Takes the next `bytes`, whole lines. Returns false to stop the run,
@@ -41,11 +36,7 @@ class BlockSink : public LineSink {
   std::string message_;
 
  private:
-  std::string_view line_end_;
-  std::size_t block_bytes_;
-  std::unique_ptr<char[]> block_;  // block_bytes_ and 8 bytes of slack
-  std::size_t used_ = 0;
-  std::string crlf_line_;
+  bool hand_on(std::string_view lines) override { return consume(lines); }
 };
 
 }  // namespace graphgen

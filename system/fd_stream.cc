@@ -139,101 +139,32 @@ std::size_t line_end_from(std::string_view lines, std::size_t written) {
   return end == std::string_view::npos ? lines.size() : end + 1;
 }
 
-/// Copies `line` to `to`: an edge line, at most 13 bytes, in two copies of
-/// fixed size that overlap, instead of a call for each line.
-void copy_line(std::string_view line, char* to) {
-  const std::size_t size = line.size();
-  if (size >= 8 && size <= 16) {
-    std::memcpy(to, line.data(), 8);
-    std::memcpy(to + size - 8, line.data() + size - 8, 8);
-  } else if (size >= 4 && size < 8) {
-    std::memcpy(to, line.data(), 4);
-    std::memcpy(to + size - 4, line.data() + size - 4, 4);
-  } else {
-    std::memcpy(to, line.data(), size);
-  }
-}
-
 }  // namespace
 
 FdSink::FdSink(int fd, SinkCalls calls, Buffering buffering, std::string_view line_end)
-    : fd_(fd), calls_(calls), kind_(platform::examine_output(fd)), line_end_(line_end) {
+    : LineGatherer(line_end, 0), fd_(fd), calls_(calls), kind_(platform::examine_output(fd)) {
   if (kind_.whole_or_nothing) {
     atomic_size_ = platform::atomic_pipe_write();
   }
   if (buffering == Buffering::kBlocks) {
-    block_size_ = kind_.whole_or_nothing ? atomic_size_ : kLargeBlock;
+    set_block_bytes(kind_.whole_or_nothing ? atomic_size_ : kLargeBlock);
   }
 }
 
 void FdSink::expect(std::uint64_t most_bytes) {
   // A small case needs only its own bytes, and no 64 KiB to be made.
   constexpr std::size_t kSmallestBlock = 256;
-  if (block_ == nullptr && block_size_ > 0 && most_bytes < block_size_) {
-    block_size_ = std::max(kSmallestBlock, convert<std::size_t>(most_bytes));
+  if (!block_made() && block_bytes() > 0 && most_bytes < block_bytes()) {
+    std::size_t bytes = std::max(kSmallestBlock, convert<std::size_t>(most_bytes));
     if (kind_.whole_or_nothing) {
-      block_size_ = std::min(block_size_, atomic_size_);
+      bytes = std::min(bytes, atomic_size_);
     }
+    set_block_bytes(bytes);
   }
 }
 
-void FdSink::make_block() {
-  if (block_ == nullptr) {
-    // Not zeroed: only what the lines fill is ever written out.
-    block_.reset(new char[block_size_ + 8]);
-  }
-}
-
-bool FdSink::write_line(std::string_view text) {
-  const std::string_view line = with_line_end(text, line_end_, crlf_line_);
-  if (block_size_ == 0) {
-    return write_out(line);
-  }
-  if (line.size() > block_size_) {
-    // Longer than a block, as a line of --groups can be: by itself.
-    return flush() && write_out(line);
-  }
-  std::size_t bytes = line.size();
-  char* const at = room(bytes);
-  if (at == nullptr) {
-    return false;
-  }
-  copy_line(line, at);
-  return filled(line.size());
-}
-
-char* FdSink::room(std::size_t& bytes) {
-  if (block_size_ == 0) {
-    // A few lines made at a time, as a block would hold them: made one by
-    // one between the writes, each line would wait for the one before.
-    constexpr std::size_t kLineBatch = 1024;
-    bytes = std::max(bytes, kLineBatch);
-    if (batch_size_ < bytes) {
-      block_.reset(new char[bytes + 8]);
-      batch_size_ = bytes;
-    }
-    return block_.get();
-  }
-  make_block();
-  if (bytes > block_size_ - used_ && !flush()) {
-    return nullptr;
-  }
-  bytes = block_size_ - used_;
-  return block_.get() + used_;
-}
-
-bool FdSink::filled(std::size_t bytes) {
-  if (block_size_ == 0) {
-    return write_each(std::string_view(block_.get(), bytes));
-  }
-  used_ += bytes;
-  return true;
-}
-
-bool FdSink::flush() {
-  const std::string_view lines(block_.get(), used_);
-  used_ = 0;
-  return lines.empty() || write_out(lines);
+bool FdSink::hand_on(std::string_view lines) {
+  return block_bytes() == 0 ? write_each(lines) : write_out(lines);
 }
 
 inline bool FdSink::write_out(std::string_view lines) {

@@ -92,23 +92,20 @@ enum class Buffering {
 /// writes, and inside one at the next line end: a line that is partly out is
 /// finished first, and no line that has not begun is started. Lines that
 /// were gathered but not yet written are dropped then.
-class FdSink : public LineSink {
+class FdSink : public LineGatherer {
  public:
   /// `line_end` is kLf or kCrLf: each line's "\n" becomes it.
   explicit FdSink(int fd, SinkCalls calls = {}, Buffering buffering = Buffering::kLines,
                   std::string_view line_end = platform::native_line_end());
-  bool write_line(std::string_view line) override;
-  bool flush() override;
   std::string error_message() const override { return message_; }
   /// In block mode, a block no larger than the lines to come need, made at
   /// the first line.
   void expect(std::uint64_t most_bytes) override;
-  bool offers_room() const override { return true; }
-  char* room(std::size_t& bytes) override;
-  bool filled(std::size_t bytes) override;
-  std::string_view line_end() const override { return line_end_; }
 
  private:
+  /// In block mode hands `lines` to the system in one write; in line mode
+  /// each of them by itself, in order.
+  bool hand_on(std::string_view lines) override;
   /// Hands `lines`, one or more whole lines, to the system before it returns.
   bool write_out(std::string_view lines);
   /// In line mode: hands each of `lines`, whole lines, to the system by
@@ -132,19 +129,10 @@ class FdSink : public LineSink {
   // run at once, so that the write itself does not block before its first
   // byte.
   platform::OutputKind kind_;
-  std::string_view line_end_;  // kLf or kCrLf
-  std::string crlf_line_;      // a line with a CR LF end
   std::string message_;
   // The most bytes one write takes whole or not at all: PIPE_BUF on a pipe,
   // 0 where no write is.
   std::size_t atomic_size_ = 0;
-  /// Makes the block, at its first use.
-  void make_block();
-
-  std::size_t block_size_ = 0;     // block mode: how many bytes a block holds; 0 in line mode
-  std::unique_ptr<char[]> block_;  // the lines gathered, and 8 bytes of slack; made when first used
-  std::size_t used_ = 0;           // how much of block_ they fill
-  std::size_t batch_size_ = 0;     // line mode: how many bytes of room block_ holds
 };
 
 }  // namespace graphgen

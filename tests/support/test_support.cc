@@ -1,38 +1,30 @@
 #include "tests/support/test_support.h"
 #include "generator/line_sink.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace graphgen {
 
-bool StringSink::write_line(std::string_view line) {
-  return take(with_line_end(line, line_end_, crlf_line_));
-}
-
-bool StringSink::take(std::string_view line) {
-  if (lines_ >= max_lines_) {
-    return false;
-  }
-  text_.append(line);
-  ++lines_;
-  return true;
+StringSink::StringSink(std::size_t max_lines) : LineGatherer(kLf, 0), max_lines_(max_lines) {
+  // An odd size, so that lines meet the end of the room at every offset.
+  set_least_room(1000);
 }
 
 char* StringSink::room(std::size_t& bytes) {
-  // An odd size, so that lines meet the end of the room at every offset.
-  constexpr std::size_t kRoom = 1000;
-  bytes = std::max(bytes, kRoom);
-  room_.assign(bytes + 8, '\x7f');
-  return room_.data();
+  char* const at = LineGatherer::room(bytes);
+  std::memset(at, 0x7f, bytes + 8);
+  return at;
 }
 
-bool StringSink::filled(std::size_t bytes) {
-  for (std::size_t at = 0; at < bytes;) {
-    const std::size_t end = room_.find('\n', at);
-    if (end == std::string::npos || end >= bytes || !take(room_.substr(at, end + 1 - at))) {
+bool StringSink::hand_on(std::string_view lines) {
+  while (!lines.empty()) {
+    const std::size_t end = lines.find('\n');
+    if (end == std::string_view::npos || lines_ >= max_lines_) {
       return false;
     }
-    at = end + 1;
+    text_.append(lines.substr(0, end + 1));
+    ++lines_;
+    lines.remove_prefix(end + 1);
   }
   return true;
 }

@@ -18,40 +18,36 @@ namespace graphgen {
 
 /// Collects the lines in memory. With a line limit it refuses every line past
 /// the limit, which ends a run early.
-class StringSink : public LineSink {
+class StringSink : public LineGatherer {
  public:
   static constexpr std::size_t kUnlimited = static_cast<std::size_t>(-1);
 
-  explicit StringSink(std::size_t max_lines = kUnlimited) : max_lines_(max_lines) {}
-  bool write_line(std::string_view line) override;
+  explicit StringSink(std::size_t max_lines = kUnlimited);
   std::string error_message() const override { return "line limit reached"; }
 
   /// From now on offers room() as a sink that gathers lines in blocks does,
   /// so that both ways of writing are tried; the line limit holds there too.
   void gather_in_blocks() { in_blocks_ = true; }
   bool offers_room() const override { return in_blocks_; }
+  /// The room, its bytes set to 0x7f, so that a byte the writer leaves
+  /// unwritten shows.
   char* room(std::size_t& bytes) override;
-  bool filled(std::size_t bytes) override;
 
   /// From now on ends each line in `line_end`, kLf or kCrLf, as a sink of
   /// the system would.
-  void set_line_end(std::string_view line_end) { line_end_ = line_end; }
-  std::string_view line_end() const override { return line_end_; }
+  using LineGatherer::set_line_end;
 
   const std::string& text() const { return text_; }
   std::size_t lines() const { return lines_; }
 
  private:
-  /// Appends one whole line, its line end already in place.
-  bool take(std::string_view line);
+  /// Appends each of `lines`, whole lines, their line ends already in place.
+  bool hand_on(std::string_view lines) override;
 
-  std::string_view line_end_ = kLf;
-  std::string crlf_line_;
   std::string text_;
   std::size_t lines_ = 0;
   std::size_t max_lines_;
   bool in_blocks_ = false;
-  std::string room_;  // what room() hands out
 };
 
 /// The parameters as text, each number after its own prefix.

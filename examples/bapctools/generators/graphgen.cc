@@ -214,7 +214,9 @@ struct Outcome {
 // Where the case goes: lines out. The system layer implements it on file
 // descriptors; what looks at a case, tests and the fuzzer in memory.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -279,6 +281,51 @@ inline std::string_view with_line_end(std::string_view line, std::string_view li
   buffer += line_end;
   return buffer;
 }
+
+/// A sink that gathers whole lines into a block of its own and hands them
+/// on a block at a time, through hand_on(): write_line() and room() fill
+/// the block, and a line that no longer fits, or flush(), hands it on. A
+/// line longer than the block is handed on by itself. Without a block (0
+/// bytes) each line is handed on as it comes: write_line()'s at once, and
+/// the lines written into room() together at filled(). An heir says only
+/// how lines are handed on.
+class LineGatherer : public LineSink {
+ public:
+  bool write_line(std::string_view line) override;
+  bool flush() override;
+  bool offers_room() const override { return true; }
+  char* room(std::size_t& bytes) override;
+  bool filled(std::size_t bytes) override;
+  std::string_view line_end() const override { return line_end_; }
+
+ protected:
+  /// Lines end in `line_end`, kLf or kCrLf. The block holds `block_bytes`
+  /// and is made at its first use; 0 for none.
+  LineGatherer(std::string_view line_end, std::size_t block_bytes);
+
+  /// Hands on `lines`, one or more whole lines, before it returns. Returns
+  /// false when they could not be handed on in full; the run then stops.
+  virtual bool hand_on(std::string_view lines) = 0;
+
+  std::size_t block_bytes() const { return block_bytes_; }
+  /// Resizes the block before its first use, as a sink that learns how
+  /// much is to come does.
+  void set_block_bytes(std::size_t block_bytes);
+  bool block_made() const { return block_ != nullptr; }
+  /// Without a block: the least room() offers, so that a writer makes a
+  /// few lines at a time.
+  void set_least_room(std::size_t bytes) { least_room_ = bytes; }
+  void set_line_end(std::string_view line_end) { line_end_ = line_end; }
+
+ private:
+  std::string_view line_end_;
+  std::string crlf_line_;          // a line with a CR LF end
+  std::size_t block_bytes_;        // how much the block holds; 0 for none
+  std::unique_ptr<char[]> block_;  // the lines gathered, or room(), and 8 bytes of slack
+  std::size_t used_ = 0;           // how much of the block they fill
+  std::size_t room_bytes_ = 0;     // without a block: how much room block_ holds
+  std::size_t least_room_ = 1024;
+};
 
 }  // namespace graphgen
 
@@ -866,6 +913,97 @@ int StringSource::next() {
     return kEnd;
   }
   return static_cast<unsigned char>(bytes_[pos_++]);
+}
+
+}  // namespace graphgen
+
+// ---- generator/line_sink.cc ----
+
+#include <algorithm>
+#include <cstring>
+
+namespace graphgen {
+
+namespace {
+
+/// Copies `line` to `to`: an edge line, at most 13 bytes, in two copies of
+/// fixed size that overlap, instead of a call for each line.
+void copy_line(std::string_view line, char* to) {
+  const std::size_t size = line.size();
+  if (size >= 8 && size <= 16) {
+    std::memcpy(to, line.data(), 8);
+    std::memcpy(to + size - 8, line.data() + size - 8, 8);
+  } else if (size >= 4 && size < 8) {
+    std::memcpy(to, line.data(), 4);
+    std::memcpy(to + size - 4, line.data() + size - 4, 4);
+  } else {
+    std::memcpy(to, line.data(), size);
+  }
+}
+
+}  // namespace
+
+LineGatherer::LineGatherer(std::string_view line_end, std::size_t block_bytes)
+    : line_end_(line_end), block_bytes_(block_bytes) {}
+
+void LineGatherer::set_block_bytes(std::size_t block_bytes) {
+  if (block_ == nullptr) {
+    block_bytes_ = block_bytes;
+  }
+}
+
+bool LineGatherer::write_line(std::string_view text) {
+  const std::string_view line = with_line_end(text, line_end_, crlf_line_);
+  if (block_bytes_ == 0) {
+    return hand_on(line);
+  }
+  if (line.size() > block_bytes_) {
+    // Longer than a block, as a line of --groups can be: by itself.
+    return flush() && hand_on(line);
+  }
+  std::size_t bytes = line.size();
+  char* const at = room(bytes);
+  if (at == nullptr) {
+    return false;
+  }
+  copy_line(line, at);
+  return filled(line.size());
+}
+
+char* LineGatherer::room(std::size_t& bytes) {
+  if (block_bytes_ == 0) {
+    // A few lines made at a time, as a block would hold them: made one by
+    // one between the hand-ons, each line would wait for the one before.
+    bytes = std::max(bytes, least_room_);
+    if (room_bytes_ < bytes) {
+      block_.reset(new char[bytes + 8]);
+      room_bytes_ = bytes;
+    }
+    return block_.get();
+  }
+  if (block_ == nullptr) {
+    // Not zeroed: only what the lines fill is ever handed on.
+    block_.reset(new char[block_bytes_ + 8]);
+  }
+  if (bytes > block_bytes_ - used_ && !flush()) {
+    return nullptr;
+  }
+  bytes = block_bytes_ - used_;
+  return block_.get() + used_;
+}
+
+bool LineGatherer::filled(std::size_t bytes) {
+  if (block_bytes_ == 0) {
+    return hand_on(std::string_view(block_.get(), bytes));
+  }
+  used_ += bytes;
+  return true;
+}
+
+bool LineGatherer::flush() {
+  const std::string_view lines(block_.get(), used_);
+  used_ = 0;
+  return lines.empty() || hand_on(lines);
 }
 
 }  // namespace graphgen
@@ -2534,108 +2672,6 @@ std::string Sha256::hex_digest() {
 
 }  // namespace graphgen
 
-// ---- inspect/block_sink.cc ----
-// ---- inspect/block_sink.h ----
-#ifndef GRAPHGEN_INSPECT_BLOCK_SINK_H_
-#define GRAPHGEN_INSPECT_BLOCK_SINK_H_
-
-#include <cstddef>
-#include <memory>
-#include <string>
-#include <string_view>
-
-
-namespace graphgen {
-
-/// A sink for a program that looks at the bytes of a case instead of
-/// writing them (a digest, a comparison, a summary): the lines reach
-/// consume() with `line_end`, in blocks of whole lines, as a sink of the
-/// system gathers them, or one line a call, as one that hands each line on
-/// by itself. Either way the bytes are the case's, as it would be written.
-class BlockSink : public LineSink {
- public:
-  /// As big a block as a file gets, so that a case is looked at as fast as
-  /// it is written.
-  static constexpr std::size_t kBlockBytes = 65536;
-
-  /// How the lines arrive: gathered in blocks of `block_bytes`, or, with
-  /// 0, one line a call through write_line().
-  BlockSink(std::string_view line_end, std::size_t block_bytes);
-
-  bool write_line(std::string_view line) override;
-  bool flush() override;
-  std::string error_message() const override { return message_; }
-  bool offers_room() const override { return block_bytes_ > 0; }
-  char* room(std::size_t& bytes) override;
-  bool filled(std::size_t bytes) override;
-  std::string_view line_end() const override { return line_end_; }
-
- protected:
-  /// Takes the next `bytes`, whole lines. Returns false to stop the run,
-  /// with `message_` set to why, or left empty to end quietly.
-  virtual bool consume(std::string_view bytes) = 0;
-
-  std::string message_;
-
- private:
-  std::string_view line_end_;
-  std::size_t block_bytes_;
-  std::unique_ptr<char[]> block_;  // block_bytes_ and 8 bytes of slack
-  std::size_t used_ = 0;
-  std::string crlf_line_;
-};
-
-}  // namespace graphgen
-
-#endif  // GRAPHGEN_INSPECT_BLOCK_SINK_H_
-// ---- end of inspect/block_sink.h ----
-
-#include <cstring>
-
-namespace graphgen {
-
-BlockSink::BlockSink(std::string_view line_end, std::size_t block_bytes)
-    : line_end_(line_end), block_bytes_(block_bytes) {
-  if (block_bytes_ > 0) {
-    block_.reset(new char[block_bytes_ + 8]);
-  }
-}
-
-bool BlockSink::write_line(std::string_view text) {
-  const std::string_view line = with_line_end(text, line_end_, crlf_line_);
-  if (block_bytes_ == 0 || line.size() > block_bytes_) {
-    return flush() && consume(line);
-  }
-  std::size_t bytes = line.size();
-  char* const at = room(bytes);
-  if (at == nullptr) {
-    return false;
-  }
-  std::memcpy(at, line.data(), line.size());
-  return filled(line.size());
-}
-
-char* BlockSink::room(std::size_t& bytes) {
-  if (bytes > block_bytes_ - used_ && !flush()) {
-    return nullptr;
-  }
-  bytes = block_bytes_ - used_;
-  return block_.get() + used_;
-}
-
-bool BlockSink::filled(std::size_t bytes) {
-  used_ += bytes;
-  return true;
-}
-
-bool BlockSink::flush() {
-  const std::string_view lines(block_.get(), used_);
-  used_ = 0;
-  return lines.empty() || consume(lines);
-}
-
-}  // namespace graphgen
-
 // ---- inspect/compare_sink.cc ----
 // ---- inspect/compare_sink.h ----
 #ifndef GRAPHGEN_INSPECT_COMPARE_SINK_H_
@@ -2647,6 +2683,51 @@ bool BlockSink::flush() {
 #include <string_view>
 #include <vector>
 
+// ---- inspect/block_sink.h ----
+#ifndef GRAPHGEN_INSPECT_BLOCK_SINK_H_
+#define GRAPHGEN_INSPECT_BLOCK_SINK_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+
+namespace graphgen {
+
+/// A sink for a program that looks at the bytes of a case instead of
+/// writing them (a digest, a comparison, a summary): the lines reach
+/// consume() with `line_end`, in blocks of whole lines, as a sink of the
+/// system gathers them, or one line a call, as one that hands each line on
+/// by itself. Either way the bytes are the case's, as it would be written.
+class BlockSink : public LineGatherer {
+ public:
+  /// As big a block as a file gets, so that a case is looked at as fast as
+  /// it is written.
+  static constexpr std::size_t kBlockBytes = 65536;
+
+  /// How the lines arrive: gathered in blocks of `block_bytes`, or, with
+  /// 0, one line a call through write_line().
+  BlockSink(std::string_view line_end, std::size_t block_bytes)
+      : LineGatherer(line_end, block_bytes) {}
+
+  std::string error_message() const override { return message_; }
+  bool offers_room() const override { return block_bytes() > 0; }
+
+ protected:
+  /// Takes the next `bytes`, whole lines. Returns false to stop the run,
+  /// with `message_` set to why, or left empty to end quietly.
+  virtual bool consume(std::string_view bytes) = 0;
+
+  std::string message_;
+
+ private:
+  bool hand_on(std::string_view lines) override { return consume(lines); }
+};
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_INSPECT_BLOCK_SINK_H_
+// ---- end of inspect/block_sink.h ----
 
 namespace graphgen {
 
@@ -3947,23 +4028,20 @@ enum class Buffering {
 /// writes, and inside one at the next line end: a line that is partly out is
 /// finished first, and no line that has not begun is started. Lines that
 /// were gathered but not yet written are dropped then.
-class FdSink : public LineSink {
+class FdSink : public LineGatherer {
  public:
   /// `line_end` is kLf or kCrLf: each line's "\n" becomes it.
   explicit FdSink(int fd, SinkCalls calls = {}, Buffering buffering = Buffering::kLines,
                   std::string_view line_end = platform::native_line_end());
-  bool write_line(std::string_view line) override;
-  bool flush() override;
   std::string error_message() const override { return message_; }
   /// In block mode, a block no larger than the lines to come need, made at
   /// the first line.
   void expect(std::uint64_t most_bytes) override;
-  bool offers_room() const override { return true; }
-  char* room(std::size_t& bytes) override;
-  bool filled(std::size_t bytes) override;
-  std::string_view line_end() const override { return line_end_; }
 
  private:
+  /// In block mode hands `lines` to the system in one write; in line mode
+  /// each of them by itself, in order.
+  bool hand_on(std::string_view lines) override;
   /// Hands `lines`, one or more whole lines, to the system before it returns.
   bool write_out(std::string_view lines);
   /// In line mode: hands each of `lines`, whole lines, to the system by
@@ -3987,19 +4065,10 @@ class FdSink : public LineSink {
   // run at once, so that the write itself does not block before its first
   // byte.
   platform::OutputKind kind_;
-  std::string_view line_end_;  // kLf or kCrLf
-  std::string crlf_line_;      // a line with a CR LF end
   std::string message_;
   // The most bytes one write takes whole or not at all: PIPE_BUF on a pipe,
   // 0 where no write is.
   std::size_t atomic_size_ = 0;
-  /// Makes the block, at its first use.
-  void make_block();
-
-  std::size_t block_size_ = 0;     // block mode: how many bytes a block holds; 0 in line mode
-  std::unique_ptr<char[]> block_;  // the lines gathered, and 8 bytes of slack; made when first used
-  std::size_t used_ = 0;           // how much of block_ they fill
-  std::size_t batch_size_ = 0;     // line mode: how many bytes of room block_ holds
 };
 
 }  // namespace graphgen
@@ -4143,101 +4212,32 @@ std::size_t line_end_from(std::string_view lines, std::size_t written) {
   return end == std::string_view::npos ? lines.size() : end + 1;
 }
 
-/// Copies `line` to `to`: an edge line, at most 13 bytes, in two copies of
-/// fixed size that overlap, instead of a call for each line.
-void copy_line(std::string_view line, char* to) {
-  const std::size_t size = line.size();
-  if (size >= 8 && size <= 16) {
-    std::memcpy(to, line.data(), 8);
-    std::memcpy(to + size - 8, line.data() + size - 8, 8);
-  } else if (size >= 4 && size < 8) {
-    std::memcpy(to, line.data(), 4);
-    std::memcpy(to + size - 4, line.data() + size - 4, 4);
-  } else {
-    std::memcpy(to, line.data(), size);
-  }
-}
-
 }  // namespace
 
 FdSink::FdSink(int fd, SinkCalls calls, Buffering buffering, std::string_view line_end)
-    : fd_(fd), calls_(calls), kind_(platform::examine_output(fd)), line_end_(line_end) {
+    : LineGatherer(line_end, 0), fd_(fd), calls_(calls), kind_(platform::examine_output(fd)) {
   if (kind_.whole_or_nothing) {
     atomic_size_ = platform::atomic_pipe_write();
   }
   if (buffering == Buffering::kBlocks) {
-    block_size_ = kind_.whole_or_nothing ? atomic_size_ : kLargeBlock;
+    set_block_bytes(kind_.whole_or_nothing ? atomic_size_ : kLargeBlock);
   }
 }
 
 void FdSink::expect(std::uint64_t most_bytes) {
   // A small case needs only its own bytes, and no 64 KiB to be made.
   constexpr std::size_t kSmallestBlock = 256;
-  if (block_ == nullptr && block_size_ > 0 && most_bytes < block_size_) {
-    block_size_ = std::max(kSmallestBlock, convert<std::size_t>(most_bytes));
+  if (!block_made() && block_bytes() > 0 && most_bytes < block_bytes()) {
+    std::size_t bytes = std::max(kSmallestBlock, convert<std::size_t>(most_bytes));
     if (kind_.whole_or_nothing) {
-      block_size_ = std::min(block_size_, atomic_size_);
+      bytes = std::min(bytes, atomic_size_);
     }
+    set_block_bytes(bytes);
   }
 }
 
-void FdSink::make_block() {
-  if (block_ == nullptr) {
-    // Not zeroed: only what the lines fill is ever written out.
-    block_.reset(new char[block_size_ + 8]);
-  }
-}
-
-bool FdSink::write_line(std::string_view text) {
-  const std::string_view line = with_line_end(text, line_end_, crlf_line_);
-  if (block_size_ == 0) {
-    return write_out(line);
-  }
-  if (line.size() > block_size_) {
-    // Longer than a block, as a line of --groups can be: by itself.
-    return flush() && write_out(line);
-  }
-  std::size_t bytes = line.size();
-  char* const at = room(bytes);
-  if (at == nullptr) {
-    return false;
-  }
-  copy_line(line, at);
-  return filled(line.size());
-}
-
-char* FdSink::room(std::size_t& bytes) {
-  if (block_size_ == 0) {
-    // A few lines made at a time, as a block would hold them: made one by
-    // one between the writes, each line would wait for the one before.
-    constexpr std::size_t kLineBatch = 1024;
-    bytes = std::max(bytes, kLineBatch);
-    if (batch_size_ < bytes) {
-      block_.reset(new char[bytes + 8]);
-      batch_size_ = bytes;
-    }
-    return block_.get();
-  }
-  make_block();
-  if (bytes > block_size_ - used_ && !flush()) {
-    return nullptr;
-  }
-  bytes = block_size_ - used_;
-  return block_.get() + used_;
-}
-
-bool FdSink::filled(std::size_t bytes) {
-  if (block_size_ == 0) {
-    return write_each(std::string_view(block_.get(), bytes));
-  }
-  used_ += bytes;
-  return true;
-}
-
-bool FdSink::flush() {
-  const std::string_view lines(block_.get(), used_);
-  used_ = 0;
-  return lines.empty() || write_out(lines);
+bool FdSink::hand_on(std::string_view lines) {
+  return block_bytes() == 0 ? write_each(lines) : write_out(lines);
 }
 
 inline bool FdSink::write_out(std::string_view lines) {
