@@ -59,6 +59,17 @@ long FdSource::read(unsigned char* buffer, std::size_t size) {
   return static_cast<long>(count);
 }
 
+Outcome InputFile::open(const std::string& path) {
+  fd_ = platform::open_for_reading(path);
+  return fd_ >= 0 ? Outcome::success() : Outcome::io_error(std::strerror(errno));
+}
+
+InputFile::~InputFile() {
+  if (fd_ >= 0) {
+    platform::close_descriptor(fd_);
+  }
+}
+
 FdSource standard_input() {
   platform::read_bytes_as_they_are(0);
   return FdSource(0);

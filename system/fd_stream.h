@@ -11,6 +11,7 @@
 
 #include "generator/byte_source.h"
 #include "generator/line_sink.h"
+#include "generator/outcome.h"
 #include "system/fd_stream_platform.h"
 
 namespace graphgen {
@@ -61,6 +62,23 @@ class FdSource : public ByteSource {
 /// Standard input, its bytes as they are: the reader treats CR as
 /// whitespace and Ctrl-Z as the end itself.
 FdSource standard_input();
+
+/// A file opened for reading, its bytes as they are; closed with the object.
+class InputFile {
+ public:
+  InputFile() = default;
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  /// Opens `path`; on failure the message is the reason, without the path.
+  [[nodiscard]] Outcome open(const std::string& path);
+  /// The descriptor, once open() succeeded.
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
 
 /// The system calls a sink makes. Tests put stand-ins in, to make a call
 /// fail, or a signal land, at a chosen moment.

@@ -39,6 +39,12 @@ long write_some(int fd, const char* data, std::size_t size);
 /// with errno set.
 long read_some(int fd, unsigned char* buffer, std::size_t size);
 
+/// Opens `path` (UTF-8) for reading, its bytes as they are: the descriptor,
+/// or -1 with errno set.
+int open_for_reading(const std::string& path);
+/// Closes `fd`.
+void close_descriptor(int fd);
+
 /// Whether `fd` reads from a regular file, whose position can be moved back.
 bool is_regular_file(int fd);
 
@@ -63,6 +69,10 @@ std::string describe_error(int error);
 
 /// The system's text line end: "\n" on POSIX, "\r\n" on Windows.
 #ifdef _WIN32
+/// `text`, UTF-8 as the command line gives it, in the UTF-16 of the wide
+/// file calls. Converted once, so that every call names the same file.
+std::wstring wide(const std::string& text);
+
 inline std::string_view native_line_end() {
   return "\r\n";
 }

@@ -1,5 +1,6 @@
 #ifndef _WIN32
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +38,14 @@ void read_bytes_as_they_are(int) {}
 
 long read_some(int fd, unsigned char* buffer, std::size_t size) {
   return convert<long>(::read(fd, buffer, size));
+}
+
+int open_for_reading(const std::string& path) {
+  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+void close_descriptor(int fd) {
+  ::close(fd);
 }
 
 bool is_regular_file(int fd) {

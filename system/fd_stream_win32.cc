@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "system/fd_stream_platform.h"
 
@@ -44,6 +45,27 @@ int errno_for(DWORD error) {
 }
 
 }  // namespace
+
+/// `text`, UTF-8 as the command line gives it, in the UTF-16 of the wide
+/// file calls. Converted once, so that every call names the same file.
+std::wstring wide(const std::string& text) {
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring converted(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
+  if (size > 0) {
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), converted.data(),
+                        size);
+  }
+  return converted;
+}
+
+int open_for_reading(const std::string& path) {
+  return _wopen(wide(path).c_str(), _O_RDONLY | _O_BINARY);
+}
+
+void close_descriptor(int fd) {
+  _close(fd);
+}
 
 std::size_t atomic_pipe_write() {
   // Windows makes no such promise; examine_output() never says "pipe".

@@ -115,23 +115,6 @@ class WholeFile {
 /// of the file whose step failed, and the message its reason.
 [[nodiscard]] Outcome commit_together(const std::vector<WholeFile*>& files, std::size_t& failed);
 
-/// A file opened for reading, its bytes as they are; closed with the object.
-class InputFile {
- public:
-  InputFile() = default;
-  ~InputFile();
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-
-  /// Opens `path`; on failure the message is the reason, without the path.
-  [[nodiscard]] Outcome open(const std::string& path);
-  /// The descriptor, once open() succeeded.
-  int fd() const { return fd_; }
-
- private:
-  int fd_ = -1;
-};
-
 }  // namespace graphgen
 
 #endif  // GRAPHGEN_SYSTEM_OUTPUT_FILE_H_

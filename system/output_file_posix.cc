@@ -521,17 +521,6 @@ void WholeFile::discard() {
   }
 }
 
-Outcome InputFile::open(const std::string& path) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  return fd_ >= 0 ? Outcome::success() : Outcome::io_error(std::strerror(errno));
-}
-
-InputFile::~InputFile() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-  }
-}
-
 }  // namespace graphgen
 
 #endif  // !_WIN32

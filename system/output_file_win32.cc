@@ -9,6 +9,7 @@
 #include <string>
 
 #include "generator/outcome.h"
+#include "system/fd_stream_platform.h"
 #include "system/output_file.h"
 #include "system/stop_signals.h"
 
@@ -16,18 +17,7 @@ namespace graphgen {
 
 namespace {
 
-/// `text`, UTF-8 as the command line gives it, in the UTF-16 of the wide
-/// file calls. Converted once, so that every call names the same file.
-std::wstring wide(const std::string& text) {
-  const int size =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring converted(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
-  if (size > 0) {
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), converted.data(),
-                        size);
-  }
-  return converted;
-}
+using platform::wide;
 
 /// The system's words for the last failed call, in UTF-8 and one line.
 Outcome last_failure() {
@@ -217,17 +207,6 @@ void WholeFile::discard() {
     temporary_.clear();
   }
   forget();
-}
-
-Outcome InputFile::open(const std::string& path) {
-  fd_ = _wopen(wide(path).c_str(), _O_RDONLY | _O_BINARY);
-  return fd_ >= 0 ? Outcome::success() : Outcome::io_error(std::strerror(errno));
-}
-
-InputFile::~InputFile() {
-  if (fd_ >= 0) {
-    _close(fd_);
-  }
 }
 
 }  // namespace graphgen

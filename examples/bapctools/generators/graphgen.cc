@@ -3899,6 +3899,12 @@ long write_some(int fd, const char* data, std::size_t size);
 /// with errno set.
 long read_some(int fd, unsigned char* buffer, std::size_t size);
 
+/// Opens `path` (UTF-8) for reading, its bytes as they are: the descriptor,
+/// or -1 with errno set.
+int open_for_reading(const std::string& path);
+/// Closes `fd`.
+void close_descriptor(int fd);
+
 /// Whether `fd` reads from a regular file, whose position can be moved back.
 bool is_regular_file(int fd);
 
@@ -3923,6 +3929,10 @@ std::string describe_error(int error);
 
 /// The system's text line end: "\n" on POSIX, "\r\n" on Windows.
 #ifdef _WIN32
+/// `text`, UTF-8 as the command line gives it, in the UTF-16 of the wide
+/// file calls. Converted once, so that every call names the same file.
+std::wstring wide(const std::string& text);
+
 inline std::string_view native_line_end() {
   return "\r\n";
 }
@@ -3997,6 +4007,23 @@ class FdSource : public ByteSource {
 /// Standard input, its bytes as they are: the reader treats CR as
 /// whitespace and Ctrl-Z as the end itself.
 FdSource standard_input();
+
+/// A file opened for reading, its bytes as they are; closed with the object.
+class InputFile {
+ public:
+  InputFile() = default;
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  /// Opens `path`; on failure the message is the reason, without the path.
+  [[nodiscard]] Outcome open(const std::string& path);
+  /// The descriptor, once open() succeeded.
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
 
 /// The system calls a sink makes. Tests put stand-ins in, to make a call
 /// fail, or a signal land, at a chosen moment.
@@ -4130,6 +4157,17 @@ long FdSource::read(unsigned char* buffer, std::size_t size) {
   begin_ += count;
   last_ = buffer[count - 1];
   return static_cast<long>(count);
+}
+
+Outcome InputFile::open(const std::string& path) {
+  fd_ = platform::open_for_reading(path);
+  return fd_ >= 0 ? Outcome::success() : Outcome::io_error(std::strerror(errno));
+}
+
+InputFile::~InputFile() {
+  if (fd_ >= 0) {
+    platform::close_descriptor(fd_);
+  }
 }
 
 FdSource standard_input() {
@@ -4365,6 +4403,7 @@ std::string FdSink::cut_back(std::size_t written) {
 // ---- system/fd_stream_posix.cc ----
 #ifndef _WIN32
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -4400,6 +4439,14 @@ void read_bytes_as_they_are(int) {}
 
 long read_some(int fd, unsigned char* buffer, std::size_t size) {
   return convert<long>(::read(fd, buffer, size));
+}
+
+int open_for_reading(const std::string& path) {
+  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+void close_descriptor(int fd) {
+  ::close(fd);
 }
 
 bool is_regular_file(int fd) {
@@ -4471,6 +4518,7 @@ std::string cut_back(int fd, std::size_t written, std::int64_t end) {
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 
 namespace graphgen::platform {
@@ -4508,6 +4556,27 @@ int errno_for(DWORD error) {
 }
 
 }  // namespace
+
+/// `text`, UTF-8 as the command line gives it, in the UTF-16 of the wide
+/// file calls. Converted once, so that every call names the same file.
+std::wstring wide(const std::string& text) {
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring converted(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
+  if (size > 0) {
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), converted.data(),
+                        size);
+  }
+  return converted;
+}
+
+int open_for_reading(const std::string& path) {
+  return _wopen(wide(path).c_str(), _O_RDONLY | _O_BINARY);
+}
+
+void close_descriptor(int fd) {
+  _close(fd);
+}
 
 std::size_t atomic_pipe_write() {
   // Windows makes no such promise; examine_output() never says "pipe".
@@ -4734,23 +4803,6 @@ class WholeFile {
 /// exit status says what the files hold. On failure `failed` is the index
 /// of the file whose step failed, and the message its reason.
 [[nodiscard]] Outcome commit_together(const std::vector<WholeFile*>& files, std::size_t& failed);
-
-/// A file opened for reading, its bytes as they are; closed with the object.
-class InputFile {
- public:
-  InputFile() = default;
-  ~InputFile();
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-
-  /// Opens `path`; on failure the message is the reason, without the path.
-  [[nodiscard]] Outcome open(const std::string& path);
-  /// The descriptor, once open() succeeded.
-  int fd() const { return fd_; }
-
- private:
-  int fd_ = -1;
-};
 
 }  // namespace graphgen
 
@@ -5332,17 +5384,6 @@ void WholeFile::discard() {
   }
 }
 
-Outcome InputFile::open(const std::string& path) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  return fd_ >= 0 ? Outcome::success() : Outcome::io_error(std::strerror(errno));
-}
-
-InputFile::~InputFile() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-  }
-}
-
 }  // namespace graphgen
 
 #endif  // !_WIN32
@@ -5363,18 +5404,7 @@ namespace graphgen {
 
 namespace {
 
-/// `text`, UTF-8 as the command line gives it, in the UTF-16 of the wide
-/// file calls. Converted once, so that every call names the same file.
-std::wstring wide(const std::string& text) {
-  const int size =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring converted(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
-  if (size > 0) {
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), converted.data(),
-                        size);
-  }
-  return converted;
-}
+using platform::wide;
 
 /// The system's words for the last failed call, in UTF-8 and one line.
 Outcome last_failure() {
@@ -5564,17 +5594,6 @@ void WholeFile::discard() {
     temporary_.clear();
   }
   forget();
-}
-
-Outcome InputFile::open(const std::string& path) {
-  fd_ = _wopen(wide(path).c_str(), _O_RDONLY | _O_BINARY);
-  return fd_ >= 0 ? Outcome::success() : Outcome::io_error(std::strerror(errno));
-}
-
-InputFile::~InputFile() {
-  if (fd_ >= 0) {
-    _close(fd_);
-  }
 }
 
 }  // namespace graphgen
