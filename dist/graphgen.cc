@@ -5600,7 +5600,21 @@ void WholeFile::discard() {
 
 #endif  // _WIN32
 
-// ---- program/command_line.cc ----
+// ---- program/options.cc ----
+// ---- program/options.h ----
+#ifndef GRAPHGEN_PROGRAM_OPTIONS_H_
+#define GRAPHGEN_PROGRAM_OPTIONS_H_
+
+// The options: one table that the command line's reader and --help both
+// use, the modes that make something else than the case, and the rules
+// between options.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 // ---- program/command_line.h ----
 #ifndef GRAPHGEN_PROGRAM_COMMAND_LINE_H_
 #define GRAPHGEN_PROGRAM_COMMAND_LINE_H_
@@ -5672,6 +5686,89 @@ std::string same_file_refusal(const std::string& groups);
 /// standard output already is, where the case goes.
 std::string standard_output_refusal(const std::string& groups);
 
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_PROGRAM_COMMAND_LINE_H_
+// ---- end of program/command_line.h ----
+
+namespace graphgen {
+
+/// What each option does.
+enum class OptionKind {
+  kOutput,
+  kGroups,
+  kLineBuffered,
+  kEol,
+  kDigest,
+  kCheck,
+  kSeeds,
+  kStats,
+  kFittingSeeds,
+  kSelfTest,
+  kHelp,
+  kVersion,
+  kEndOfOptions
+};
+
+/// An option that makes something else than the case, or stands for the
+/// whole command with numbers of its own, and which other options it takes.
+struct Mode {
+  OptionKind kind;
+  const char* name;
+  const char* what;  // what it writes, for a refusal: "seeds, not a case"
+  bool output;       // takes -o
+  bool groups;       // takes --groups
+  bool line_end;     // takes --eol
+};
+
+/// What the options beside the numbers say, as read.
+struct Options {
+  std::string took_number;  // "--groups took 20 as its FILE", for a count that comes out short
+  bool line_buffered = false;
+  std::string output;
+  std::string groups;
+  std::optional<std::string> line_end;  // --eol's value
+  std::optional<std::string> seeds;     // --seeds=A..B
+  std::string check;                    // --check=FILE
+  std::string fitting;                  // --fitting-seeds=A..B
+  const Mode* mode = nullptr;
+  const Mode* second_mode = nullptr;  // another one, which is refused
+  bool options_ended = false;         // "--": the rest are numbers
+  std::optional<Action> whole;        // --help or --version: the whole command
+  std::vector<OptionKind> given;      // the options given once and for all, in order
+};
+
+/// One option: its names, what it takes, its line in --help, and where
+/// what it says goes.
+struct Option {
+  OptionKind kind;
+  const char* short_name;  // "-o", or "" for none
+  const char* long_name;   // "--output"
+  const char* value;       // "FILE" for an option that takes one, or ""
+  const char* help;
+  /// Puts what the option says into `options`: its value, "" for none.
+  void (*take)(Options& options, std::string value);
+  /// For an option given at most once, why: "the case goes to one file";
+  /// nullptr where a later one takes the place of an earlier one.
+  const char* once;
+};
+
+/// The option that `word` names, with its value in the same word
+/// ("-oFILE", "--output=FILE") or not; nullptr for none. `value` gets what
+/// follows the name, and `joined` whether there was any.
+const Option* find_option(std::string_view word, std::string_view& value, bool& joined);
+
+/// Takes `option`, found in `word` with `value` (`joined` as find_option()
+/// says), into `options`: its mode, its value, and the rules each option
+/// has by itself. Empty, or the refusal of an option given twice that may
+/// be given once only.
+std::string take_option(const Option& option, std::string_view word, std::string value, bool joined,
+                        Options& options);
+
+/// Whether the options go together, given N M K or not (`numbers`):
+/// empty, or the refusal, without the hint at --help.
+std::string mixed_refusal(const Options& options, bool numbers);
+
 /// The long name of every option, "--output" and the like, as --help
 /// lists them.
 std::vector<std::string> option_names();
@@ -5685,18 +5782,240 @@ std::string version_text();
 
 }  // namespace graphgen
 
-#endif  // GRAPHGEN_PROGRAM_COMMAND_LINE_H_
-// ---- end of program/command_line.h ----
+#endif  // GRAPHGEN_PROGRAM_OPTIONS_H_
+// ---- end of program/options.h ----
+
+#include <algorithm>
+#include <array>
+
+
+#ifndef GRAPHGEN_VERSION
+#error "GRAPHGEN_VERSION must be defined as the project's version, as a string"
+#endif
+
+namespace graphgen {
+
+namespace {
+
+constexpr std::size_t kOptionBytesShown = 32;
+
+/// Every option, in the order --help lists them, each with where what it
+/// says goes.
+constexpr std::array<Option, 13> kOptions = {{
+    {OptionKind::kOutput, "-o", "--output", "FILE",
+     "write to FILE, which appears whole or not at all",
+     [](Options& o, std::string value) { o.output = std::move(value); },
+     "the case goes to one file"},
+    {OptionKind::kGroups, "", "--groups", "FILE", "also write the K groups to FILE",
+     [](Options& o, std::string value) { o.groups = std::move(value); },
+     "the groups go to one file"},
+    {OptionKind::kLineBuffered, "", "--line-buffered", "",
+     "write each line by itself, not in blocks",
+     [](Options& o, std::string) { o.line_buffered = true; }, nullptr},
+    {OptionKind::kEol, "", "--eol", "lf|crlf", "end the lines with LF or CR LF",
+     [](Options& o, std::string value) { o.line_end = std::move(value); }, nullptr},
+    {OptionKind::kDigest, "", "--digest", "", "print the case's SHA-256, as sha256sum does",
+     [](Options&, std::string) {}, nullptr},
+    {OptionKind::kCheck, "", "--check", "FILE",
+     "is FILE the case? with no N M K, find what makes it",
+     [](Options& o, std::string value) { o.check = std::move(value); }, nullptr},
+    {OptionKind::kSeeds, "", "--seeds", "A..B", "with --check=FILE and no N M K, try these seeds",
+     [](Options& o, std::string value) { o.seeds = std::move(value); }, nullptr},
+    {OptionKind::kStats, "", "--stats", "", "print a summary of the case instead of it",
+     [](Options&, std::string) {}, nullptr},
+    {OptionKind::kFittingSeeds, "", "--fitting-seeds", "A..B",
+     "print the seeds in A..B that fit the groups",
+     [](Options& o, std::string value) { o.fitting = std::move(value); }, nullptr},
+    {OptionKind::kSelfTest, "", "--self-test", "",
+     "check that this build makes the cases it should", [](Options&, std::string) {}, nullptr},
+    {OptionKind::kHelp, "-h", "--help", "", "print this help and exit",
+     [](Options& o, std::string) { o.whole = Action::kHelp; }, nullptr},
+    {OptionKind::kVersion, "", "--version", "", "print the version and exit",
+     [](Options& o, std::string) { o.whole = Action::kVersion; }, nullptr},
+    {OptionKind::kEndOfOptions, "", "--", "", "end the options",
+     [](Options& o, std::string) { o.options_ended = true; }, nullptr},
+}};
+
+constexpr std::array<Mode, 5> kModes = {{
+    {OptionKind::kDigest, "--digest", "", true, true, true},
+    {OptionKind::kStats, "--stats", "", true, true, true},
+    {OptionKind::kCheck, "--check", "a verdict, not a case", false, false, true},
+    {OptionKind::kFittingSeeds, "--fitting-seeds", "seeds, not a case", true, false, false},
+    {OptionKind::kSelfTest, "--self-test", "a verdict, not a case", false, false, false},
+}};
+
+const Mode* mode_of(OptionKind kind) {
+  for (const Mode& mode : kModes) {
+    if (mode.kind == kind) {
+      return &mode;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const Option* find_option(std::string_view word, std::string_view& value, bool& joined) {
+  for (const Option& option : kOptions) {
+    const std::string_view long_name = option.long_name;
+    const std::string_view short_name = option.short_name;
+    joined = false;
+    value = {};
+    if (word == long_name || (!short_name.empty() && word == short_name)) {
+      return &option;
+    }
+    if (*option.value == '\0') {
+      continue;
+    }
+    if (!short_name.empty() && word.substr(0, short_name.size()) == short_name) {
+      value = word.substr(short_name.size());
+      joined = true;
+      return &option;
+    }
+    if (word.size() > long_name.size() && word.substr(0, long_name.size()) == long_name &&
+        word[long_name.size()] == '=') {
+      value = word.substr(long_name.size() + 1);
+      joined = true;
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+std::string take_option(const Option& option, std::string_view word, std::string value, bool joined,
+                        Options& options) {
+  if (option.once != nullptr) {
+    // A second -o would leave the first file unwritten, silently.
+    if (std::count(options.given.begin(), options.given.end(), option.kind) > 0) {
+      return std::string(option.long_name) + " is given twice, read " +
+             escaped(value, kOptionBytesShown) + " the second time: " + option.once;
+    }
+    options.given.push_back(option.kind);
+  }
+  if (const Mode* mode = mode_of(option.kind)) {
+    if (options.mode == nullptr) {
+      options.mode = mode;
+    } else if (options.mode != mode && options.second_mode == nullptr) {
+      options.second_mode = mode;
+    }
+  }
+  if (!joined && *option.value != '\0' && options.took_number.empty() &&
+      read_argument(value, "a FILE").refusal.empty()) {
+    options.took_number = std::string(word) + " took " + escaped(value, kOptionBytesShown) +
+                          " as its " + option.value + " (write " + option.long_name + "=" +
+                          option.value + ")";
+  }
+  option.take(options, std::move(value));
+  return {};
+}
+
+std::string mixed_refusal(const Options& options, bool numbers) {
+  if (options.second_mode != nullptr) {
+    return (std::string(options.mode->name) + " and " + options.second_mode->name +
+            " do not go together");
+  }
+  // --check=FILE with no N M K looks for the parameter line that makes FILE.
+  const bool search =
+      options.mode != nullptr && options.mode->kind == OptionKind::kCheck && !numbers;
+  if (options.seeds && !search) {
+    return ("--seeds goes with --check=FILE and no N M K");
+  }
+  if (options.line_end && search) {
+    return ("--check=FILE alone takes the line ends of FILE: it takes no --eol");
+  }
+  if (options.mode == nullptr) {
+    return {};
+  }
+  const Mode& mode = *options.mode;
+  const std::string writes = *mode.what != '\0' ? std::string(" writes ") + mode.what + ":" : "";
+  if ((!mode.output && !options.output.empty()) || (!mode.groups && !options.groups.empty())) {
+    return (std::string(mode.name) + writes + " it takes no " +
+            (mode.output ? "--groups" : "-o or --groups"));
+  }
+  if (!mode.line_end && options.line_end) {
+    return (std::string(mode.name) + " takes no --eol");
+  }
+  if (options.line_buffered && mode.kind != OptionKind::kFittingSeeds) {
+    return (std::string(mode.name) +
+            " writes no case to standard output: it takes no "
+            "--line-buffered");
+  }
+  return {};
+}
+
+std::vector<std::string> option_names() {
+  std::vector<std::string> names;
+  for (const Option& option : kOptions) {
+    names.emplace_back(option.long_name);
+  }
+  return names;
+}
+
+std::string usage_text() {
+  std::string text =
+      "Usage: graphgen [OPTION]... N M K [SEED]\n"
+      "       graphgen [OPTION]... < FILE    (N M K from standard input)\n"
+      "       graphgen --check=FILE [--seeds=A..B]    (the N M K [SEED] of FILE)\n"
+      "       graphgen --self-test\n"
+      "Writes one test case for a graph problem: a line \"N M\", then M edge lines,\n"
+      "each joining two distinct vertices of one of K hidden groups of the N\n"
+      "vertices, under shuffled labels. The same N M K and SEED give the same\n"
+      "bytes in every version and on every platform.\n"
+      "\n";
+  // "  -o, --output=FILE         write ...": the names in a column as wide
+  // as the widest, "      --fitting-seeds=A..B", then two spaces.
+  constexpr std::size_t kNameColumn = 26;
+  for (const Option& option : kOptions) {
+    const std::size_t start = text.size();
+    text += "  ";
+    text += *option.short_name != '\0' ? option.short_name : "  ";
+    text += *option.short_name != '\0' ? ", " : "  ";
+    text += option.long_name;
+    if (*option.value != '\0') {
+      text += '=';
+      text += option.value;
+    }
+    const std::size_t width = text.size() - start;
+    text.append(width < kNameColumn ? kNameColumn - width : 0, ' ');
+    text += "  ";
+    text += option.help;
+    text += '\n';
+  }
+  return text +
+         "\n"
+         "Limits: 1 <= N <= 30000, 0 <= K <= 200, SEED 0 to 2147483647 (2003 if none).\n"
+         "  K = 0:   M = 0.\n"
+         "  K = 1:   0 <= M <= 2147483647, and N >= 2 if M >= 1.\n"
+         "  K = 2:   3 <= M <= 32768, and N >= 5.\n"
+         "  K >= 3:  K+1 <= M <= 32768, and N >= 4K-1; every seed fits the groups\n"
+         "           from N = 7K-7 on; below, a share that falls fast under N = 5K\n"
+         "           (a refusal says how many; --fitting-seeds lists them).\n"
+         "Numbers are decimal, or hex with 0x; on the command line a leading 0 is\n"
+         "refused, as it would read as octal. Standard input gives N M K only, and\n"
+         "anything after them is left unread: a SEED goes on the command line.\n"
+         "\n"
+         "Without the case, --digest, --stats, --check and --self-test print one\n"
+         "line or a few; the default line end is LF, CR LF on Windows.\n"
+         "\n"
+         "Exit status: 0 the case was written (for --check, FILE is the case); 1\n"
+         "reading or writing failed, or --check or --self-test found other bytes; 2\n"
+         "the input was refused and nothing was written; 128+S stopped by signal S,\n"
+         "with whole lines written. The manual page (man graphgen) says more.\n";
+}
+
+std::string version_text() {
+  return "graphgen " GRAPHGEN_VERSION "\n";
+}
+
+}  // namespace graphgen
+
+// ---- program/command_line.cc ----
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
 
-
-#ifndef GRAPHGEN_VERSION
-#error "GRAPHGEN_VERSION must be defined as the project's version, as a string"
-#endif
 
 namespace graphgen {
 
@@ -5812,84 +6131,6 @@ CommandLine read_numbers(const std::vector<std::string_view>& arguments) {
   return command;
 }
 
-/// What each option does.
-enum class OptionKind {
-  kOutput,
-  kGroups,
-  kLineBuffered,
-  kEol,
-  kDigest,
-  kCheck,
-  kSeeds,
-  kStats,
-  kFittingSeeds,
-  kSelfTest,
-  kHelp,
-  kVersion,
-  kEndOfOptions
-};
-
-/// One option: its names, what it takes, and its line in --help.
-struct Option {
-  OptionKind kind;
-  const char* short_name;  // "-o", or "" for none
-  const char* long_name;   // "--output"
-  const char* value;       // "FILE" for an option that takes one, or ""
-  const char* help;
-};
-
-/// Every option, in the order --help lists them.
-constexpr std::array<Option, 13> kOptions = {{
-    {OptionKind::kOutput, "-o", "--output", "FILE",
-     "write to FILE, which appears whole or not at all"},
-    {OptionKind::kGroups, "", "--groups", "FILE", "also write the K groups to FILE"},
-    {OptionKind::kLineBuffered, "", "--line-buffered", "",
-     "write each line by itself, not in blocks"},
-    {OptionKind::kEol, "", "--eol", "lf|crlf", "end the lines with LF or CR LF"},
-    {OptionKind::kDigest, "", "--digest", "", "print the case's SHA-256, as sha256sum does"},
-    {OptionKind::kCheck, "", "--check", "FILE",
-     "is FILE the case? with no N M K, find what makes it"},
-    {OptionKind::kSeeds, "", "--seeds", "A..B", "with --check=FILE and no N M K, try these seeds"},
-    {OptionKind::kStats, "", "--stats", "", "print a summary of the case instead of it"},
-    {OptionKind::kFittingSeeds, "", "--fitting-seeds", "A..B",
-     "print the seeds in A..B that fit the groups"},
-    {OptionKind::kSelfTest, "", "--self-test", "",
-     "check that this build makes the cases it should"},
-    {OptionKind::kHelp, "-h", "--help", "", "print this help and exit"},
-    {OptionKind::kVersion, "", "--version", "", "print the version and exit"},
-    {OptionKind::kEndOfOptions, "", "--", "", "end the options"},
-}};
-
-/// The option that `word` names, with its value in the same word
-/// ("-oFILE", "--output=FILE") or not; nullptr for none. `value` gets what
-/// follows the name, and `joined` whether there was any.
-const Option* find_option(std::string_view word, std::string_view& value, bool& joined) {
-  for (const Option& option : kOptions) {
-    const std::string_view long_name = option.long_name;
-    const std::string_view short_name = option.short_name;
-    joined = false;
-    value = {};
-    if (word == long_name || (!short_name.empty() && word == short_name)) {
-      return &option;
-    }
-    if (*option.value == '\0') {
-      continue;
-    }
-    if (!short_name.empty() && word.substr(0, short_name.size()) == short_name) {
-      value = word.substr(short_name.size());
-      joined = true;
-      return &option;
-    }
-    if (word.size() > long_name.size() && word.substr(0, long_name.size()) == long_name &&
-        word[long_name.size()] == '=') {
-      value = word.substr(long_name.size() + 1);
-      joined = true;
-      return &option;
-    }
-  }
-  return nullptr;
-}
-
 /// The FILE of an option found in words[at], taken from the next word when
 /// it is not in the same one, which `at` then steps over; or a refusal.
 std::string file_value(const Option& option, const std::vector<std::string_view>& words,
@@ -5963,94 +6204,14 @@ CommandLine read_fitting_seeds(const std::vector<std::string_view>& arguments,
   return command;
 }
 
-/// The options that make something else than the case, or stand for the
-/// whole command with numbers of its own, and which other options each
-/// takes.
-struct Mode {
-  OptionKind kind;
-  const char* name;
-  const char* what;  // what it writes, for a refusal: "seeds, not a case"
-  bool output;       // takes -o
-  bool groups;       // takes --groups
-  bool line_end;     // takes --eol
-};
-
-constexpr std::array<Mode, 5> kModes = {{
-    {OptionKind::kDigest, "--digest", "", true, true, true},
-    {OptionKind::kStats, "--stats", "", true, true, true},
-    {OptionKind::kCheck, "--check", "a verdict, not a case", false, false, true},
-    {OptionKind::kFittingSeeds, "--fitting-seeds", "seeds, not a case", true, false, false},
-    {OptionKind::kSelfTest, "--self-test", "a verdict, not a case", false, false, false},
-}};
-
-/// What the options beside the numbers say, as read.
-struct Options {
-  std::string took_number;  // "--groups took 20 as its FILE", for a count that comes out short
-  bool line_buffered = false;
-  std::string output;
-  std::string groups;
-  std::optional<std::string> line_end;  // --eol's value
-  std::optional<std::string> seeds;     // --seeds=A..B
-  std::string check;                    // --check=FILE
-  std::string fitting;                  // --fitting-seeds=A..B
-  const Mode* mode = nullptr;
-  const Mode* second_mode = nullptr;  // another one, which is refused
-};
-
-const Mode* mode_of(OptionKind kind) {
-  for (const Mode& mode : kModes) {
-    if (mode.kind == kind) {
-      return &mode;
-    }
-  }
-  return nullptr;
-}
-
-/// Whether `options` go together, given N M K or not (`numbers`); if not,
-/// the refusal.
-std::optional<CommandLine> refuse_mixed(const Options& options, bool numbers) {
-  if (options.second_mode != nullptr) {
-    return misused(std::string(options.mode->name) + " and " + options.second_mode->name +
-                   " do not go together");
-  }
-  // --check=FILE with no N M K looks for the parameter line that makes FILE.
-  const bool search =
-      options.mode != nullptr && options.mode->kind == OptionKind::kCheck && !numbers;
-  if (options.seeds && !search) {
-    return misused("--seeds goes with --check=FILE and no N M K");
-  }
-  if (options.line_end && search) {
-    return misused("--check=FILE alone takes the line ends of FILE: it takes no --eol");
-  }
-  if (options.mode == nullptr) {
-    return std::nullopt;
-  }
-  const Mode& mode = *options.mode;
-  const std::string writes = *mode.what != '\0' ? std::string(" writes ") + mode.what + ":" : "";
-  if ((!mode.output && !options.output.empty()) || (!mode.groups && !options.groups.empty())) {
-    return misused(std::string(mode.name) + writes + " it takes no " +
-                   (mode.output ? "--groups" : "-o or --groups"));
-  }
-  if (!mode.line_end && options.line_end) {
-    return misused(std::string(mode.name) + " takes no --eol");
-  }
-  if (options.line_buffered && mode.kind != OptionKind::kFittingSeeds) {
-    return misused(std::string(mode.name) +
-                   " writes no case to standard output: it takes no "
-                   "--line-buffered");
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 CommandLine read_command_line(const std::vector<std::string_view>& words) {
   std::vector<std::string_view> arguments;  // the numbers
   Options options;
-  bool options_ended = false;
   for (std::size_t at = 0; at < words.size(); ++at) {
     const std::string_view word = words[at];
-    if (options_ended || !is_option(word)) {
+    if (options.options_ended || !is_option(word)) {
       arguments.push_back(word);
       continue;
     }
@@ -6062,57 +6223,16 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
     }
     std::string refusal;
     // The value of an option that takes one, from this word or the next.
-    const std::string taken =
+    std::string taken =
         *option->value != '\0' ? file_value(*option, words, at, value, joined, refusal) : "";
-    if (const Mode* mode = mode_of(option->kind)) {
-      if (options.mode == nullptr) {
-        options.mode = mode;
-      } else if (options.mode != mode && options.second_mode == nullptr) {
-        options.second_mode = mode;
-      }
-    }
-    switch (option->kind) {
-      case OptionKind::kEndOfOptions:
-        options_ended = true;
-        break;
-      case OptionKind::kHelp:
-        return asking_for(Action::kHelp);
-      case OptionKind::kVersion:
-        return asking_for(Action::kVersion);
-      case OptionKind::kLineBuffered:
-        options.line_buffered = true;
-        break;
-      case OptionKind::kOutput:
-        options.output = taken;
-        break;
-      case OptionKind::kGroups:
-        options.groups = taken;
-        break;
-      case OptionKind::kEol:
-        options.line_end = taken;
-        break;
-      case OptionKind::kSeeds:
-        options.seeds = taken;
-        break;
-      case OptionKind::kCheck:
-        options.check = taken;
-        break;
-      case OptionKind::kFittingSeeds:
-        options.fitting = taken;
-        break;
-      case OptionKind::kDigest:
-      case OptionKind::kStats:
-      case OptionKind::kSelfTest:
-        break;
+    if (refusal.empty()) {
+      refusal = take_option(*option, word, std::move(taken), joined, options);
     }
     if (!refusal.empty()) {
       return misused(refusal);
     }
-    if (!joined && *option->value != '\0' && options.took_number.empty() &&
-        read_argument(taken, "a FILE").refusal.empty()) {
-      options.took_number = std::string(word) + " took " + escaped(taken, kShownBytes) +
-                            " as its " + option->value + " (write " + option->long_name + "=" +
-                            option->value + ")";
+    if (options.whole) {
+      return asking_for(*options.whole);
     }
   }
   // A number taken for an option's file leaves the numbers one short.
@@ -6130,8 +6250,8 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   if (!options.groups.empty() && options.groups == options.output) {
     return refuse(same_file_refusal(options.groups));
   }
-  if (std::optional<CommandLine> refused = refuse_mixed(options, !arguments.empty())) {
-    return *refused;
+  if (std::string mixed = mixed_refusal(options, !arguments.empty()); !mixed.empty()) {
+    return misused(mixed);
   }
   std::string_view line_end;
   if (options.line_end) {
@@ -6193,70 +6313,6 @@ std::string standard_output_refusal(const std::string& groups) {
   return "--groups names the file that standard output already is, " +
          escaped(groups, kShownBytes, backslash_separates_folders()) +
          ", which the case goes to; give it another name";
-}
-
-std::vector<std::string> option_names() {
-  std::vector<std::string> names;
-  for (const Option& option : kOptions) {
-    names.emplace_back(option.long_name);
-  }
-  return names;
-}
-
-std::string usage_text() {
-  std::string text =
-      "Usage: graphgen [OPTION]... N M K [SEED]\n"
-      "       graphgen [OPTION]... < FILE    (N M K from standard input)\n"
-      "       graphgen --check=FILE [--seeds=A..B]    (the N M K [SEED] of FILE)\n"
-      "       graphgen --self-test\n"
-      "Writes one test case for a graph problem: a line \"N M\", then M edge lines,\n"
-      "each joining two distinct vertices of one of K hidden groups of the N\n"
-      "vertices, under shuffled labels. The same N M K and SEED give the same\n"
-      "bytes in every version and on every platform.\n"
-      "\n";
-  // "  -o, --output=FILE         write ...": the names in a column as wide
-  // as the widest, "      --fitting-seeds=A..B", then two spaces.
-  constexpr std::size_t kNameColumn = 26;
-  for (const Option& option : kOptions) {
-    const std::size_t start = text.size();
-    text += "  ";
-    text += *option.short_name != '\0' ? option.short_name : "  ";
-    text += *option.short_name != '\0' ? ", " : "  ";
-    text += option.long_name;
-    if (*option.value != '\0') {
-      text += '=';
-      text += option.value;
-    }
-    const std::size_t width = text.size() - start;
-    text.append(width < kNameColumn ? kNameColumn - width : 0, ' ');
-    text += "  ";
-    text += option.help;
-    text += '\n';
-  }
-  return text +
-         "\n"
-         "Limits: 1 <= N <= 30000, 0 <= K <= 200, SEED 0 to 2147483647 (2003 if none).\n"
-         "  K = 0:   M = 0.\n"
-         "  K = 1:   0 <= M <= 2147483647, and N >= 2 if M >= 1.\n"
-         "  K = 2:   3 <= M <= 32768, and N >= 5.\n"
-         "  K >= 3:  K+1 <= M <= 32768, and N >= 4K-1; every seed fits the groups\n"
-         "           from N = 7K-7 on; below, a share that falls fast under N = 5K\n"
-         "           (a refusal says how many; --fitting-seeds lists them).\n"
-         "Numbers are decimal, or hex with 0x; on the command line a leading 0 is\n"
-         "refused, as it would read as octal. Standard input gives N M K only, and\n"
-         "anything after them is left unread: a SEED goes on the command line.\n"
-         "\n"
-         "Without the case, --digest, --stats, --check and --self-test print one\n"
-         "line or a few; the default line end is LF, CR LF on Windows.\n"
-         "\n"
-         "Exit status: 0 the case was written (for --check, FILE is the case); 1\n"
-         "reading or writing failed, or --check or --self-test found other bytes; 2\n"
-         "the input was refused and nothing was written; 128+S stopped by signal S,\n"
-         "with whole lines written. The manual page (man graphgen) says more.\n";
-}
-
-std::string version_text() {
-  return "graphgen " GRAPHGEN_VERSION "\n";
 }
 
 }  // namespace graphgen

@@ -70,17 +70,6 @@ std::string same_file_refusal(const std::string& groups);
 /// standard output already is, where the case goes.
 std::string standard_output_refusal(const std::string& groups);
 
-/// The long name of every option, "--output" and the like, as --help
-/// lists them.
-std::vector<std::string> option_names();
-
-/// What --help prints, ending in a newline: the options from the same table
-/// the reader takes them from.
-std::string usage_text();
-
-/// What --version prints, ending in a newline.
-std::string version_text();
-
 }  // namespace graphgen
 
 #endif  // GRAPHGEN_PROGRAM_COMMAND_LINE_H_

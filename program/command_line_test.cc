@@ -328,33 +328,25 @@ TEST(CommandLine, RefusesWhatMakesNoSenseTogetherInOneLine) {
        "option '--eol' needs a lf|crlf, read an empty one; try 'graphgen --help'"},
       {{"--check=", "20", "10", "3"},
        "option '--check' needs a FILE, read an empty one; try 'graphgen --help'"},
+      // A second -o or --groups would leave the first file unwritten.
+      {{"-o", "a.in", "-o", "b.in", "20", "10", "3"},
+       "--output is given twice, read b.in the second time: the case goes to one file; try "
+       "'graphgen --help'"},
+      {{"--output=a.in", "-ob.in", "--digest", "20", "10", "3"},
+       "--output is given twice, read b.in the second time: the case goes to one file; try "
+       "'graphgen --help'"},
+      {{"-o", "-", "-o", "-", "20", "10", "3"},
+       "--output is given twice, read - the second time: the case goes to one file; try "
+       "'graphgen --help'"},
+      {{"--groups=g", "20", "10", "3", "--groups", "g"},
+       "--groups is given twice, read g the second time: the groups go to one file; try "
+       "'graphgen --help'"},
   };
   for (const auto& row : refused) {
     const CommandLine command = read_command_line(row.words);
     EXPECT_EQ(command.action, Action::kRefuse) << row.message;
     EXPECT_EQ(command.message, row.message);
   }
-}
-
-TEST(Help, EachOptionsDescriptionStartsInOneColumnOrTwoSpacesAfterALongName) {
-  // "  -o, --output=FILE         write ...": names from the third column,
-  // the widest "      --fitting-seeds=A..B" (26), then the descriptions
-  // from index 28, each line within 80 columns.
-  const std::string help = usage_text();
-  std::size_t options = 0;
-  for (std::size_t at = 0, end = 0; at < help.size(); at = end + 1) {
-    end = help.find('\n', at);
-    const std::string line = help.substr(at, end - at);
-    if (line.rfind("  -", 0) != 0 && line.rfind("      --", 0) != 0) {
-      continue;
-    }
-    ++options;
-    const std::size_t name_end = line.find(' ', line.find("-", 2) + 4);
-    const std::size_t description = line.find_first_not_of(' ', name_end);
-    EXPECT_EQ(description, 28u) << line;
-    EXPECT_LE(line.size(), 80u) << line;
-  }
-  EXPECT_EQ(options, option_names().size());  // every option has its line
 }
 
 }  // namespace

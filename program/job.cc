@@ -9,6 +9,7 @@
 #include "inspect/case_stats.h"
 #include "inspect/digest_sink.h"
 #include "program/check_file.h"
+#include "program/options.h"
 #include "program/self_testing.h"
 #include "system/arguments.h"
 #include "system/stop_signals.h"

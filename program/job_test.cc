@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "generator/outcome.h"
+#include "program/options.h"
 #include "tests/support/test_cases.h"
 #include "tests/support/test_streams.h"
 

@@ -276,6 +276,22 @@ TEST(Files, FolderIsRefusedSayingSo) {
   expect_message(f, {"folder"});
 }
 
+TEST(Files, SecondOutputOrGroupsIsRefusedBeforeAnythingIsWritten) {
+  // The first file would be left unwritten, with status 0.
+  const TempDir dir;
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"-o", dir / "a.in", "-o", dir / "b.in", "20", "10", "3"},
+        std::vector<std::string>{"--groups=" + (dir / "a"), "--groups=" + (dir / "b"), "20", "10",
+                                 "3"}}) {
+    SCOPED_TRACE(words[0]);
+    const Finished f = run_with_args(words);
+    expect_exit(f, 2);
+    EXPECT_EQ(f.out, "");
+    expect_message(f, {"given twice"});
+    EXPECT_EQ(dir.entries(), Names{});
+  }
+}
+
 TEST(Files, SameFileUnderAnotherNameIsRefused) {
   const TempDir dir;
   put_older_case(dir / "x");
