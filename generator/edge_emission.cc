@@ -12,9 +12,8 @@ namespace graphgen {
 namespace {
 
 /// How many lines a vertex a case must have for LabelText's table to pay for
-/// itself. Here an entry cost about 20 ns to make, most of it the first touch
-/// of the table's memory, and a line formatted from the table about 6 ns less
-/// than one formatted from the labels.
+/// itself: making an entry, mostly the first touch of its memory, costs what
+/// a few lines formatted from the table save (bench/RESULTS.md).
 constexpr std::int32_t kLinesToEarnTable = 4;
 
 /// The next pair of distinct positions of a group whose positions are
