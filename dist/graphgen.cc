@@ -26,6 +26,7 @@
 //         --groups=FILE         also write the K groups to FILE
 //         --line-buffered       write each line by itself, not in blocks
 //         --eol=lf|crlf         end the lines with LF or CR LF
+//         --fit=next            for a seed that does not fit, the next one that does
 //         --digest              print the case's SHA-256, as sha256sum does
 //         --check=FILE          is FILE the case? with no N M K, find what makes it
 //         --seeds=A..B          with --check=FILE and no N M K, try these seeds
@@ -389,6 +390,23 @@ constexpr std::size_t at(std::int32_t index) {
 [[nodiscard]] Outcome prepare(const CaseParameters& params, Tables& tables,
                               std::uint32_t state = kDefaultState,
                               const WrappedLiterals& wrapped = {});
+
+/// The largest seed; the one after it is 0.
+inline constexpr std::uint32_t kLargestSeed = 2147483647u;
+/// How many seeds prepare_fitting() tries at most, from the one given: at
+/// a few microseconds each, seconds at the most.
+inline constexpr std::uint32_t kFittingTries = 1000000u;
+
+/// prepare() for the first seed from `state` up whose draws fit the groups
+/// of `params`, after kLargestSeed 0, which `state` then holds: the case
+/// that --fit=next makes. A seed that fits is taken as it is. Where no seed
+/// fits, or practically none does (under 1 in 10^9), the refusal is
+/// prepare()'s for `state`; where none of kFittingTries seeds fits, it says
+/// so (`tries` stands in for it in tests). Each seed tried costs only its
+/// cut points' draws.
+[[nodiscard]] Outcome prepare_fitting(const CaseParameters& params, Tables& tables,
+                                      std::uint32_t& state, const WrappedLiterals& wrapped = {},
+                                      std::uint32_t tries = kFittingTries);
 
 /// Whether the vertex cut points of `params`, within the limits, find room
 /// with the stream started at `state`, as prepare() finds: the labelling's
@@ -2399,6 +2417,29 @@ bool visit_cases_starting_with(CaseParameters params, std::uint32_t state, std::
     }
   }
   return false;
+}
+
+Outcome prepare_fitting(const CaseParameters& params, Tables& tables, std::uint32_t& state,
+                        const WrappedLiterals& wrapped, std::uint32_t tries) {
+  if (check_limits(params, wrapped).empty() && !seed_fits(params, state) &&
+      !practically_none(fitting_share(params.n, params.k))) {
+    std::uint32_t next = state;
+    std::uint32_t tried = 1;
+    for (; tried < tries; ++tried) {
+      next = next >= kLargestSeed ? 0u : next + 1u;
+      if (seed_fits(params, next)) {
+        break;
+      }
+    }
+    if (tried >= tries) {
+      return Outcome::rejected("none of the " + std::to_string(tries) + " seeds from " +
+                               std::to_string(state) + " up fits " + std::to_string(params.k) +
+                               " groups in " + std::to_string(params.n) + " vertices; " +
+                               how_often_seeds_fit(params));
+    }
+    state = next;
+  }
+  return prepare(params, tables, state, wrapped);
 }
 
 Outcome write_case(const CaseParameters& params, const Tables& tables, LineSink& out) {
@@ -5662,6 +5703,7 @@ struct CommandLine {
   Product product = Product::kCase;
   std::string check;          // --check=FILE: the file compared with the case
   std::string_view line_end;  // --eol: kLf or kCrLf; empty for the system's own
+  bool fit_next = false;      // --fit=next: a seed that does not fit gives the next that does
 };
 
 /// Reads the arguments after the program name: none; "N M K [SEED]", each
@@ -5698,6 +5740,7 @@ enum class OptionKind {
   kGroups,
   kLineBuffered,
   kEol,
+  kFit,
   kDigest,
   kCheck,
   kSeeds,
@@ -5718,6 +5761,7 @@ struct Mode {
   bool output;       // takes -o
   bool groups;       // takes --groups
   bool line_end;     // takes --eol
+  bool fit;          // takes --fit
 };
 
 /// What the options beside the numbers say, as read.
@@ -5727,6 +5771,7 @@ struct Options {
   std::string output;
   std::string groups;
   std::optional<std::string> line_end;  // --eol's value
+  std::optional<std::string> fit;       // --fit's value
   std::optional<std::string> seeds;     // --seeds=A..B
   std::string check;                    // --check=FILE
   std::string fitting;                  // --fitting-seeds=A..B
@@ -5800,7 +5845,7 @@ constexpr std::size_t kOptionBytesShown = 32;
 
 /// Every option, in the order --help lists them, each with where what it
 /// says goes.
-constexpr std::array<Option, 13> kOptions = {{
+constexpr std::array<Option, 14> kOptions = {{
     {OptionKind::kOutput, "-o", "--output", "FILE",
      "write to FILE, which appears whole or not at all",
      [](Options& o, std::string value) { o.output = std::move(value); },
@@ -5813,6 +5858,8 @@ constexpr std::array<Option, 13> kOptions = {{
      [](Options& o, std::string) { o.line_buffered = true; }, nullptr},
     {OptionKind::kEol, "", "--eol", "lf|crlf", "end the lines with LF or CR LF",
      [](Options& o, std::string value) { o.line_end = std::move(value); }, nullptr},
+    {OptionKind::kFit, "", "--fit", "next", "for a seed that does not fit, the next one that does",
+     [](Options& o, std::string value) { o.fit = std::move(value); }, nullptr},
     {OptionKind::kDigest, "", "--digest", "", "print the case's SHA-256, as sha256sum does",
      [](Options&, std::string) {}, nullptr},
     {OptionKind::kCheck, "", "--check", "FILE",
@@ -5836,11 +5883,11 @@ constexpr std::array<Option, 13> kOptions = {{
 }};
 
 constexpr std::array<Mode, 5> kModes = {{
-    {OptionKind::kDigest, "--digest", "", true, true, true},
-    {OptionKind::kStats, "--stats", "", true, true, true},
-    {OptionKind::kCheck, "--check", "a verdict, not a case", false, false, true},
-    {OptionKind::kFittingSeeds, "--fitting-seeds", "seeds, not a case", true, false, false},
-    {OptionKind::kSelfTest, "--self-test", "a verdict, not a case", false, false, false},
+    {OptionKind::kDigest, "--digest", "", true, true, true, true},
+    {OptionKind::kStats, "--stats", "", true, true, true, true},
+    {OptionKind::kCheck, "--check", "a verdict, not a case", false, false, true, true},
+    {OptionKind::kFittingSeeds, "--fitting-seeds", "seeds, not a case", true, false, false, false},
+    {OptionKind::kSelfTest, "--self-test", "a verdict, not a case", false, false, false, false},
 }};
 
 const Mode* mode_of(OptionKind kind) {
@@ -5910,17 +5957,20 @@ std::string take_option(const Option& option, std::string_view word, std::string
 
 std::string mixed_refusal(const Options& options, bool numbers) {
   if (options.second_mode != nullptr) {
-    return (std::string(options.mode->name) + " and " + options.second_mode->name +
-            " do not go together");
+    return std::string(options.mode->name) + " and " + options.second_mode->name +
+           " do not go together";
   }
   // --check=FILE with no N M K looks for the parameter line that makes FILE.
   const bool search =
       options.mode != nullptr && options.mode->kind == OptionKind::kCheck && !numbers;
   if (options.seeds && !search) {
-    return ("--seeds goes with --check=FILE and no N M K");
+    return "--seeds goes with --check=FILE and no N M K";
   }
   if (options.line_end && search) {
-    return ("--check=FILE alone takes the line ends of FILE: it takes no --eol");
+    return "--check=FILE alone takes the line ends of FILE: it takes no --eol";
+  }
+  if (options.fit && search) {
+    return "--check=FILE alone finds the seed that made FILE: it takes no --fit";
   }
   if (options.mode == nullptr) {
     return {};
@@ -5928,16 +5978,19 @@ std::string mixed_refusal(const Options& options, bool numbers) {
   const Mode& mode = *options.mode;
   const std::string writes = *mode.what != '\0' ? std::string(" writes ") + mode.what + ":" : "";
   if ((!mode.output && !options.output.empty()) || (!mode.groups && !options.groups.empty())) {
-    return (std::string(mode.name) + writes + " it takes no " +
-            (mode.output ? "--groups" : "-o or --groups"));
+    return std::string(mode.name) + writes + " it takes no " +
+           (mode.output ? "--groups" : "-o or --groups");
   }
   if (!mode.line_end && options.line_end) {
-    return (std::string(mode.name) + " takes no --eol");
+    return std::string(mode.name) + " takes no --eol";
+  }
+  if (!mode.fit && options.fit) {
+    return std::string(mode.name) + " takes no --fit";
   }
   if (options.line_buffered && mode.kind != OptionKind::kFittingSeeds) {
-    return (std::string(mode.name) +
-            " writes no case to standard output: it takes no "
-            "--line-buffered");
+    return std::string(mode.name) +
+           " writes no case to standard output: it takes no "
+           "--line-buffered";
   }
   return {};
 }
@@ -6028,6 +6081,14 @@ constexpr std::size_t kShownBytes = 32;
 // draws forever. So the seed stops below it, where every seed is a stream of
 // its own.
 constexpr std::int64_t kMaxSeed = INT32_MAX;
+
+/// `text` with its ASCII capitals made small.
+std::string lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+  return text;
+}
 
 bool is_option(std::string_view argument) {
   return argument.size() >= 1 && argument[0] == '-' &&
@@ -6255,10 +6316,7 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   std::string_view line_end;
   if (options.line_end) {
     // In either case, as the names of line ends are written both ways.
-    std::string name = *options.line_end;
-    std::transform(name.begin(), name.end(), name.begin(), [](char c) {
-      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
+    const std::string name = lowered(*options.line_end);
     if (name == "lf") {
       line_end = kLf;
     } else if (name == "crlf") {
@@ -6266,6 +6324,9 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
     } else {
       return misused("--eol takes lf or crlf, read " + escaped(*options.line_end, kShownBytes));
     }
+  }
+  if (options.fit && lowered(*options.fit) != "next") {
+    return misused("--fit takes next, read " + escaped(*options.fit, kShownBytes));
   }
   const OptionKind mode = options.mode != nullptr ? options.mode->kind : OptionKind::kEndOfOptions;
   if (mode == OptionKind::kSelfTest) {
@@ -6295,6 +6356,7 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   command.output = std::move(options.output);
   command.groups = std::move(options.groups);
   command.line_end = line_end;
+  command.fit_next = options.fit.has_value();
   command.check = std::move(options.check);
   command.product = mode == OptionKind::kDigest  ? Product::kDigest
                     : mode == OptionKind::kStats ? Product::kStats
@@ -6875,7 +6937,8 @@ namespace graphgen {
 
 // Each row is one of the locked table's, with the digest locked there: the
 // two forms of reading, with a seed and without, k = 0 and k = 200, the
-// largest labels and seed, a case of a thousand blocks, and CR LF ends.
+// largest labels and seed, a case of a thousand blocks, CR LF ends, and a
+// seed that does not fit, which --fit=next takes on to one that does.
 const BuiltInCase kBuiltInCases[] = {
     {true, "20 10 3\n", "08bf0843bc8a45e515a154d0b481906100754324fc49bf8939c725359d54625b"},
     {true, "5 0 0\n", "b6389159960d2522854674449b0124aa3b2302556663a40cf47c7225c47f71ca"},
@@ -6888,6 +6951,8 @@ const BuiltInCase kBuiltInCases[] = {
      "b4fe9a7773ca5482bffe23fe6a8948e8d1311ba90b0bc35512f768dc018590c7"},
     {false, "--eol=crlf 20 10 3",
      "f158741cb970c5588b123589d90dca47b9ea13b79cf23a0fd5e3d9be0b371baf"},
+    {false, "--fit=next 12 10 3 3",
+     "77a4c511dde85acebbe6decc74142506b69aa91764e56b15a2041860b1bf797d"},
 };
 const std::size_t kBuiltInCaseCount = sizeof(kBuiltInCases) / sizeof(kBuiltInCases[0]);
 
@@ -6920,6 +6985,7 @@ std::string built_in_digest(const BuiltInCase& built_in, bool in_blocks, Tables&
   WrappedLiterals wrapped;
   std::uint32_t state = kDefaultState;
   std::string_view line_end = kLf;
+  bool fit_next = false;
   if (built_in.from_input) {
     StringSource input(built_in.text);
     const ParameterRead read = read_parameters(input);
@@ -6938,8 +7004,11 @@ std::string built_in_digest(const BuiltInCase& built_in, bool in_blocks, Tables&
     params = command.params;
     state = command.state;
     line_end = command.line_end.empty() ? kLf : command.line_end;
+    fit_next = command.fit_next;
   }
-  if (const Outcome prepared = prepare(params, tables, state, wrapped); !prepared.ok()) {
+  const Outcome prepared = fit_next ? prepare_fitting(params, tables, state, wrapped)
+                                    : prepare(params, tables, state, wrapped);
+  if (!prepared.ok()) {
     refusal = prepared.message;
     return {};
   }
@@ -6988,13 +7057,19 @@ Outcome self_test(Streams& streams, Tables& tables, const BuiltInCase* cases, st
 
 namespace graphgen {
 
+/// What a seed whose draws do not fit the groups makes.
+enum class SeedFit {
+  kAsGiven,      // a refusal, as `graphgen N M K SEED` says it
+  kNextThatFits  // the case of the next seed up that fits, as --fit=next makes it
+};
+
 /// Appends the case n m k with `seed` to `out`: the very bytes that
-/// `graphgen N M K SEED` writes, with LF line ends on every platform.
-/// Checks what graphgen checks, the seed's range among it. Returns an empty
-/// string, or the refusal graphgen would print (without "graphgen: "), in
-/// which case `out` is left as it was.
+/// `graphgen N M K SEED` writes (with --fit=next for kNextThatFits), with LF
+/// line ends on every platform. Checks what graphgen checks, the seed's
+/// range among it. Returns an empty string, or the refusal graphgen would
+/// print (without "graphgen: "), in which case `out` is left as it was.
 std::string append_case(std::string& out, std::int32_t n, std::int32_t m, std::int32_t k,
-                        std::int64_t seed = 2003);
+                        std::int64_t seed = 2003, SeedFit fit = SeedFit::kAsGiven);
 
 }  // namespace graphgen
 
@@ -7026,7 +7101,7 @@ class AppendingSink : public LineSink {
 }  // namespace
 
 std::string append_case(std::string& out, std::int32_t n, std::int32_t m, std::int32_t k,
-                        std::int64_t seed) {
+                        std::int64_t seed, SeedFit fit) {
   // Read as the command line is, so that every check and message is the same.
   const std::vector<std::string> words = {std::to_string(n), std::to_string(m), std::to_string(k),
                                           std::to_string(seed)};
@@ -7036,10 +7111,17 @@ std::string append_case(std::string& out, std::int32_t n, std::int32_t m, std::i
     return command.message;
   }
   static Tables tables;
+  std::uint32_t state = command.state;
   // Every refusing draw comes before the first line, so a refusal appends
   // nothing.
+  const Outcome prepared = fit == SeedFit::kNextThatFits
+                               ? prepare_fitting(command.params, tables, state)
+                               : prepare(command.params, tables, state);
+  if (!prepared.ok()) {
+    return prepared.message;
+  }
   AppendingSink sink(out);
-  return generate(command.params, sink, tables, command.state).message;
+  return write_case(command.params, tables, sink).message;
 }
 
 }  // namespace graphgen
@@ -7183,7 +7265,9 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
   if (!read.outcome.ok()) {
     return read.outcome;
   }
-  Outcome outcome = prepare(read.params, tables, command.state, read.wrapped);
+  std::uint32_t state = command.state;
+  Outcome outcome = command.fit_next ? prepare_fitting(read.params, tables, state, read.wrapped)
+                                     : prepare(read.params, tables, state, read.wrapped);
   if (!outcome.ok()) {
     return outcome;
   }

@@ -4,6 +4,7 @@
 
 #include "generator/case_limits.h"
 #include "generator/edge_emission.h"
+#include "generator/fitting_share.h"
 #include "generator/group_cut_points.h"
 #include "generator/hidden_labelling.h"
 #include "generator/output_format.h"
@@ -108,6 +109,29 @@ bool visit_cases_starting_with(CaseParameters params, std::uint32_t state, std::
     }
   }
   return false;
+}
+
+Outcome prepare_fitting(const CaseParameters& params, Tables& tables, std::uint32_t& state,
+                        const WrappedLiterals& wrapped, std::uint32_t tries) {
+  if (check_limits(params, wrapped).empty() && !seed_fits(params, state) &&
+      !practically_none(fitting_share(params.n, params.k))) {
+    std::uint32_t next = state;
+    std::uint32_t tried = 1;
+    for (; tried < tries; ++tried) {
+      next = next >= kLargestSeed ? 0u : next + 1u;
+      if (seed_fits(params, next)) {
+        break;
+      }
+    }
+    if (tried >= tries) {
+      return Outcome::rejected("none of the " + std::to_string(tries) + " seeds from " +
+                               std::to_string(state) + " up fits " + std::to_string(params.k) +
+                               " groups in " + std::to_string(params.n) + " vertices; " +
+                               how_often_seeds_fit(params));
+    }
+    state = next;
+  }
+  return prepare(params, tables, state, wrapped);
 }
 
 Outcome write_case(const CaseParameters& params, const Tables& tables, LineSink& out) {

@@ -70,6 +70,23 @@ constexpr std::size_t at(std::int32_t index) {
                               std::uint32_t state = kDefaultState,
                               const WrappedLiterals& wrapped = {});
 
+/// The largest seed; the one after it is 0.
+inline constexpr std::uint32_t kLargestSeed = 2147483647u;
+/// How many seeds prepare_fitting() tries at most, from the one given: at
+/// a few microseconds each, seconds at the most.
+inline constexpr std::uint32_t kFittingTries = 1000000u;
+
+/// prepare() for the first seed from `state` up whose draws fit the groups
+/// of `params`, after kLargestSeed 0, which `state` then holds: the case
+/// that --fit=next makes. A seed that fits is taken as it is. Where no seed
+/// fits, or practically none does (under 1 in 10^9), the refusal is
+/// prepare()'s for `state`; where none of kFittingTries seeds fits, it says
+/// so (`tries` stands in for it in tests). Each seed tried costs only its
+/// cut points' draws.
+[[nodiscard]] Outcome prepare_fitting(const CaseParameters& params, Tables& tables,
+                                      std::uint32_t& state, const WrappedLiterals& wrapped = {},
+                                      std::uint32_t tries = kFittingTries);
+
 /// Whether the vertex cut points of `params`, within the limits, find room
 /// with the stream started at `state`, as prepare() finds: the labelling's
 /// draws are jumped over, not made, as the cut points depend only on the

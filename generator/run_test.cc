@@ -328,5 +328,65 @@ TEST(VisitCasesStartingWith, StopsAtTheVisitThatSaysSo) {
   EXPECT_EQ(visited, std::vector<std::int32_t>{0});
 }
 
+// --fit=next: the seeds 3 and 4 do not fit 12 10 3, and 5 does (its case is
+// a locked one); for 19 10 5, 2147483647 does not, and the search goes on
+// from 0.
+TEST(PrepareFitting, TakesTheFirstSeedFromTheGivenUpThatFits) {
+  const CaseParameters twelve{12, 10, 3};
+  const CaseParameters nineteen{19, 10, 5};
+  ASSERT_FALSE(seed_fits(twelve, 3));
+  ASSERT_FALSE(seed_fits(twelve, 4));
+  ASSERT_TRUE(seed_fits(twelve, 5));
+  ASSERT_FALSE(seed_fits(nineteen, kLargestSeed));
+  std::uint32_t wrapped_to = 0;
+  while (!seed_fits(nineteen, wrapped_to)) {
+    ++wrapped_to;
+  }
+  struct Row {
+    CaseParameters params;
+    std::uint32_t from, to;
+  };
+  for (const Row& row : {Row{twelve, 3, 5}, Row{twelve, 4, 5}, Row{twelve, 5, 5},
+                         Row{nineteen, kLargestSeed, wrapped_to}}) {
+    SCOPED_TRACE(row.from);
+    std::uint32_t state = row.from;
+    ASSERT_TRUE(prepare_fitting(row.params, tables, state).ok());
+    EXPECT_EQ(state, row.to);
+    StringSink sink;
+    ASSERT_TRUE(write_case(row.params, tables, sink).ok());
+    StringSink made;
+    static Tables apart;
+    ASSERT_TRUE(generate(row.params, made, apart, row.to).ok());
+    EXPECT_EQ(sink.text(), made.text());
+  }
+}
+
+TEST(PrepareFitting, RefusesWhereNoSeedOrPracticallyNoneFitsAndAfterItsTries) {
+  struct Row {
+    CaseParameters params;
+    std::uint32_t state, tries;
+    std::string refusal;  // "" for prepare()'s own
+  };
+  const std::vector<Row> rows = {
+      {{30, 50, 10}, kDefaultState, kFittingTries, ""},      // below 4k-1: no seed
+      {{799, 1000, 200}, kDefaultState, kFittingTries, ""},  // practically none
+      {{12, 10, 3},
+       3,
+       2,
+       "none of the 2 seeds from 3 up fits 3 groups in 12 vertices; about 67 % of seeds fit them "
+       "('graphgen --fitting-seeds=0..1000 12 10 3' lists those that do), and n >= 14 fits them "
+       "with every seed"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.params.n << " " << row.params.k);
+    std::uint32_t state = row.state;
+    const Outcome outcome = prepare_fitting(row.params, tables, state, {}, row.tries);
+    EXPECT_EQ(outcome.status, ExitStatus::kRejected);
+    EXPECT_EQ(outcome.message,
+              row.refusal.empty() ? prepare(row.params, tables, row.state).message : row.refusal);
+    EXPECT_EQ(state, row.state);
+  }
+}
+
 }  // namespace
 }  // namespace graphgen

@@ -24,6 +24,14 @@ constexpr std::size_t kShownBytes = 32;
 // its own.
 constexpr std::int64_t kMaxSeed = INT32_MAX;
 
+/// `text` with its ASCII capitals made small.
+std::string lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+  return text;
+}
+
 bool is_option(std::string_view argument) {
   return argument.size() >= 1 && argument[0] == '-' &&
          (argument.size() == 1 || argument[1] < '0' || argument[1] > '9');
@@ -250,10 +258,7 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   std::string_view line_end;
   if (options.line_end) {
     // In either case, as the names of line ends are written both ways.
-    std::string name = *options.line_end;
-    std::transform(name.begin(), name.end(), name.begin(), [](char c) {
-      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
+    const std::string name = lowered(*options.line_end);
     if (name == "lf") {
       line_end = kLf;
     } else if (name == "crlf") {
@@ -261,6 +266,9 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
     } else {
       return misused("--eol takes lf or crlf, read " + escaped(*options.line_end, kShownBytes));
     }
+  }
+  if (options.fit && lowered(*options.fit) != "next") {
+    return misused("--fit takes next, read " + escaped(*options.fit, kShownBytes));
   }
   const OptionKind mode = options.mode != nullptr ? options.mode->kind : OptionKind::kEndOfOptions;
   if (mode == OptionKind::kSelfTest) {
@@ -290,6 +298,7 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   command.output = std::move(options.output);
   command.groups = std::move(options.groups);
   command.line_end = line_end;
+  command.fit_next = options.fit.has_value();
   command.check = std::move(options.check);
   command.product = mode == OptionKind::kDigest  ? Product::kDigest
                     : mode == OptionKind::kStats ? Product::kStats

@@ -289,6 +289,18 @@ TEST(CommandLine, OptionsThatMakeSomethingElseOfTheCaseTakeWhatFitsThem) {
   EXPECT_EQ(read_command_line({"--eol=CRLF", "20", "10", "3"}).line_end, "\r\n");
   EXPECT_EQ(read_command_line({"--eol", "Lf", "20", "10", "3"}).line_end, "\n");
   EXPECT_EQ(read_command_line({"20", "10", "3"}).line_end, "");
+  // --fit=next goes with the case in every form, and with what is made of it.
+  for (const std::vector<std::string_view>& words :
+       {std::vector<std::string_view>{"--fit=next", "12", "10", "3", "3"},
+        {"--fit", "NEXT", "--digest", "12", "10", "3"},
+        {"--stats", "--fit=Next", "12", "10", "3"},
+        {"--check=f", "--fit=next", "12", "10", "3"},
+        {"--fit=next"}}) {
+    const CommandLine command = read_command_line(words);
+    EXPECT_NE(command.action, Action::kRefuse) << command.message;
+    EXPECT_TRUE(command.fit_next) << words[0];
+  }
+  EXPECT_FALSE(read_command_line({"12", "10", "3"}).fit_next);
 }
 
 TEST(CommandLine, RefusesWhatMakesNoSenseTogetherInOneLine) {
@@ -328,6 +340,13 @@ TEST(CommandLine, RefusesWhatMakesNoSenseTogetherInOneLine) {
        "option '--eol' needs a lf|crlf, read an empty one; try 'graphgen --help'"},
       {{"--check=", "20", "10", "3"},
        "option '--check' needs a FILE, read an empty one; try 'graphgen --help'"},
+      {{"--fit=nearest", "20", "10", "3"}, "--fit takes next, read nearest; try 'graphgen --help'"},
+      {{"--fit=next", "--fitting-seeds=0..9", "12", "10", "3"},
+       "--fitting-seeds takes no --fit; try 'graphgen --help'"},
+      {{"--self-test", "--fit=next"}, "--self-test takes no --fit; try 'graphgen --help'"},
+      {{"--check=f", "--fit=next"},
+       "--check=FILE alone finds the seed that made FILE: it takes no --fit; try 'graphgen "
+       "--help'"},
       // A second -o or --groups would leave the first file unwritten.
       {{"-o", "a.in", "-o", "b.in", "20", "10", "3"},
        "--output is given twice, read b.in the second time: the case goes to one file; try "

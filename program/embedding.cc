@@ -29,7 +29,7 @@ class AppendingSink : public LineSink {
 }  // namespace
 
 std::string append_case(std::string& out, std::int32_t n, std::int32_t m, std::int32_t k,
-                        std::int64_t seed) {
+                        std::int64_t seed, SeedFit fit) {
   // Read as the command line is, so that every check and message is the same.
   const std::vector<std::string> words = {std::to_string(n), std::to_string(m), std::to_string(k),
                                           std::to_string(seed)};
@@ -39,10 +39,17 @@ std::string append_case(std::string& out, std::int32_t n, std::int32_t m, std::i
     return command.message;
   }
   static Tables tables;
+  std::uint32_t state = command.state;
   // Every refusing draw comes before the first line, so a refusal appends
   // nothing.
+  const Outcome prepared = fit == SeedFit::kNextThatFits
+                               ? prepare_fitting(command.params, tables, state)
+                               : prepare(command.params, tables, state);
+  if (!prepared.ok()) {
+    return prepared.message;
+  }
   AppendingSink sink(out);
-  return generate(command.params, sink, tables, command.state).message;
+  return write_case(command.params, tables, sink).message;
 }
 
 }  // namespace graphgen

@@ -27,6 +27,26 @@ std::string program_refusal(const std::vector<std::string_view>& words) {
   return carry_out(read_command_line(words), streams, tables).message;
 }
 
+/// What graphgen writes for `words`.
+std::string program_case(const std::vector<std::string_view>& words) {
+  MemoryStreams streams;
+  static Tables tables;
+  EXPECT_TRUE(carry_out(read_command_line(words), streams, tables).ok());
+  return streams.output_text();
+}
+
+TEST(Embedding, NextThatFitsMakesWhatFitNextMakes) {
+  // Seeds 3 and 4 do not fit 12 10 3, and 5 does.
+  std::string out;
+  EXPECT_EQ(append_case(out, 12, 10, 3, 3, SeedFit::kNextThatFits), "");
+  EXPECT_EQ(out, program_case({"12", "10", "3", "5"}));
+  EXPECT_EQ(out, program_case({"--fit=next", "12", "10", "3", "3"}));
+  std::string refused = "kept\n";
+  EXPECT_EQ(append_case(refused, 30, 50, 10, 3, SeedFit::kNextThatFits),
+            program_refusal({"--fit=next", "30", "50", "10", "3"}));
+  EXPECT_EQ(refused, "kept\n");
+}
+
 TEST(Embedding, RefusesAsTheProgramDoesAndLeavesTheStringAlone) {
   // Refused by a draw, by the seed's range, and by a limit.
   std::string out = "kept\n";

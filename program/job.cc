@@ -147,7 +147,9 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
   if (!read.outcome.ok()) {
     return read.outcome;
   }
-  Outcome outcome = prepare(read.params, tables, command.state, read.wrapped);
+  std::uint32_t state = command.state;
+  Outcome outcome = command.fit_next ? prepare_fitting(read.params, tables, state, read.wrapped)
+                                     : prepare(read.params, tables, state, read.wrapped);
   if (!outcome.ok()) {
     return outcome;
   }

@@ -165,6 +165,23 @@ std::vector<std::string> words_of(const std::string& line) {
   return words;
 }
 
+TEST(FitNext, DigestStatsAndCheckTakeTheSeedItFindsAsTheCaseDoes) {
+  // Seeds 3 and 4 do not fit 12 10 3, and 5 does.
+  const std::string fitted = made({"12", "10", "3", "5"});
+  EXPECT_EQ(made({"--fit=next", "12", "10", "3", "3"}), fitted);
+  for (const std::string_view product : {"--digest", "--stats"}) {
+    MemoryStreams fit;
+    MemoryStreams plain;
+    ASSERT_TRUE(run({product, "--fit=next", "12", "10", "3", "4"}, fit).ok());
+    ASSERT_TRUE(run({product, "12", "10", "3", "5"}, plain).ok());
+    EXPECT_EQ(fit.output_text(), plain.output_text()) << product;
+  }
+  MemoryStreams check;
+  check.files["f"] = fitted;
+  EXPECT_TRUE(run({"--check=f", "--fit=next", "12", "10", "3", "3"}, check).ok())
+      << check.error_text();
+}
+
 TEST(Check, AloneFindsTheParameterLineThatMakesTheFile) {
   const struct {
     std::string file;
@@ -188,6 +205,8 @@ TEST(Check, AloneFindsTheParameterLineThatMakesTheFile) {
       // groups, and is tried first; with 99 itself, 100 is not reached.
       {made({"16151", "13541", "100"}), {"--check=f"}, "16151 13541 100\n"},
       {made({"16151", "13541", "99"}), {"--check=f"}, "16151 13541 99\n"},
+      // --fit=next makes the case of the seed it found, which is what is found.
+      {made({"--fit=next", "12", "10", "3", "3"}), {"--check=f", "--seeds=0..9"}, "12 10 3 5\n"},
   };
   for (const auto& row : rows) {
     // The file by name, which is read again for each full comparison, and

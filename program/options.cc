@@ -17,7 +17,7 @@ constexpr std::size_t kOptionBytesShown = 32;
 
 /// Every option, in the order --help lists them, each with where what it
 /// says goes.
-constexpr std::array<Option, 13> kOptions = {{
+constexpr std::array<Option, 14> kOptions = {{
     {OptionKind::kOutput, "-o", "--output", "FILE",
      "write to FILE, which appears whole or not at all",
      [](Options& o, std::string value) { o.output = std::move(value); },
@@ -30,6 +30,8 @@ constexpr std::array<Option, 13> kOptions = {{
      [](Options& o, std::string) { o.line_buffered = true; }, nullptr},
     {OptionKind::kEol, "", "--eol", "lf|crlf", "end the lines with LF or CR LF",
      [](Options& o, std::string value) { o.line_end = std::move(value); }, nullptr},
+    {OptionKind::kFit, "", "--fit", "next", "for a seed that does not fit, the next one that does",
+     [](Options& o, std::string value) { o.fit = std::move(value); }, nullptr},
     {OptionKind::kDigest, "", "--digest", "", "print the case's SHA-256, as sha256sum does",
      [](Options&, std::string) {}, nullptr},
     {OptionKind::kCheck, "", "--check", "FILE",
@@ -53,11 +55,11 @@ constexpr std::array<Option, 13> kOptions = {{
 }};
 
 constexpr std::array<Mode, 5> kModes = {{
-    {OptionKind::kDigest, "--digest", "", true, true, true},
-    {OptionKind::kStats, "--stats", "", true, true, true},
-    {OptionKind::kCheck, "--check", "a verdict, not a case", false, false, true},
-    {OptionKind::kFittingSeeds, "--fitting-seeds", "seeds, not a case", true, false, false},
-    {OptionKind::kSelfTest, "--self-test", "a verdict, not a case", false, false, false},
+    {OptionKind::kDigest, "--digest", "", true, true, true, true},
+    {OptionKind::kStats, "--stats", "", true, true, true, true},
+    {OptionKind::kCheck, "--check", "a verdict, not a case", false, false, true, true},
+    {OptionKind::kFittingSeeds, "--fitting-seeds", "seeds, not a case", true, false, false, false},
+    {OptionKind::kSelfTest, "--self-test", "a verdict, not a case", false, false, false, false},
 }};
 
 const Mode* mode_of(OptionKind kind) {
@@ -127,17 +129,20 @@ std::string take_option(const Option& option, std::string_view word, std::string
 
 std::string mixed_refusal(const Options& options, bool numbers) {
   if (options.second_mode != nullptr) {
-    return (std::string(options.mode->name) + " and " + options.second_mode->name +
-            " do not go together");
+    return std::string(options.mode->name) + " and " + options.second_mode->name +
+           " do not go together";
   }
   // --check=FILE with no N M K looks for the parameter line that makes FILE.
   const bool search =
       options.mode != nullptr && options.mode->kind == OptionKind::kCheck && !numbers;
   if (options.seeds && !search) {
-    return ("--seeds goes with --check=FILE and no N M K");
+    return "--seeds goes with --check=FILE and no N M K";
   }
   if (options.line_end && search) {
-    return ("--check=FILE alone takes the line ends of FILE: it takes no --eol");
+    return "--check=FILE alone takes the line ends of FILE: it takes no --eol";
+  }
+  if (options.fit && search) {
+    return "--check=FILE alone finds the seed that made FILE: it takes no --fit";
   }
   if (options.mode == nullptr) {
     return {};
@@ -145,16 +150,19 @@ std::string mixed_refusal(const Options& options, bool numbers) {
   const Mode& mode = *options.mode;
   const std::string writes = *mode.what != '\0' ? std::string(" writes ") + mode.what + ":" : "";
   if ((!mode.output && !options.output.empty()) || (!mode.groups && !options.groups.empty())) {
-    return (std::string(mode.name) + writes + " it takes no " +
-            (mode.output ? "--groups" : "-o or --groups"));
+    return std::string(mode.name) + writes + " it takes no " +
+           (mode.output ? "--groups" : "-o or --groups");
   }
   if (!mode.line_end && options.line_end) {
-    return (std::string(mode.name) + " takes no --eol");
+    return std::string(mode.name) + " takes no --eol";
+  }
+  if (!mode.fit && options.fit) {
+    return std::string(mode.name) + " takes no --fit";
   }
   if (options.line_buffered && mode.kind != OptionKind::kFittingSeeds) {
-    return (std::string(mode.name) +
-            " writes no case to standard output: it takes no "
-            "--line-buffered");
+    return std::string(mode.name) +
+           " writes no case to standard output: it takes no "
+           "--line-buffered";
   }
   return {};
 }

@@ -21,6 +21,7 @@ enum class OptionKind {
   kGroups,
   kLineBuffered,
   kEol,
+  kFit,
   kDigest,
   kCheck,
   kSeeds,
@@ -41,6 +42,7 @@ struct Mode {
   bool output;       // takes -o
   bool groups;       // takes --groups
   bool line_end;     // takes --eol
+  bool fit;          // takes --fit
 };
 
 /// What the options beside the numbers say, as read.
@@ -50,6 +52,7 @@ struct Options {
   std::string output;
   std::string groups;
   std::optional<std::string> line_end;  // --eol's value
+  std::optional<std::string> fit;       // --fit's value
   std::optional<std::string> seeds;     // --seeds=A..B
   std::string check;                    // --check=FILE
   std::string fitting;                  // --fitting-seeds=A..B

@@ -26,10 +26,12 @@ struct Input {
   std::int32_t n, m, k;  // the case's numbers
 };
 
-// Below n = 7k-7 a seed may leave no room for the groups, so every input
-// here is at or above it: any seed pisek draws gives a case.
+// Below n = 7k-7 a seed may leave no room for the groups: there the case is
+// the next seed's up that fits (graphgen's --fit=next), so that any seed
+// pisek draws gives a case, always the same for that seed.
 constexpr Input kInputs[] = {
     {"small", 20, 10, 3},
+    {"tight", 40, 100, 10},
     {"one-group", 30000, 100000, 1},
     {"many-groups", 1393, 400, 200},
     {"max", 30000, 32768, 200},
@@ -40,7 +42,8 @@ constexpr Input kInputs[] = {
 /// Writes the case, or says why it is refused.
 int write_case(std::int32_t n, std::int32_t m, std::int32_t k, std::int64_t seed) {
   std::string out;
-  const std::string error = graphgen::append_case(out, n, m, k, seed);
+  const std::string error =
+      graphgen::append_case(out, n, m, k, seed, graphgen::SeedFit::kNextThatFits);
   if (!error.empty()) {
     std::fprintf(stderr, "gen: %s\n", error.c_str());
     return 1;
