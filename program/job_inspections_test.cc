@@ -180,6 +180,8 @@ TEST(FitNext, DigestStatsAndCheckTakeTheSeedItFindsAsTheCaseDoes) {
   check.files["f"] = fitted;
   EXPECT_TRUE(run({"--check=f", "--fit=next", "12", "10", "3", "3"}, check).ok())
       << check.error_text();
+  // The verdict names the line that makes the case, --fit=next with it.
+  EXPECT_EQ(check.output_text(), "f is the case --fit=next 12 10 3 3\n");
 }
 
 TEST(Check, AloneFindsTheParameterLineThatMakesTheFile) {

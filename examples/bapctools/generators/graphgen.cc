@@ -6782,7 +6782,9 @@ Outcome check_case(const CommandLine& command, const CaseParameters& params, Str
   if (match == Match::kUnreadable) {
     return unreadable(command.check, compare.error_message());
   }
-  const std::string parameters = parameter_line(params, command.seed_given, command.state);
+  // The line that makes the case, as it was given.
+  const std::string parameters = (command.fit_next ? "--fit=next " : "") +
+                                 parameter_line(params, command.seed_given, command.state);
   return say(verdict_text(match, compare, file_name(command.check), parameters, line_end), streams,
              match == Match::kSame ? ExitStatus::kSuccess : ExitStatus::kMismatch);
 }
