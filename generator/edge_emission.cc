@@ -1,6 +1,7 @@
 #include "generator/edge_emission.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include "generator/line_sink.h"
@@ -43,8 +44,10 @@ class GroupEmitter {
   GroupEmitter(const GroupEmitter&) = delete;
   GroupEmitter& operator=(const GroupEmitter&) = delete;
 
-  /// Writes `lines` edge lines at `at` and returns where they end.
-  char* put_lines(char* at, std::int32_t lines) {
+  /// Writes `lines` edge lines at `at` and returns where they end: `At` is
+  /// where Format puts a line, a char* for text, a count for its bytes.
+  template <typename At>
+  At put_lines(At at, std::int32_t lines) {
     return bound_ > 0 ? put_lines_fast(at, lines) : put_lines_as_drawn(at, lines);
   }
 
@@ -53,7 +56,8 @@ class GroupEmitter {
   /// of draws a round, all four steps of the stream computed from the state
   /// before them, and each scaled with a shift, which equals the signed
   /// division for a product that cannot be negative.
-  char* put_lines_fast(char* at, std::int32_t lines) {
+  template <typename At>
+  At put_lines_fast(At at, std::int32_t lines) {
     constexpr Jump kOne = jump(1);
     constexpr Jump kTwo = jump(2);
     constexpr Jump kThree = jump(3);
@@ -91,7 +95,8 @@ class GroupEmitter {
   }
 
   /// For any bound: one pair at a time, scaled as random() scales.
-  char* put_lines_as_drawn(char* at, std::int32_t lines) {
+  template <typename At>
+  At put_lines_as_drawn(At at, std::int32_t lines) {
     for (std::int32_t k1 = 0; k1 < lines; ++k1) {
       std::int32_t a = 0;
       std::int32_t b = 0;
@@ -153,7 +158,51 @@ bool emit_groups(std::int32_t k, const Tables& tables, const Format& text, LineS
   return true;
 }
 
+/// The bytes of edge lines instead of their text: the length of each
+/// position's label, and the line end's.
+class LabelLengths {
+ public:
+  /// For the labels x[1..n], and lines that end in `line_end`.
+  void prepare(std::int32_t n, const std::int16_t* x, std::string_view line_end) {
+    extra_ = 1 + line_end.size();
+    for (std::int32_t position = 1; position <= n; ++position) {
+      const std::int16_t label = x[at(position)];
+      length_[at(position)] = label >= 10000  ? 5
+                              : label >= 1000 ? 4
+                              : label >= 100  ? 3
+                              : label >= 10   ? 2
+                                              : 1;
+    }
+  }
+  /// The bytes after the edge line of positions `a` and `b`, `bytes` before it.
+  std::uint64_t put_line(std::uint64_t bytes, std::int32_t a, std::int32_t b) const {
+    return bytes + length_[at(a)] + length_[at(b)] + extra_;
+  }
+
+ private:
+  std::uint64_t extra_ = 2;  // the space and the line end
+  std::array<std::uint8_t, kMaxN + 1> length_{};
+};
+
 }  // namespace
+
+std::uint64_t edge_bytes(std::int32_t k, const Tables& tables, std::string_view line_end) {
+  if (k < 1) {
+    return 0;
+  }
+  static LabelLengths lengths;  // 30 KB, of which a case touches a byte a vertex
+  lengths.prepare(tables.c[at(k)], tables.x.data(), line_end);
+  std::uint64_t bytes = 0;
+  for (std::int32_t i = 1; i <= k; ++i) {
+    const std::int32_t n1 = tables.c[at(i)] - tables.c[at(i - 1)];  // group's vertex count
+    const std::int32_t m1 = tables.d[at(i)] - tables.d[at(i - 1)];  // group's edge quota
+    if (m1 > 0) {
+      GroupEmitter<LabelLengths> emitter(tables.c[at(i - 1)], n1, lengths);
+      bytes = emitter.put_lines(bytes, m1);
+    }
+  }
+  return bytes;
+}
 
 void first_edge(std::int32_t n1, std::int32_t& a, std::int32_t& b) {
   std::uint32_t state = stream_state();

@@ -2,6 +2,7 @@
 #define GRAPHGEN_GENERATOR_EDGE_EMISSION_H_
 
 #include <cstdint>
+#include <string_view>
 
 #include "generator/line_sink.h"
 #include "generator/run.h"
@@ -19,6 +20,11 @@ class LineSink;
 ///
 /// Returns false as soon as `out` refuses a line; no draw is made after that.
 [[nodiscard]] bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out);
+
+/// The bytes of the edge lines that emit_edges() would write with
+/// `line_end`, drawn as it draws them, without making their text.
+[[nodiscard]] std::uint64_t edge_bytes(std::int32_t k, const Tables& tables,
+                                       std::string_view line_end);
 
 /// The positions of the first edge that emit_edges() draws for a group of
 /// the positions 1..n1, drawn from the stream where it stands, which is left

@@ -134,6 +134,12 @@ Outcome prepare_fitting(const CaseParameters& params, Tables& tables, std::uint3
   return prepare(params, tables, state, wrapped);
 }
 
+std::uint64_t case_bytes(const CaseParameters& params, const Tables& tables,
+                         std::string_view line_end) {
+  const std::string_view header = Line(params.n, params.m).view();  // ends in "\n"
+  return header.size() - 1 + line_end.size() + edge_bytes(params.k, tables, line_end);
+}
+
 Outcome write_case(const CaseParameters& params, const Tables& tables, LineSink& out) {
   // The header line, and m edge lines of two labels, a space and a line end.
   constexpr std::uint64_t kMostHeaderBytes = 25;

@@ -109,6 +109,12 @@ bool visit_cases_starting_with(CaseParameters params, std::uint32_t state, std::
                                std::int32_t second_label, Tables& tables,
                                const std::function<bool(const CaseParameters&)>& visit);
 
+/// The bytes of the case that prepare() accepted into `tables`, written
+/// with `line_end`, as `wc -c` counts them: from its draws, made as
+/// write_case() makes them, and the lengths of the labels, without the text.
+[[nodiscard]] std::uint64_t case_bytes(const CaseParameters& params, const Tables& tables,
+                                       std::string_view line_end);
+
 /// Writes the case that prepare() accepted into `tables`: the header line,
 /// the edge lines, and a flush. On failure the message is the sink's
 /// reason, which is empty when the run should end quietly.

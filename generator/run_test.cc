@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "generator/input_format.h"
@@ -385,6 +386,54 @@ TEST(PrepareFitting, RefusesWhereNoSeedOrPracticallyNoneFitsAndAfterItsTries) {
     EXPECT_EQ(outcome.message,
               row.refusal.empty() ? prepare(row.params, tables, row.state).message : row.refusal);
     EXPECT_EQ(state, row.state);
+  }
+}
+
+// --size: the bytes from the draws and the labels' lengths, without the
+// text, against the text itself, with both line ends.
+TEST(CaseBytes, AreTheBytesOfTheCaseAsWritten) {
+  std::vector<std::pair<CaseParameters, std::uint32_t>> rows = {{{20, 10, 3}, kDefaultState},
+                                                                {{10, 5, 1}, kDefaultState},
+                                                                {{7, 3, 2}, kDefaultState},
+                                                                {{5, 0, 0}, kDefaultState},
+                                                                {{1, 0, 1}, kDefaultState},
+                                                                {{2, 1, 1}, kDefaultState},
+                                                                {{13, 10, 3}, 5},
+                                                                {{12, 10, 3}, 5},
+                                                                {{60, 300, 10}, 99},
+                                                                {{30000, 32768, 200}, 7},
+                                                                {{30000, 100000, 1}, 2147483647u},
+                                                                {{10000, 20000, 1}, 1}};
+  // And a few hundred drawn at random, within the limits.
+  std::uint64_t draw = 88172645463325252u;
+  const auto next = [&draw](std::uint32_t bound) {
+    draw ^= draw << 13;
+    draw ^= draw >> 7;
+    draw ^= draw << 17;
+    return static_cast<std::uint32_t>(draw % bound);
+  };
+  while (rows.size() < 300) {
+    const auto k = static_cast<std::int32_t>(next(201));
+    const auto n =
+        static_cast<std::int32_t>(std::max(7 * k, 2) + static_cast<std::int32_t>(next(3000)));
+    const auto m =
+        k == 0 ? 0 : static_cast<std::int32_t>(k + 1 + static_cast<std::int32_t>(next(5000)));
+    rows.push_back({{std::min(n, 30000), m, k}, next(1u << 31)});
+  }
+  for (const auto& [params, state] : rows) {
+    if (!prepare(params, tables, state).ok()) {
+      continue;
+    }
+    for (const std::string_view line_end : {kLf, kCrLf}) {
+      SCOPED_TRACE(testing::Message() << params.n << " " << params.m << " " << params.k << " "
+                                      << state << (line_end == kCrLf ? " CR LF" : ""));
+      ASSERT_TRUE(prepare(params, tables, state).ok());
+      const std::uint64_t counted = case_bytes(params, tables, line_end);
+      StringSink text;
+      text.set_line_end(line_end);
+      ASSERT_TRUE(generate(params, text, tables, state).ok());
+      EXPECT_EQ(counted, text.text().size());
+    }
   }
 }
 

@@ -89,6 +89,7 @@ void StatsSink::add_edge(std::int32_t a, std::int32_t b) {
 }
 
 bool StatsSink::consume(std::string_view bytes) {
+  bytes_ += bytes.size();
   const char* at = bytes.data();
   const char* const end = bytes.data() + bytes.size();
   if (!header_seen_) {
@@ -103,7 +104,8 @@ bool StatsSink::consume(std::string_view bytes) {
   return true;
 }
 
-std::string StatsSink::text(const CaseParameters& params, const Tables& tables) {
+std::string StatsSink::text(const CaseParameters& params, const Tables& tables,
+                            std::string_view line_end) {
   std::string text;
   const auto fact = [&text](const std::string& key, std::int64_t value) {
     text += key + " " + std::to_string(value) + "\n";
@@ -111,6 +113,9 @@ std::string StatsSink::text(const CaseParameters& params, const Tables& tables) 
   fact("n", params.n);
   fact("m", params.m);
   fact("k", params.k);
+  // The header and every edge line end in line_end instead of LF.
+  const std::uint64_t lines = static_cast<std::uint64_t>(std::max(params.m, 0)) + 1;
+  fact("bytes", static_cast<std::int64_t>(bytes_ + (line_end.size() - 1) * lines));
   // Group i's vertices and edges, from the cut tables.
   const auto vertices_of = [&tables](std::int32_t i) {
     return tables.c[at(i)] - tables.c[at(i - 1)];

@@ -21,12 +21,14 @@ class StatsSink : public BlockSink {
   StatsSink(std::int32_t n, std::int32_t m);
 
   /// The summary, after the whole case: one fact a line, "key value", in
-  /// this order: n, m, k; for k >= 1 the smallest and largest group by
+  /// this order: n, m, k; the case's bytes as written with `line_end`, as
+  /// `wc -c` counts them; for k >= 1 the smallest and largest group by
   /// vertices and by edges, and for k <= 20 each group's vertices and edges;
   /// the connected components, the largest one's vertices, the isolated
   /// vertices, the edge lines that repeat an earlier edge (either way
   /// round), and the largest degree.
-  std::string text(const CaseParameters& params, const Tables& tables);
+  std::string text(const CaseParameters& params, const Tables& tables,
+                   std::string_view line_end = kLf);
 
  protected:
   bool consume(std::string_view bytes) override;
@@ -37,7 +39,8 @@ class StatsSink : public BlockSink {
   /// Whether the edge {a, b} came before; notes that it has now.
   bool seen_before(std::int32_t a, std::int32_t b);
 
-  std::int32_t n_;  // vertex count
+  std::int32_t n_;           // vertex count
+  std::uint64_t bytes_ = 0;  // the case's bytes, with LF line ends
   bool header_seen_ = false;
   std::vector<std::int32_t> parent_;  // union-find over the labels 1..n
   std::vector<std::int32_t> size_;    // a root's component size

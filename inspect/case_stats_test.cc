@@ -88,6 +88,10 @@ TEST_P(StatsTest, AgreesWithAnIndependentCount) {
   EXPECT_EQ(summary.at("n"), params.n);
   EXPECT_EQ(summary.at("m"), params.m);
   EXPECT_EQ(summary.at("k"), params.k);
+  EXPECT_EQ(summary.at("bytes"), static_cast<std::int64_t>(text.text().size()));
+  // With CR LF, one byte more a line.
+  EXPECT_EQ(facts(stats.text(params, tables, kCrLf)).at("bytes"),
+            static_cast<std::int64_t>(text.text().size()) + params.m + 1);
   for (const auto& [key, value] : counted(params.n, text.text())) {
     EXPECT_EQ(summary.at(key), value) << key;
   }
@@ -138,14 +142,15 @@ TEST(Stats, PairsSeenAsBitsReachTheLastPairAtTheLargestN) {
 }
 
 TEST(Stats, TheDocumentedCaseReadsSo) {
-  // 20 10 3: groups of 5, 6 and 9 positions with 3, 4 and 3 edges; its
+  // 20 10 3: 54 bytes (its 11 lines: 6 + 5 + 4 + 5 + 5 + 6 + 4 + 5 + 5 + 5 +
+  // 4); groups of 5, 6 and 9 positions with 3, 4 and 3 edges; its
   // edges (kTwentyTenThree) leave 10 components, 6 of them single vertices,
   // the largest {2 8 16 17 20}; 8 meets 17, 2 and 20.
   static Tables tables;
   StatsSink stats(20, 10);
   ASSERT_TRUE(generate({20, 10, 3}, stats, tables).ok());
   EXPECT_EQ(stats.text({20, 10, 3}, tables),
-            "n 20\nm 10\nk 3\nsmallest_group_vertices 5\nlargest_group_vertices 9\n"
+            "n 20\nm 10\nk 3\nbytes 54\nsmallest_group_vertices 5\nlargest_group_vertices 9\n"
             "fewest_group_edges 3\nmost_group_edges 4\ngroup_1_vertices 5\ngroup_1_edges 3\n"
             "group_2_vertices 6\ngroup_2_edges 4\ngroup_3_vertices 9\ngroup_3_edges 3\n"
             "components 10\nlargest_component_vertices 5\nisolated_vertices 6\n"

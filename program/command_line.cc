@@ -302,6 +302,7 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   command.check = std::move(options.check);
   command.product = mode == OptionKind::kDigest  ? Product::kDigest
                     : mode == OptionKind::kStats ? Product::kStats
+                    : mode == OptionKind::kSize  ? Product::kSize
                     : mode == OptionKind::kCheck ? Product::kCheck
                                                  : Product::kCase;
   return command;

@@ -29,6 +29,7 @@ enum class Product {
   kDigest,  // --digest: its SHA-256, as sha256sum prints it
   kCheck,   // --check=FILE: whether FILE holds it
   kStats,   // --stats: a summary of it
+  kSize,    // --size: its bytes, as wc -c counts them
 };
 
 /// The arguments read.

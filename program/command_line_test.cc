@@ -301,6 +301,7 @@ TEST(CommandLine, OptionsThatMakeSomethingElseOfTheCaseTakeWhatFitsThem) {
     EXPECT_TRUE(command.fit_next) << words[0];
   }
   EXPECT_FALSE(read_command_line({"12", "10", "3"}).fit_next);
+  EXPECT_EQ(read_command_line({"--size", "--eol=crlf", "20", "10", "3"}).product, Product::kSize);
 }
 
 TEST(CommandLine, RefusesWhatMakesNoSenseTogetherInOneLine) {
@@ -341,6 +342,8 @@ TEST(CommandLine, RefusesWhatMakesNoSenseTogetherInOneLine) {
       {{"--check=", "20", "10", "3"},
        "option '--check' needs a FILE, read an empty one; try 'graphgen --help'"},
       {{"--fit=nearest", "20", "10", "3"}, "--fit takes next, read nearest; try 'graphgen --help'"},
+      {{"--size", "--digest", "20", "10", "3"},
+       "--size and --digest do not go together; try 'graphgen --help'"},
       {{"--fit=next", "--fitting-seeds=0..9", "12", "10", "3"},
        "--fitting-seeds takes no --fit; try 'graphgen --help'"},
       {{"--self-test", "--fit=next"}, "--self-test takes no --fit; try 'graphgen --help'"},

@@ -131,8 +131,11 @@ Outcome write_product(const CommandLine& command, const CaseParameters& params,
     case Product::kStats: {
       StatsSink stats(params.n, params.m);
       const Outcome made = write_case(params, tables, stats);
-      return made.ok() ? write_text(stats.text(params, tables), out) : made;
+      return made.ok() ? write_text(stats.text(params, tables, line_end), out) : made;
     }
+    case Product::kSize:
+      // wc -c prints the count alone.
+      return write_text(std::to_string(case_bytes(params, tables, line_end)) + "\n", out);
     case Product::kCase:
     case Product::kCheck:
       break;

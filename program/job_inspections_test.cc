@@ -165,6 +165,29 @@ std::vector<std::string> words_of(const std::string& line) {
   return words;
 }
 
+TEST(Size, IsWhatWcCountsWithEitherLineEndAndGoesWhereOTells) {
+  // The documented 20 10 3 is 54 bytes: its 11 lines, 6 + 5 + 4 + 5 + 5 + 6
+  // + 4 + 5 + 5 + 5 + 4; with CR LF, 11 more.
+  const struct {
+    std::vector<std::string_view> words;
+    std::string said;
+  } rows[] = {
+      {{"--size", "20", "10", "3"}, "54\n"},
+      {{"--size", "--eol=crlf", "20", "10", "3"}, "65\n"},
+      {{"--size", "5", "0", "0"}, "4\n"},
+  };
+  for (const auto& row : rows) {
+    MemoryStreams streams;
+    ASSERT_TRUE(run(row.words, streams).ok());
+    EXPECT_EQ(streams.output_text(), row.said);
+  }
+  MemoryStreams to_file;
+  ASSERT_TRUE(run({"--size", "-o", "n", "--groups=g", "20", "10", "3"}, to_file).ok());
+  EXPECT_EQ(to_file.output_text(), "");
+  EXPECT_EQ(to_file.files["n"], "54\n");
+  EXPECT_EQ(to_file.files["g"], "3 4 10 15 19\n2 8 11 16 17 20\n1 5 6 7 9 12 13 14 18\n");
+}
+
 TEST(FitNext, DigestStatsAndCheckTakeTheSeedItFindsAsTheCaseDoes) {
   // Seeds 3 and 4 do not fit 12 10 3, and 5 does.
   const std::string fitted = made({"12", "10", "3", "5"});

@@ -17,7 +17,7 @@ constexpr std::size_t kOptionBytesShown = 32;
 
 /// Every option, in the order --help lists them, each with where what it
 /// says goes.
-constexpr std::array<Option, 14> kOptions = {{
+constexpr std::array<Option, 15> kOptions = {{
     {OptionKind::kOutput, "-o", "--output", "FILE",
      "write to FILE, which appears whole or not at all",
      [](Options& o, std::string value) { o.output = std::move(value); },
@@ -41,6 +41,8 @@ constexpr std::array<Option, 14> kOptions = {{
      [](Options& o, std::string value) { o.seeds = std::move(value); }, nullptr},
     {OptionKind::kStats, "", "--stats", "", "print a summary of the case instead of it",
      [](Options&, std::string) {}, nullptr},
+    {OptionKind::kSize, "", "--size", "", "print the case's size in bytes, as wc -c counts it",
+     [](Options&, std::string) {}, nullptr},
     {OptionKind::kFittingSeeds, "", "--fitting-seeds", "A..B",
      "print the seeds in A..B that fit the groups",
      [](Options& o, std::string value) { o.fitting = std::move(value); }, nullptr},
@@ -54,9 +56,10 @@ constexpr std::array<Option, 14> kOptions = {{
      [](Options& o, std::string) { o.options_ended = true; }, nullptr},
 }};
 
-constexpr std::array<Mode, 5> kModes = {{
+constexpr std::array<Mode, 6> kModes = {{
     {OptionKind::kDigest, "--digest", "", true, true, true, true},
     {OptionKind::kStats, "--stats", "", true, true, true, true},
+    {OptionKind::kSize, "--size", "", true, true, true, true},
     {OptionKind::kCheck, "--check", "a verdict, not a case", false, false, true, true},
     {OptionKind::kFittingSeeds, "--fitting-seeds", "seeds, not a case", true, false, false, false},
     {OptionKind::kSelfTest, "--self-test", "a verdict, not a case", false, false, false, false},
@@ -218,8 +221,8 @@ std::string usage_text() {
          "refused, as it would read as octal. Standard input gives N M K only, and\n"
          "anything after them is left unread: a SEED goes on the command line.\n"
          "\n"
-         "Without the case, --digest, --stats, --check and --self-test print one\n"
-         "line or a few; the default line end is LF, CR LF on Windows.\n"
+         "Without the case, --digest, --stats, --size, --check and --self-test print\n"
+         "one line or a few; the default line end is LF, CR LF on Windows.\n"
          "\n"
          "Exit status: 0 the case was written (for --check, FILE is the case); 1\n"
          "reading or writing failed, or --check or --self-test found other bytes; 2\n"

@@ -26,6 +26,7 @@ enum class OptionKind {
   kCheck,
   kSeeds,
   kStats,
+  kSize,
   kFittingSeeds,
   kSelfTest,
   kHelp,

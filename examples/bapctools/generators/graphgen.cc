@@ -31,6 +31,7 @@
 //         --check=FILE          is FILE the case? with no N M K, find what makes it
 //         --seeds=A..B          with --check=FILE and no N M K, try these seeds
 //         --stats               print a summary of the case instead of it
+//         --size                print the case's size in bytes, as wc -c counts it
 //         --fitting-seeds=A..B  print the seeds in A..B that fit the groups
 //         --self-test           check that this build makes the cases it should
 //     -h, --help                print this help and exit
@@ -48,8 +49,8 @@
 //   refused, as it would read as octal. Standard input gives N M K only, and
 //   anything after them is left unread: a SEED goes on the command line.
 //
-//   Without the case, --digest, --stats, --check and --self-test print one
-//   line or a few; the default line end is LF, CR LF on Windows.
+//   Without the case, --digest, --stats, --size, --check and --self-test print
+//   one line or a few; the default line end is LF, CR LF on Windows.
 //
 //   Exit status: 0 the case was written (for --check, FILE is the case); 1
 //   reading or writing failed, or --check or --self-test found other bytes; 2
@@ -429,6 +430,12 @@ inline constexpr std::uint32_t kFittingTries = 1000000u;
 bool visit_cases_starting_with(CaseParameters params, std::uint32_t state, std::int32_t first_label,
                                std::int32_t second_label, Tables& tables,
                                const std::function<bool(const CaseParameters&)>& visit);
+
+/// The bytes of the case that prepare() accepted into `tables`, written
+/// with `line_end`, as `wc -c` counts them: from its draws, made as
+/// write_case() makes them, and the lengths of the labels, without the text.
+[[nodiscard]] std::uint64_t case_bytes(const CaseParameters& params, const Tables& tables,
+                                       std::string_view line_end);
 
 /// Writes the case that prepare() accepted into `tables`: the header line,
 /// the edge lines, and a flush. On failure the message is the sink's
@@ -2047,6 +2054,7 @@ void draw_edge_cuts(std::int32_t m, std::int32_t k, Tables& tables) {
 #define GRAPHGEN_GENERATOR_EDGE_EMISSION_H_
 
 #include <cstdint>
+#include <string_view>
 
 
 namespace graphgen {
@@ -2063,6 +2071,11 @@ class LineSink;
 /// Returns false as soon as `out` refuses a line; no draw is made after that.
 [[nodiscard]] bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out);
 
+/// The bytes of the edge lines that emit_edges() would write with
+/// `line_end`, drawn as it draws them, without making their text.
+[[nodiscard]] std::uint64_t edge_bytes(std::int32_t k, const Tables& tables,
+                                       std::string_view line_end);
+
 /// The positions of the first edge that emit_edges() draws for a group of
 /// the positions 1..n1, drawn from the stream where it stands, which is left
 /// there: for a caller that looks for a case by its first edge line without
@@ -2075,6 +2088,7 @@ void first_edge(std::int32_t n1, std::int32_t& a, std::int32_t& b);
 // ---- end of generator/edge_emission.h ----
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 
@@ -2114,8 +2128,10 @@ class GroupEmitter {
   GroupEmitter(const GroupEmitter&) = delete;
   GroupEmitter& operator=(const GroupEmitter&) = delete;
 
-  /// Writes `lines` edge lines at `at` and returns where they end.
-  char* put_lines(char* at, std::int32_t lines) {
+  /// Writes `lines` edge lines at `at` and returns where they end: `At` is
+  /// where Format puts a line, a char* for text, a count for its bytes.
+  template <typename At>
+  At put_lines(At at, std::int32_t lines) {
     return bound_ > 0 ? put_lines_fast(at, lines) : put_lines_as_drawn(at, lines);
   }
 
@@ -2124,7 +2140,8 @@ class GroupEmitter {
   /// of draws a round, all four steps of the stream computed from the state
   /// before them, and each scaled with a shift, which equals the signed
   /// division for a product that cannot be negative.
-  char* put_lines_fast(char* at, std::int32_t lines) {
+  template <typename At>
+  At put_lines_fast(At at, std::int32_t lines) {
     constexpr Jump kOne = jump(1);
     constexpr Jump kTwo = jump(2);
     constexpr Jump kThree = jump(3);
@@ -2162,7 +2179,8 @@ class GroupEmitter {
   }
 
   /// For any bound: one pair at a time, scaled as random() scales.
-  char* put_lines_as_drawn(char* at, std::int32_t lines) {
+  template <typename At>
+  At put_lines_as_drawn(At at, std::int32_t lines) {
     for (std::int32_t k1 = 0; k1 < lines; ++k1) {
       std::int32_t a = 0;
       std::int32_t b = 0;
@@ -2224,7 +2242,51 @@ bool emit_groups(std::int32_t k, const Tables& tables, const Format& text, LineS
   return true;
 }
 
+/// The bytes of edge lines instead of their text: the length of each
+/// position's label, and the line end's.
+class LabelLengths {
+ public:
+  /// For the labels x[1..n], and lines that end in `line_end`.
+  void prepare(std::int32_t n, const std::int16_t* x, std::string_view line_end) {
+    extra_ = 1 + line_end.size();
+    for (std::int32_t position = 1; position <= n; ++position) {
+      const std::int16_t label = x[at(position)];
+      length_[at(position)] = label >= 10000  ? 5
+                              : label >= 1000 ? 4
+                              : label >= 100  ? 3
+                              : label >= 10   ? 2
+                                              : 1;
+    }
+  }
+  /// The bytes after the edge line of positions `a` and `b`, `bytes` before it.
+  std::uint64_t put_line(std::uint64_t bytes, std::int32_t a, std::int32_t b) const {
+    return bytes + length_[at(a)] + length_[at(b)] + extra_;
+  }
+
+ private:
+  std::uint64_t extra_ = 2;  // the space and the line end
+  std::array<std::uint8_t, kMaxN + 1> length_{};
+};
+
 }  // namespace
+
+std::uint64_t edge_bytes(std::int32_t k, const Tables& tables, std::string_view line_end) {
+  if (k < 1) {
+    return 0;
+  }
+  static LabelLengths lengths;  // 30 KB, of which a case touches a byte a vertex
+  lengths.prepare(tables.c[at(k)], tables.x.data(), line_end);
+  std::uint64_t bytes = 0;
+  for (std::int32_t i = 1; i <= k; ++i) {
+    const std::int32_t n1 = tables.c[at(i)] - tables.c[at(i - 1)];  // group's vertex count
+    const std::int32_t m1 = tables.d[at(i)] - tables.d[at(i - 1)];  // group's edge quota
+    if (m1 > 0) {
+      GroupEmitter<LabelLengths> emitter(tables.c[at(i - 1)], n1, lengths);
+      bytes = emitter.put_lines(bytes, m1);
+    }
+  }
+  return bytes;
+}
 
 void first_edge(std::int32_t n1, std::int32_t& a, std::int32_t& b) {
   std::uint32_t state = stream_state();
@@ -2440,6 +2502,12 @@ Outcome prepare_fitting(const CaseParameters& params, Tables& tables, std::uint3
     state = next;
   }
   return prepare(params, tables, state, wrapped);
+}
+
+std::uint64_t case_bytes(const CaseParameters& params, const Tables& tables,
+                         std::string_view line_end) {
+  const std::string_view header = Line(params.n, params.m).view();  // ends in "\n"
+  return header.size() - 1 + line_end.size() + edge_bytes(params.k, tables, line_end);
 }
 
 Outcome write_case(const CaseParameters& params, const Tables& tables, LineSink& out) {
@@ -3105,12 +3173,14 @@ class StatsSink : public BlockSink {
   StatsSink(std::int32_t n, std::int32_t m);
 
   /// The summary, after the whole case: one fact a line, "key value", in
-  /// this order: n, m, k; for k >= 1 the smallest and largest group by
+  /// this order: n, m, k; the case's bytes as written with `line_end`, as
+  /// `wc -c` counts them; for k >= 1 the smallest and largest group by
   /// vertices and by edges, and for k <= 20 each group's vertices and edges;
   /// the connected components, the largest one's vertices, the isolated
   /// vertices, the edge lines that repeat an earlier edge (either way
   /// round), and the largest degree.
-  std::string text(const CaseParameters& params, const Tables& tables);
+  std::string text(const CaseParameters& params, const Tables& tables,
+                   std::string_view line_end = kLf);
 
  protected:
   bool consume(std::string_view bytes) override;
@@ -3121,7 +3191,8 @@ class StatsSink : public BlockSink {
   /// Whether the edge {a, b} came before; notes that it has now.
   bool seen_before(std::int32_t a, std::int32_t b);
 
-  std::int32_t n_;  // vertex count
+  std::int32_t n_;           // vertex count
+  std::uint64_t bytes_ = 0;  // the case's bytes, with LF line ends
   bool header_seen_ = false;
   std::vector<std::int32_t> parent_;  // union-find over the labels 1..n
   std::vector<std::int32_t> size_;    // a root's component size
@@ -3224,6 +3295,7 @@ void StatsSink::add_edge(std::int32_t a, std::int32_t b) {
 }
 
 bool StatsSink::consume(std::string_view bytes) {
+  bytes_ += bytes.size();
   const char* at = bytes.data();
   const char* const end = bytes.data() + bytes.size();
   if (!header_seen_) {
@@ -3238,7 +3310,8 @@ bool StatsSink::consume(std::string_view bytes) {
   return true;
 }
 
-std::string StatsSink::text(const CaseParameters& params, const Tables& tables) {
+std::string StatsSink::text(const CaseParameters& params, const Tables& tables,
+                            std::string_view line_end) {
   std::string text;
   const auto fact = [&text](const std::string& key, std::int64_t value) {
     text += key + " " + std::to_string(value) + "\n";
@@ -3246,6 +3319,9 @@ std::string StatsSink::text(const CaseParameters& params, const Tables& tables) 
   fact("n", params.n);
   fact("m", params.m);
   fact("k", params.k);
+  // The header and every edge line end in line_end instead of LF.
+  const std::uint64_t lines = static_cast<std::uint64_t>(std::max(params.m, 0)) + 1;
+  fact("bytes", static_cast<std::int64_t>(bytes_ + (line_end.size() - 1) * lines));
   // Group i's vertices and edges, from the cut tables.
   const auto vertices_of = [&tables](std::int32_t i) {
     return tables.c[at(i)] - tables.c[at(i - 1)];
@@ -5685,6 +5761,7 @@ enum class Product {
   kDigest,  // --digest: its SHA-256, as sha256sum prints it
   kCheck,   // --check=FILE: whether FILE holds it
   kStats,   // --stats: a summary of it
+  kSize,    // --size: its bytes, as wc -c counts them
 };
 
 /// The arguments read.
@@ -5745,6 +5822,7 @@ enum class OptionKind {
   kCheck,
   kSeeds,
   kStats,
+  kSize,
   kFittingSeeds,
   kSelfTest,
   kHelp,
@@ -5845,7 +5923,7 @@ constexpr std::size_t kOptionBytesShown = 32;
 
 /// Every option, in the order --help lists them, each with where what it
 /// says goes.
-constexpr std::array<Option, 14> kOptions = {{
+constexpr std::array<Option, 15> kOptions = {{
     {OptionKind::kOutput, "-o", "--output", "FILE",
      "write to FILE, which appears whole or not at all",
      [](Options& o, std::string value) { o.output = std::move(value); },
@@ -5869,6 +5947,8 @@ constexpr std::array<Option, 14> kOptions = {{
      [](Options& o, std::string value) { o.seeds = std::move(value); }, nullptr},
     {OptionKind::kStats, "", "--stats", "", "print a summary of the case instead of it",
      [](Options&, std::string) {}, nullptr},
+    {OptionKind::kSize, "", "--size", "", "print the case's size in bytes, as wc -c counts it",
+     [](Options&, std::string) {}, nullptr},
     {OptionKind::kFittingSeeds, "", "--fitting-seeds", "A..B",
      "print the seeds in A..B that fit the groups",
      [](Options& o, std::string value) { o.fitting = std::move(value); }, nullptr},
@@ -5882,9 +5962,10 @@ constexpr std::array<Option, 14> kOptions = {{
      [](Options& o, std::string) { o.options_ended = true; }, nullptr},
 }};
 
-constexpr std::array<Mode, 5> kModes = {{
+constexpr std::array<Mode, 6> kModes = {{
     {OptionKind::kDigest, "--digest", "", true, true, true, true},
     {OptionKind::kStats, "--stats", "", true, true, true, true},
+    {OptionKind::kSize, "--size", "", true, true, true, true},
     {OptionKind::kCheck, "--check", "a verdict, not a case", false, false, true, true},
     {OptionKind::kFittingSeeds, "--fitting-seeds", "seeds, not a case", true, false, false, false},
     {OptionKind::kSelfTest, "--self-test", "a verdict, not a case", false, false, false, false},
@@ -6046,8 +6127,8 @@ std::string usage_text() {
          "refused, as it would read as octal. Standard input gives N M K only, and\n"
          "anything after them is left unread: a SEED goes on the command line.\n"
          "\n"
-         "Without the case, --digest, --stats, --check and --self-test print one\n"
-         "line or a few; the default line end is LF, CR LF on Windows.\n"
+         "Without the case, --digest, --stats, --size, --check and --self-test print\n"
+         "one line or a few; the default line end is LF, CR LF on Windows.\n"
          "\n"
          "Exit status: 0 the case was written (for --check, FILE is the case); 1\n"
          "reading or writing failed, or --check or --self-test found other bytes; 2\n"
@@ -6360,6 +6441,7 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   command.check = std::move(options.check);
   command.product = mode == OptionKind::kDigest  ? Product::kDigest
                     : mode == OptionKind::kStats ? Product::kStats
+                    : mode == OptionKind::kSize  ? Product::kSize
                     : mode == OptionKind::kCheck ? Product::kCheck
                                                  : Product::kCase;
   return command;
@@ -7251,8 +7333,11 @@ Outcome write_product(const CommandLine& command, const CaseParameters& params,
     case Product::kStats: {
       StatsSink stats(params.n, params.m);
       const Outcome made = write_case(params, tables, stats);
-      return made.ok() ? write_text(stats.text(params, tables), out) : made;
+      return made.ok() ? write_text(stats.text(params, tables, line_end), out) : made;
     }
+    case Product::kSize:
+      // wc -c prints the count alone.
+      return write_text(std::to_string(case_bytes(params, tables, line_end)) + "\n", out);
     case Product::kCase:
     case Product::kCheck:
       break;
