@@ -45,6 +45,14 @@ def read_listing(text, n, edges):
         return visualize.read_groups(path, n, edges)
 
 
+def case_of(parameters):
+    """The case graphgen makes of `parameters`, and its groups as the
+    visualizer reads them."""
+    n, edges, listing = made(parameters)
+    groups, _ = read_listing(listing, n, edges)
+    return n, edges, groups
+
+
 def distance_to_segment(p, a, b):
     (px, py), (ax, ay), (bx, by) = p, a, b
     dx, dy = bx - ax, by - ay
@@ -100,8 +108,7 @@ class Layout(unittest.TestCase):
     def test_each_group_in_its_region_and_nothing_on_top_of_anything(self):
         for parameters in CASES:
             with self.subTest(parameters):
-                n, edges, listing = made(parameters)
-                groups, _ = read_listing(listing, n, edges)
+                n, edges, groups = case_of(parameters)
                 _, position, regions, _, group_parts, group_cells = visualize.layout(
                     n, edges, groups)
                 self.assertEqual(sorted(position), list(range(1, n + 1)))
@@ -146,8 +153,7 @@ class Texts(unittest.TestCase):
     def test_no_text_hides_another_and_every_count_is_shown(self):
         for parameters in CASES:
             with self.subTest(parameters):
-                n, edges, listing = made(parameters)
-                groups, _ = read_listing(listing, n, edges)
+                n, edges, groups = case_of(parameters)
                 parts = visualize.components(range(1, n + 1), edges)
                 figure = visualize.draw_graph(n, edges, parts, groups or None, "title")
                 renderer = figure.canvas.get_renderer()
@@ -171,8 +177,7 @@ class Texts(unittest.TestCase):
         palette = plt.get_cmap("tab10")
         for parameters, k in [("150 120 20", 20), ("96 400 13", 13), ("20 10 3", 3)]:
             with self.subTest(parameters):
-                n, edges, listing = made(parameters)
-                groups, _ = read_listing(listing, n, edges)
+                n, edges, groups = case_of(parameters)
                 parts = visualize.components(range(1, n + 1), edges)
                 figure = visualize.draw_graph(n, edges, parts, groups, "title")
                 axes, renderer = figure.axes[0], figure.canvas.get_renderer()
