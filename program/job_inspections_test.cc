@@ -173,7 +173,7 @@ TEST(Size, IsWhatWcCountsWithEitherLineEndAndGoesWhereOTells) {
     std::string said;
   } rows[] = {
       {{"--size", "20", "10", "3"}, "54\n"},
-      {{"--size", "--eol=crlf", "20", "10", "3"}, "65\n"},
+      {{"--size", "--eol=crlf", "20", "10", "3"}, "65\r\n"},  // said with its line end too
       {{"--size", "5", "0", "0"}, "4\n"},
   };
   for (const auto& row : rows) {
