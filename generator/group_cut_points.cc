@@ -25,25 +25,6 @@ void sort_cuts(CutTable& table, std::int32_t k) {
   }
 }
 
-}  // namespace
-
-std::int32_t first_free_cut(const std::int32_t* sorted_cuts, std::int32_t count, std::int32_t n) {
-  const std::int32_t distance = kCutExclusion + 1;
-  std::int32_t candidate = 3;
-  for (std::int32_t j = 0; j < count && candidate <= n - 4; ++j) {
-    const std::int32_t cut = sorted_cuts[j];
-    if (candidate <= cut - distance) {
-      break;
-    }
-    if (candidate < cut + distance) {
-      candidate = cut + distance;
-    }
-  }
-  return candidate <= n - 4 ? candidate : 0;
-}
-
-namespace {
-
 /// The number of bits set in `bits`, without C++20's <bit>.
 std::int32_t bits_set(std::uint64_t bits) {
   bits -= (bits >> 1) & 0x5555555555555555u;

@@ -13,12 +13,6 @@ namespace graphgen {
 /// accepted cut points lie at least kCutExclusion + 1 apart.
 inline constexpr std::int32_t kCutExclusion = 3;
 
-/// Whether a drawn vertex cut point lies too close to an earlier one:
-/// within kCutExclusion of it, bounds included.
-constexpr bool cuts_conflict(std::int32_t earlier, std::int32_t drawn) {
-  return earlier - kCutExclusion <= drawn && drawn <= earlier + kCutExclusion;
-}
-
 /// Sets c[0] = 0 and c[k] = n, in that order, then draws c[1..k-1] in 3..n-4,
 /// each at least 4 from the earlier ones, and sorts c[1..k]. Requires
 /// 0 <= k <= 200; with k = 0 the second write leaves c[0] = n.
@@ -78,10 +72,6 @@ void draw_edge_cut_points(std::int32_t m, std::int32_t k, Tables& tables);
 /// distinct, and sorts d[1..k]. Requires 0 <= k <= 200, and m >= k + 1 when
 /// k >= 2, which leaves room for every draw.
 void draw_edge_cuts(std::int32_t m, std::int32_t k, Tables& tables);
-
-/// The smallest value in 3..n-4 at distance 4 or more from every entry of
-/// `sorted_cuts[0..count-1]` (in increasing order), or 0 when there is none.
-std::int32_t first_free_cut(const std::int32_t* sorted_cuts, std::int32_t count, std::int32_t n);
 
 }  // namespace graphgen
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -11,6 +12,32 @@
 
 namespace graphgen {
 namespace {
+
+// The rule the cut points follow, written out plainly: the model that the
+// bitmap of VertexCuts is held to.
+
+/// Whether a drawn vertex cut point lies too close to an earlier one:
+/// within kCutExclusion of it, bounds included.
+constexpr bool cuts_conflict(std::int32_t earlier, std::int32_t drawn) {
+  return earlier - kCutExclusion <= drawn && drawn <= earlier + kCutExclusion;
+}
+
+/// The smallest value in 3..n-4 at distance 4 or more from every entry of
+/// `sorted_cuts[0..count-1]` (in increasing order), or 0 when there is none.
+std::int32_t first_free_cut(const std::int32_t* sorted_cuts, std::int32_t count, std::int32_t n) {
+  const std::int32_t distance = kCutExclusion + 1;
+  std::int32_t candidate = 3;
+  for (std::int32_t j = 0; j < count && candidate <= n - 4; ++j) {
+    const std::int32_t cut = sorted_cuts[j];
+    if (candidate <= cut - distance) {
+      break;
+    }
+    if (candidate < cut + distance) {
+      candidate = cut + distance;
+    }
+  }
+  return candidate <= n - 4 ? candidate : 0;
+}
 
 class CutPointsTest : public testing::Test {
  protected:
@@ -123,6 +150,44 @@ INSTANTIATE_TEST_SUITE_P(
                     // 7 is 4 from both 3 and 11: allowed on both sides.
                     Room{{3, 11}, 18, 7}, Room{{3, 10}, 17, 0}, Room{{3, 10}, 18, 14},
                     Room{{3, 7, 11}, 18, 0}, Room{{3, 7, 11}, 19, 15}));
+
+// VertexCuts keeps a bitmap of the values shut out and counts the free ones
+// only once the room may be full; the model draws with random() and checks
+// each value against every cut so far. Both must draw the same cut points
+// and stop at the same one, with the stream left in the same place.
+TEST(VertexCutsAgainstTheModel, DrawTheSameCutsAndStopAtTheSameOne) {
+  for (const std::int32_t n : {5, 7, 11, 14, 39, 40, 63, 200, 799, 950, 1000, 30000}) {
+    for (std::uint32_t state = 0; state < 200; ++state) {
+      SCOPED_TRACE(testing::Message() << "n " << n << ", state " << state);
+      seed_stream(state);
+      std::vector<std::int32_t> drawn;
+      std::vector<std::int32_t> sorted;
+      for (std::int32_t i = 1; i < kMaxK; ++i) {
+        if (i > 1 &&
+            first_free_cut(sorted.data(), static_cast<std::int32_t>(sorted.size()), n) == 0) {
+          break;
+        }
+        std::int32_t value = 0;
+        do {
+          value = static_cast<std::int16_t>(random(low16(n - 6)) + 3);
+        } while (std::any_of(sorted.begin(), sorted.end(),
+                             [value](std::int32_t cut) { return cuts_conflict(cut, value); }));
+        drawn.push_back(value);
+        sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), value), value);
+      }
+      const std::uint32_t model_end = stream_state();
+      seed_stream(state);
+      VertexCuts cuts(n);
+      std::vector<std::int32_t> made;
+      while (cuts.next()) {
+        made.push_back(cuts.last());
+        ASSERT_EQ(cuts.smallest(), *std::min_element(made.begin(), made.end()));
+      }
+      EXPECT_EQ(made, drawn);
+      EXPECT_EQ(stream_state(), model_end);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace graphgen
