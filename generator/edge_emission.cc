@@ -146,16 +146,26 @@ bool emit_group(std::int32_t first, std::int32_t n1, std::int32_t m1, const Form
   return true;
 }
 
-template <typename Format>
-bool emit_groups(std::int32_t k, const Tables& tables, const Format& text, LineSink& out) {
+/// Calls `each(first, n1, m1)` for groups 1..k in order, group i holding
+/// positions first+1..first+n1 and drawing m1 edges, until it returns false;
+/// whether none did.
+template <typename Each>
+bool for_each_group(std::int32_t k, const Tables& tables, Each each) {
   for (std::int32_t i = 1; i <= k; ++i) {
     const std::int32_t n1 = tables.c[at(i)] - tables.c[at(i - 1)];  // group's vertex count
     const std::int32_t m1 = tables.d[at(i)] - tables.d[at(i - 1)];  // group's edge quota
-    if (!emit_group(tables.c[at(i - 1)], n1, m1, text, out)) {
+    if (!each(tables.c[at(i - 1)], n1, m1)) {
       return false;
     }
   }
   return true;
+}
+
+template <typename Format>
+bool emit_groups(std::int32_t k, const Tables& tables, const Format& text, LineSink& out) {
+  return for_each_group(k, tables, [&](std::int32_t first, std::int32_t n1, std::int32_t m1) {
+    return emit_group(first, n1, m1, text, out);
+  });
 }
 
 /// The bytes of edge lines instead of their text: the length of each
@@ -166,12 +176,8 @@ class LabelLengths {
   void prepare(std::int32_t n, const std::int16_t* x, std::string_view line_end) {
     extra_ = 1 + line_end.size();
     for (std::int32_t position = 1; position <= n; ++position) {
-      const std::int16_t label = x[at(position)];
-      length_[at(position)] = label >= 10000  ? 5
-                              : label >= 1000 ? 4
-                              : label >= 100  ? 3
-                              : label >= 10   ? 2
-                                              : 1;
+      length_[at(position)] = static_cast<std::uint8_t>(
+          label_detail::digit_count(static_cast<std::uint32_t>(x[at(position)])));
     }
   }
   /// The bytes after the edge line of positions `a` and `b`, `bytes` before it.
@@ -193,14 +199,13 @@ std::uint64_t edge_bytes(std::int32_t k, const Tables& tables, std::string_view 
   static LabelLengths lengths;  // 30 KB, of which a case touches a byte a vertex
   lengths.prepare(tables.c[at(k)], tables.x.data(), line_end);
   std::uint64_t bytes = 0;
-  for (std::int32_t i = 1; i <= k; ++i) {
-    const std::int32_t n1 = tables.c[at(i)] - tables.c[at(i - 1)];  // group's vertex count
-    const std::int32_t m1 = tables.d[at(i)] - tables.d[at(i - 1)];  // group's edge quota
+  (void)for_each_group(k, tables, [&](std::int32_t first, std::int32_t n1, std::int32_t m1) {
     if (m1 > 0) {
-      GroupEmitter<LabelLengths> emitter(tables.c[at(i - 1)], n1, lengths);
+      GroupEmitter<LabelLengths> emitter(first, n1, lengths);
       bytes = emitter.put_lines(bytes, m1);
     }
-  }
+    return true;
+  });
   return bytes;
 }
 

@@ -43,19 +43,24 @@ inline constexpr std::array<std::uint32_t, 10000> kQuadWords = [] {
   return words;
 }();
 
-/// The decimal digits of `value`, in 0..99999, the first in the lowest byte,
-/// and in `size` how many there are. Computed with no branch on the value:
-/// at n = 30000 whether a label has five digits is a coin toss, and a wrong
-/// guess costs more than the whole line.
-inline std::uint64_t digits_of(std::uint32_t value, std::uint32_t& size) {
-  const std::uint32_t high = value / 10000u;
-  const std::uint32_t low = value - high * 10000u;
+/// How many decimal digits `value`, in 0..99999, has. Computed with no
+/// branch on the value: at n = 30000 whether a label has five digits is a
+/// coin toss, and a wrong guess costs more than the whole line.
+inline std::uint32_t digit_count(std::uint32_t value) {
   // The digit count less one in bits 17 and up: each sum passes a multiple
   // of 2^17 where the value reaches 10, 100, 1000 or 10000 (Daniel Lemire's
   // count for values below 100000), and the ands and the xor combine them.
-  size =
-      ((((value + 393206u) & (value + 524188u)) ^ ((value + 916504u) & (value + 514288u))) >> 17) +
-      1u;
+  return ((((value + 393206u) & (value + 524188u)) ^ ((value + 916504u) & (value + 514288u))) >>
+          17) +
+         1u;
+}
+
+/// The decimal digits of `value`, in 0..99999, the first in the lowest byte,
+/// and in `size` how many there are, with no branch on the value either.
+inline std::uint64_t digits_of(std::uint32_t value, std::uint32_t& size) {
+  const std::uint32_t high = value / 10000u;
+  const std::uint32_t low = value - high * 10000u;
+  size = digit_count(value);
   // Five digits, leading zeros included, then the zeros shifted out.
   const std::uint64_t padded = std::uint64_t{kQuadWords[low]} << 8 | (std::uint64_t{'0'} + high);
   return padded >> (8u * (5u - size));
