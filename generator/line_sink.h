@@ -99,9 +99,8 @@ class LineGatherer : public LineSink {
 
   std::size_t block_bytes() const { return block_bytes_; }
   /// Resizes the block before its first use, as a sink that learns how
-  /// much is to come does.
+  /// much is to come does; once the block is made, does nothing.
   void set_block_bytes(std::size_t block_bytes);
-  bool block_made() const { return block_ != nullptr; }
   /// Without a block: the least room() offers, so that a writer makes a
   /// few lines at a time.
   void set_least_room(std::size_t bytes) { least_room_ = bytes; }

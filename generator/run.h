@@ -70,7 +70,8 @@ constexpr std::size_t at(std::int32_t index) {
                               std::uint32_t state = kDefaultState,
                               const WrappedLiterals& wrapped = {});
 
-/// The largest seed; the one after it is 0.
+/// The largest seed, 2^31 - 1 (bit 31 of the state never reaches a draw);
+/// the one after it is 0.
 inline constexpr std::uint32_t kLargestSeed = 2147483647u;
 /// How many seeds prepare_fitting() tries at most, from the one given: at
 /// a few microseconds each, seconds at the most.

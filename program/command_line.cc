@@ -22,7 +22,7 @@ constexpr std::size_t kShownBytes = 32;
 // as each step only carries upwards: seeds s and s + 2^31 would give the same
 // draws forever. So the seed stops below it, where every seed is a stream of
 // its own.
-constexpr std::int64_t kMaxSeed = INT32_MAX;
+constexpr std::int64_t kMaxSeed = kLargestSeed;
 
 /// `text` with its ASCII capitals made small.
 std::string lowered(std::string text) {

@@ -166,13 +166,11 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
                                   ? Buffering::kBlocks
                                   : Buffering::kLines;
   // The case's line end, which the summary and the size take too; the
-  // digest line is sha256sum's, with the system's own.
+  // digest line is sha256sum's, with the system's own. (A check writes no
+  // line here.)
   const std::string_view line_end = line_end_of(command, streams);
-  const std::string_view text_end = command.product == Product::kCase ||
-                                            command.product == Product::kStats ||
-                                            command.product == Product::kSize
-                                        ? line_end
-                                        : streams.native_line_end();
+  const std::string_view text_end =
+      command.product == Product::kDigest ? streams.native_line_end() : line_end;
   Destination case_to{command.output, nullptr};
   Destination groups_to{command.groups, nullptr};
   if (outcome = open(case_to, streams, buffering, text_end); !outcome.ok()) {

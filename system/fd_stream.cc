@@ -165,7 +165,8 @@ FdSink::FdSink(int fd, SinkCalls calls, Buffering buffering, std::string_view li
 void FdSink::expect(std::uint64_t most_bytes) {
   // A small case needs only its own bytes, and no 64 KiB to be made.
   constexpr std::size_t kSmallestBlock = 256;
-  if (!block_made() && block_bytes() > 0 && most_bytes < block_bytes()) {
+  // set_block_bytes() leaves a block that is made as it is.
+  if (block_bytes() > 0 && most_bytes < block_bytes()) {
     std::size_t bytes = std::max(kSmallestBlock, convert<std::size_t>(most_bytes));
     if (kind_.whole_or_nothing) {
       bytes = std::min(bytes, atomic_size_);

@@ -311,9 +311,8 @@ class LineGatherer : public LineSink {
 
   std::size_t block_bytes() const { return block_bytes_; }
   /// Resizes the block before its first use, as a sink that learns how
-  /// much is to come does.
+  /// much is to come does; once the block is made, does nothing.
   void set_block_bytes(std::size_t block_bytes);
-  bool block_made() const { return block_ != nullptr; }
   /// Without a block: the least room() offers, so that a writer makes a
   /// few lines at a time.
   void set_least_room(std::size_t bytes) { least_room_ = bytes; }
@@ -392,7 +391,8 @@ constexpr std::size_t at(std::int32_t index) {
                               std::uint32_t state = kDefaultState,
                               const WrappedLiterals& wrapped = {});
 
-/// The largest seed; the one after it is 0.
+/// The largest seed, 2^31 - 1 (bit 31 of the state never reaches a draw);
+/// the one after it is 0.
 inline constexpr std::uint32_t kLargestSeed = 2147483647u;
 /// How many seeds prepare_fitting() tries at most, from the one given: at
 /// a few microseconds each, seconds at the most.
@@ -1080,19 +1080,24 @@ inline constexpr std::array<std::uint32_t, 10000> kQuadWords = [] {
   return words;
 }();
 
-/// The decimal digits of `value`, in 0..99999, the first in the lowest byte,
-/// and in `size` how many there are. Computed with no branch on the value:
-/// at n = 30000 whether a label has five digits is a coin toss, and a wrong
-/// guess costs more than the whole line.
-inline std::uint64_t digits_of(std::uint32_t value, std::uint32_t& size) {
-  const std::uint32_t high = value / 10000u;
-  const std::uint32_t low = value - high * 10000u;
+/// How many decimal digits `value`, in 0..99999, has. Computed with no
+/// branch on the value: at n = 30000 whether a label has five digits is a
+/// coin toss, and a wrong guess costs more than the whole line.
+inline std::uint32_t digit_count(std::uint32_t value) {
   // The digit count less one in bits 17 and up: each sum passes a multiple
   // of 2^17 where the value reaches 10, 100, 1000 or 10000 (Daniel Lemire's
   // count for values below 100000), and the ands and the xor combine them.
-  size =
-      ((((value + 393206u) & (value + 524188u)) ^ ((value + 916504u) & (value + 514288u))) >> 17) +
-      1u;
+  return ((((value + 393206u) & (value + 524188u)) ^ ((value + 916504u) & (value + 514288u))) >>
+          17) +
+         1u;
+}
+
+/// The decimal digits of `value`, in 0..99999, the first in the lowest byte,
+/// and in `size` how many there are, with no branch on the value either.
+inline std::uint64_t digits_of(std::uint32_t value, std::uint32_t& size) {
+  const std::uint32_t high = value / 10000u;
+  const std::uint32_t low = value - high * 10000u;
+  size = digit_count(value);
   // Five digits, leading zeros included, then the zeros shifted out.
   const std::uint64_t padded = std::uint64_t{kQuadWords[low]} << 8 | (std::uint64_t{'0'} + high);
   return padded >> (8u * (5u - size));
@@ -1806,12 +1811,6 @@ namespace graphgen {
 /// accepted cut points lie at least kCutExclusion + 1 apart.
 inline constexpr std::int32_t kCutExclusion = 3;
 
-/// Whether a drawn vertex cut point lies too close to an earlier one:
-/// within kCutExclusion of it, bounds included.
-constexpr bool cuts_conflict(std::int32_t earlier, std::int32_t drawn) {
-  return earlier - kCutExclusion <= drawn && drawn <= earlier + kCutExclusion;
-}
-
 /// Sets c[0] = 0 and c[k] = n, in that order, then draws c[1..k-1] in 3..n-4,
 /// each at least 4 from the earlier ones, and sorts c[1..k]. Requires
 /// 0 <= k <= 200; with k = 0 the second write leaves c[0] = n.
@@ -1872,10 +1871,6 @@ void draw_edge_cut_points(std::int32_t m, std::int32_t k, Tables& tables);
 /// k >= 2, which leaves room for every draw.
 void draw_edge_cuts(std::int32_t m, std::int32_t k, Tables& tables);
 
-/// The smallest value in 3..n-4 at distance 4 or more from every entry of
-/// `sorted_cuts[0..count-1]` (in increasing order), or 0 when there is none.
-std::int32_t first_free_cut(const std::int32_t* sorted_cuts, std::int32_t count, std::int32_t n);
-
 }  // namespace graphgen
 
 #endif  // GRAPHGEN_GENERATOR_GROUP_CUT_POINTS_H_
@@ -1904,25 +1899,6 @@ void sort_cuts(CutTable& table, std::int32_t k) {
     std::sort(table.begin() + 1, table.begin() + k + 1);
   }
 }
-
-}  // namespace
-
-std::int32_t first_free_cut(const std::int32_t* sorted_cuts, std::int32_t count, std::int32_t n) {
-  const std::int32_t distance = kCutExclusion + 1;
-  std::int32_t candidate = 3;
-  for (std::int32_t j = 0; j < count && candidate <= n - 4; ++j) {
-    const std::int32_t cut = sorted_cuts[j];
-    if (candidate <= cut - distance) {
-      break;
-    }
-    if (candidate < cut + distance) {
-      candidate = cut + distance;
-    }
-  }
-  return candidate <= n - 4 ? candidate : 0;
-}
-
-namespace {
 
 /// The number of bits set in `bits`, without C++20's <bit>.
 std::int32_t bits_set(std::uint64_t bits) {
@@ -2230,16 +2206,26 @@ bool emit_group(std::int32_t first, std::int32_t n1, std::int32_t m1, const Form
   return true;
 }
 
-template <typename Format>
-bool emit_groups(std::int32_t k, const Tables& tables, const Format& text, LineSink& out) {
+/// Calls `each(first, n1, m1)` for groups 1..k in order, group i holding
+/// positions first+1..first+n1 and drawing m1 edges, until it returns false;
+/// whether none did.
+template <typename Each>
+bool for_each_group(std::int32_t k, const Tables& tables, Each each) {
   for (std::int32_t i = 1; i <= k; ++i) {
     const std::int32_t n1 = tables.c[at(i)] - tables.c[at(i - 1)];  // group's vertex count
     const std::int32_t m1 = tables.d[at(i)] - tables.d[at(i - 1)];  // group's edge quota
-    if (!emit_group(tables.c[at(i - 1)], n1, m1, text, out)) {
+    if (!each(tables.c[at(i - 1)], n1, m1)) {
       return false;
     }
   }
   return true;
+}
+
+template <typename Format>
+bool emit_groups(std::int32_t k, const Tables& tables, const Format& text, LineSink& out) {
+  return for_each_group(k, tables, [&](std::int32_t first, std::int32_t n1, std::int32_t m1) {
+    return emit_group(first, n1, m1, text, out);
+  });
 }
 
 /// The bytes of edge lines instead of their text: the length of each
@@ -2250,12 +2236,8 @@ class LabelLengths {
   void prepare(std::int32_t n, const std::int16_t* x, std::string_view line_end) {
     extra_ = 1 + line_end.size();
     for (std::int32_t position = 1; position <= n; ++position) {
-      const std::int16_t label = x[at(position)];
-      length_[at(position)] = label >= 10000  ? 5
-                              : label >= 1000 ? 4
-                              : label >= 100  ? 3
-                              : label >= 10   ? 2
-                                              : 1;
+      length_[at(position)] = static_cast<std::uint8_t>(
+          label_detail::digit_count(static_cast<std::uint32_t>(x[at(position)])));
     }
   }
   /// The bytes after the edge line of positions `a` and `b`, `bytes` before it.
@@ -2277,14 +2259,13 @@ std::uint64_t edge_bytes(std::int32_t k, const Tables& tables, std::string_view 
   static LabelLengths lengths;  // 30 KB, of which a case touches a byte a vertex
   lengths.prepare(tables.c[at(k)], tables.x.data(), line_end);
   std::uint64_t bytes = 0;
-  for (std::int32_t i = 1; i <= k; ++i) {
-    const std::int32_t n1 = tables.c[at(i)] - tables.c[at(i - 1)];  // group's vertex count
-    const std::int32_t m1 = tables.d[at(i)] - tables.d[at(i - 1)];  // group's edge quota
+  (void)for_each_group(k, tables, [&](std::int32_t first, std::int32_t n1, std::int32_t m1) {
     if (m1 > 0) {
-      GroupEmitter<LabelLengths> emitter(tables.c[at(i - 1)], n1, lengths);
+      GroupEmitter<LabelLengths> emitter(first, n1, lengths);
       bytes = emitter.put_lines(bytes, m1);
     }
-  }
+    return true;
+  });
   return bytes;
 }
 
@@ -4381,7 +4362,8 @@ FdSink::FdSink(int fd, SinkCalls calls, Buffering buffering, std::string_view li
 void FdSink::expect(std::uint64_t most_bytes) {
   // A small case needs only its own bytes, and no 64 KiB to be made.
   constexpr std::size_t kSmallestBlock = 256;
-  if (!block_made() && block_bytes() > 0 && most_bytes < block_bytes()) {
+  // set_block_bytes() leaves a block that is made as it is.
+  if (block_bytes() > 0 && most_bytes < block_bytes()) {
     std::size_t bytes = std::max(kSmallestBlock, convert<std::size_t>(most_bytes));
     if (kind_.whole_or_nothing) {
       bytes = std::min(bytes, atomic_size_);
@@ -6161,7 +6143,7 @@ constexpr std::size_t kShownBytes = 32;
 // as each step only carries upwards: seeds s and s + 2^31 would give the same
 // draws forever. So the seed stops below it, where every seed is a stream of
 // its own.
-constexpr std::int64_t kMaxSeed = INT32_MAX;
+constexpr std::int64_t kMaxSeed = kLargestSeed;
 
 /// `text` with its ASCII capitals made small.
 std::string lowered(std::string text) {
@@ -7368,13 +7350,11 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
                                   ? Buffering::kBlocks
                                   : Buffering::kLines;
   // The case's line end, which the summary and the size take too; the
-  // digest line is sha256sum's, with the system's own.
+  // digest line is sha256sum's, with the system's own. (A check writes no
+  // line here.)
   const std::string_view line_end = line_end_of(command, streams);
-  const std::string_view text_end = command.product == Product::kCase ||
-                                            command.product == Product::kStats ||
-                                            command.product == Product::kSize
-                                        ? line_end
-                                        : streams.native_line_end();
+  const std::string_view text_end =
+      command.product == Product::kDigest ? streams.native_line_end() : line_end;
   Destination case_to{command.output, nullptr};
   Destination groups_to{command.groups, nullptr};
   if (outcome = open(case_to, streams, buffering, text_end); !outcome.ok()) {
