@@ -547,9 +547,27 @@ void with_a_file_mounted() {
   }
 }
 
+/// Whether statx() here says which mount a file is on, as graphgen asks it
+/// to: the root and /proc are two mounts with two ids. qemu-user's statx,
+/// for one, reports the field but leaves it 0.
+bool statx_gives_mount_ids() {
+#ifdef STATX_MNT_ID
+  struct statx root {};
+  struct statx proc {};
+  return statx(AT_FDCWD, "/", 0, STATX_MNT_ID, &root) == 0 &&
+         statx(AT_FDCWD, "/proc", 0, STATX_MNT_ID, &proc) == 0 &&
+         (root.stx_mask & proc.stx_mask & STATX_MNT_ID) != 0 && root.stx_mnt_id != proc.stx_mnt_id;
+#else
+  return false;
+#endif
+}
+
 TEST(Files, MountedFileIsRefusedBeforeTheCaseIsMade) {
   if (geteuid() != 0) {
     GTEST_SKIP() << "needs root, for a mount namespace";
+  }
+  if (!statx_gives_mount_ids()) {
+    GTEST_SKIP() << "statx gives no mount ids here, and graphgen tells a mount point by them";
   }
   const TempDir dir;
   put_older_case(dir / "case.in");
