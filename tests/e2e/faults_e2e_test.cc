@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -194,8 +195,17 @@ TEST_P(CutLine, FailedCutBackIsSaid) {
   EXPECT_EQ(file_content(path).size(), static_cast<std::size_t>(kLimit));
 }
 
-/// Under an address-space limit of 32 MiB, as `ulimit -v 32768` sets.
+/// Under an address-space limit of 32 MiB, as `ulimit -v 32768` sets. Under
+/// qemu-user, which needs more than that for itself, the emulated program
+/// gets an address space of 64 MiB instead (qemu's reserved_va): there too
+/// the 56 MB that the run asks for cannot be had.
 void with_little_memory() {
+  if (!std::string_view(GRAPHGEN_EMULATOR).empty()) {
+    if (setenv("QEMU_RESERVED_VA", "64M", 1) != 0) {
+      _exit(96);
+    }
+    return;
+  }
   const rlimit limit{32 << 20, 32 << 20};
   if (setrlimit(RLIMIT_AS, &limit) != 0) {
     _exit(96);
@@ -205,9 +215,6 @@ void with_little_memory() {
 TEST(Memory, RunningOutIsOneMessageAndStatusOne) {
   if (GRAPHGEN_SANITIZED) {
     GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no start under a limit";
-  }
-  if (!std::string_view(GRAPHGEN_EMULATOR).empty()) {
-    GTEST_SKIP() << "the emulator needs more address space for itself than the limit leaves";
   }
   // --stats keeps a bit for each pair of vertices it has seen joined: 56
   // MB at n = 30000.
