@@ -27,6 +27,7 @@
 //         --line-buffered       write each line by itself, not in blocks
 //         --eol=lf|crlf         end the lines with LF or CR LF
 //         --fit=next            for a seed that does not fit, the next one that does
+//         --shuffle             write the edge lines in a random order of their own
 //         --digest              print the case's SHA-256, as sha256sum does
 //         --check=FILE          is FILE the case? with no N M K, find what makes it
 //         --seeds=A..B          with --check=FILE and no N M K, try these seeds
@@ -437,10 +438,29 @@ bool visit_cases_starting_with(CaseParameters params, std::uint32_t state, std::
 [[nodiscard]] std::uint64_t case_bytes(const CaseParameters& params, const Tables& tables,
                                        std::string_view line_end);
 
+/// How a case's edge lines are ordered: as drawn, group after group, or,
+/// for --shuffle, in the random order of the case's second stream, which
+/// n, m, k and the seed the case was prepared with start.
+struct EdgeOrder {
+  bool shuffled = false;
+  std::uint32_t seed = kDefaultState;  // where prepare() started the first stream
+
+  static EdgeOrder drawn() { return {}; }
+  static EdgeOrder shuffled_from(std::uint32_t seed) { return {true, seed}; }
+};
+
+/// Empty where a case of `params` can be shuffled, and otherwise why not:
+/// --shuffle holds its edges in memory, and takes so many only.
+std::string shuffle_refusal(const CaseParameters& params);
+
 /// Writes the case that prepare() accepted into `tables`: the header line,
-/// the edge lines, and a flush. On failure the message is the sink's
-/// reason, which is empty when the run should end quietly.
-[[nodiscard]] Outcome write_case(const CaseParameters& params, const Tables& tables, LineSink& out);
+/// the edge lines in `order`, and a flush. On failure the message is the
+/// sink's reason, which is empty when the run should end quietly. A
+/// shuffled case is held whole before its first line goes out, which
+/// shuffle_refusal() bounds, and where that memory cannot be had,
+/// std::bad_alloc leaves before anything is written.
+[[nodiscard]] Outcome write_case(const CaseParameters& params, const Tables& tables, LineSink& out,
+                                 const EdgeOrder& order = EdgeOrder::drawn());
 
 }  // namespace graphgen
 
@@ -2024,6 +2044,268 @@ void draw_edge_cuts(std::int32_t m, std::int32_t k, Tables& tables) {
 
 }  // namespace graphgen
 
+// ---- generator/edge_shuffle.cc ----
+// ---- generator/edge_shuffle.h ----
+#ifndef GRAPHGEN_GENERATOR_EDGE_SHUFFLE_H_
+#define GRAPHGEN_GENERATOR_EDGE_SHUFFLE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// ---- random_source/shuffle_stream.h ----
+#ifndef GRAPHGEN_RANDOM_SOURCE_SHUFFLE_STREAM_H_
+#define GRAPHGEN_RANDOM_SOURCE_SHUFFLE_STREAM_H_
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace graphgen {
+
+/// The second random stream, which orders the edge lines of --shuffle and
+/// nothing else, so that the first stream's draws, and with them every
+/// case without --shuffle, stay as they are. It is SplitMix64 (Steele, Lea
+/// and Flood, "Fast splittable pseudorandom number generators", 2014, as in
+/// Vigna's splitmix64.c), read as 32-bit values, with Lemire's bounded draw
+/// ("Fast random integer generation in an interval", 2019). Like the first
+/// stream, it is part of the output: the manual page defines it, and no
+/// constant or step of it may change.
+class ShuffleStream {
+ public:
+  /// SplitMix64's increment, the odd integer nearest 2^64 over the golden ratio.
+  static constexpr std::uint64_t kGamma = 0x9E3779B97F4A7C15u;
+
+  /// The stream whose 64-bit state starts at `state`.
+  explicit constexpr ShuffleStream(std::uint64_t state) : state_(state) {}
+
+  /// SplitMix64's output function: what a step that leaves the state at
+  /// `z` returns.
+  static constexpr std::uint64_t mix(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+  }
+
+  /// The next 64-bit output: the state advances by kGamma, then is mixed.
+  constexpr std::uint64_t next64() {
+    state_ += kGamma;
+    return mix(state_);
+  }
+
+  /// The next 32-bit value: each 64-bit output gives two, its upper half
+  /// first and then its lower half.
+  constexpr std::uint32_t next32() {
+    if (lower_pending_) {
+      lower_pending_ = false;
+      return static_cast<std::uint32_t>(output_ & 0xFFFFFFFFu);
+    }
+    output_ = next64();
+    lower_pending_ = true;
+    return static_cast<std::uint32_t>(output_ >> 32);
+  }
+
+  /// A value in 0..range-1, for 1 <= range <= 2^32-1, each as likely:
+  /// Lemire's method on next32(). The 64-bit product x * range gives the
+  /// value in its upper half; when its lower half falls below
+  /// 2^32 mod range, x is one of the few that would favour some values,
+  /// and another x is drawn. (2^32 mod range is (2^32 - range) mod range,
+  /// computed in 32 bits.)
+  constexpr std::uint32_t below(std::uint32_t range) {
+    std::uint64_t product = std::uint64_t{next32()} * range;
+    auto low = static_cast<std::uint32_t>(product & 0xFFFFFFFFu);
+    if (low < range) {
+      const std::uint32_t threshold = (0u - range) % range;
+      while (low < threshold) {
+        product = std::uint64_t{next32()} * range;
+        low = static_cast<std::uint32_t>(product & 0xFFFFFFFFu);
+      }
+    }
+    return static_cast<std::uint32_t>(product >> 32);
+  }
+
+ private:
+  std::uint64_t state_;
+  std::uint64_t output_ = 0;    // the output whose lower half is still to come
+  bool lower_pending_ = false;  // whether it is
+};
+
+/// The second stream of the case of n, m and k whose first stream starts
+/// at `seed` (2003 when none is given): its state starts at 0 and takes in
+/// n, m, k and seed in turn, each as a 32-bit unsigned number, by
+/// state = mix(state XOR value + kGamma); the stream starts from the last.
+/// So it depends on the parameter line alone.
+constexpr ShuffleStream shuffle_stream_of(std::int32_t n, std::int32_t m, std::int32_t k,
+                                          std::uint32_t seed) {
+  std::uint64_t state = 0;
+  for (const std::uint32_t value : {static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(m),
+                                    static_cast<std::uint32_t>(k), seed}) {
+    state = ShuffleStream::mix((state ^ value) + ShuffleStream::kGamma);
+  }
+  return ShuffleStream(state);
+}
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_RANDOM_SOURCE_SHUFFLE_STREAM_H_
+// ---- end of random_source/shuffle_stream.h ----
+
+namespace graphgen {
+
+/// The most edge lines --shuffle takes. They are held in memory before the
+/// first is written, 4 bytes each and at most 4 KiB a bin more: about 530
+/// MiB for this many.
+inline constexpr std::int32_t kMostShuffledLines = std::int32_t{1} << 27;
+
+/// The edges of a case held for --shuffle, and their order: a uniformly
+/// random one, drawn from the case's second stream in two passes that stay
+/// within the cache. First each edge, as the case draws it, takes one
+/// 32-bit value: its upper bin_bits() bits say which bin it goes to, and
+/// its lowest bit whether its two endpoints change places. Then each bin,
+/// in order, is shuffled by Fisher-Yates (for i = size-1 down to 1, entry
+/// i changes places with entry below(i+1)) and written. Random bins, each
+/// then in random order, make every order of the edges as likely; bins of
+/// about 2^14 to 2^15 edges each keep the shuffle's random reads in the
+/// cache, where one shuffle of them all would wait on memory for each.
+class EdgeShuffle {
+ public:
+  /// For a case of `m` edges, 0 <= m <= kMostShuffledLines, drawn from
+  /// `stream`. Takes its memory at once (std::bad_alloc where there is
+  /// none), of which only what the edges fill is touched.
+  EdgeShuffle(std::int32_t m, const ShuffleStream& stream);
+
+  /// log2 of the number of bins: the least b >= 0 with m <= 2^(b+15).
+  static std::uint32_t bin_bits(std::int32_t m);
+
+  /// Takes the next edge, positions `a` and `b` in 1..65535, as the case
+  /// writes it: its draw puts it in a bin, maybe turned round.
+  void add(std::int32_t a, std::int32_t b) {
+    const std::uint32_t value = stream_.next32();
+    // The upper bits as a bin, without a shift by 32 where there is one bin.
+    const auto index = static_cast<std::size_t>((std::uint64_t{value} << bits_) >> 32);
+    const std::uint32_t pair = static_cast<std::uint32_t>(a) << 16 | static_cast<std::uint32_t>(b);
+    // Turned round by a rotation of 16 bits or none, as a branch on a bit
+    // that is as often 0 as 1 would be mispredicted half the time.
+    const std::uint32_t turn = (value & 1u) << 4;
+    const std::uint32_t turned = pair << turn | pair >> ((32u - turn) & 31u);
+    Bin& bin = bins_[index];
+    if (bin.cursor == bin.limit) {
+      next_chunk(index);
+    }
+    *bin.cursor++ = turned;
+  }
+
+  /// How many bins there are: 2^bin_bits().
+  std::size_t bin_count() const { return bins_.size(); }
+
+  /// The edges of bin `index` in their shuffled order, `count` of them, as
+  /// packed pairs (first_of(), second_of()), valid until the next call.
+  /// Called once a bin, for the bins in order, after every add().
+  const std::uint32_t* shuffled_bin(std::size_t index, std::size_t& count);
+
+  /// The positions of an edge that shuffled_bin() gives, in the order its
+  /// line shows them.
+  static std::int32_t first_of(std::uint32_t pair) { return static_cast<std::int32_t>(pair >> 16); }
+  static std::int32_t second_of(std::uint32_t pair) {
+    return static_cast<std::int32_t>(pair & 0xFFFFu);
+  }
+
+ private:
+  /// Edges are kept in chunks of this many, a bin's chunks linked in order.
+  static constexpr std::uint32_t kChunkEdges = 1024;
+  static constexpr std::uint32_t kNoChunk = 0xFFFFFFFFu;
+
+  /// Where a bin's next edge goes, in its last chunk, and where that ends.
+  struct Bin {
+    std::uint32_t* cursor;
+    std::uint32_t* limit;
+  };
+
+  /// Links a new chunk to the full one of bin `index`.
+  void next_chunk(std::size_t index);
+  /// The first edge of `chunk`.
+  std::uint32_t* chunk_start(std::uint32_t chunk) {
+    return &pool_[std::size_t{chunk} * kChunkEdges];
+  }
+
+  ShuffleStream stream_;
+  std::uint32_t bits_;
+  std::vector<Bin> bins_;
+  std::unique_ptr<std::uint32_t[]> pool_;  // chunks, left untouched until used
+  std::vector<std::uint32_t> next_chunk_;  // each chunk's next in its bin
+  std::vector<std::uint32_t> tail_;        // each bin's last chunk; its first is its index
+  std::vector<std::uint32_t> full_;        // how many full chunks each bin has
+  std::uint32_t free_chunk_;               // the first chunk no bin has
+  std::vector<std::uint32_t> scratch_;     // the bin being shuffled
+};
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_EDGE_SHUFFLE_H_
+// ---- end of generator/edge_shuffle.h ----
+
+#include <algorithm>
+#include <cstring>
+
+namespace graphgen {
+
+std::uint32_t EdgeShuffle::bin_bits(std::int32_t m) {
+  std::uint32_t bits = 0;
+  while (std::int64_t{m} > (std::int64_t{1} << (bits + 15))) {
+    ++bits;
+  }
+  return bits;
+}
+
+EdgeShuffle::EdgeShuffle(std::int32_t m, const ShuffleStream& stream)
+    : stream_(stream), bits_(bin_bits(m)), bins_(std::size_t{1} << bits_) {
+  // A bin fills all its chunks but its last, so this many always suffice.
+  const std::size_t chunks = static_cast<std::size_t>(m) / kChunkEdges + bins_.size();
+  pool_.reset(new std::uint32_t[chunks * kChunkEdges]);
+  next_chunk_.assign(chunks, kNoChunk);
+  tail_.resize(bins_.size());
+  full_.assign(bins_.size(), 0);
+  // Bin i starts in chunk i.
+  for (std::size_t index = 0; index < bins_.size(); ++index) {
+    tail_[index] = static_cast<std::uint32_t>(index);
+    bins_[index].cursor = chunk_start(tail_[index]);
+    bins_[index].limit = bins_[index].cursor + kChunkEdges;
+  }
+  free_chunk_ = static_cast<std::uint32_t>(bins_.size());
+}
+
+void EdgeShuffle::next_chunk(std::size_t index) {
+  next_chunk_[tail_[index]] = free_chunk_;
+  tail_[index] = free_chunk_++;
+  ++full_[index];
+  bins_[index].cursor = chunk_start(tail_[index]);
+  bins_[index].limit = bins_[index].cursor + kChunkEdges;
+}
+
+const std::uint32_t* EdgeShuffle::shuffled_bin(std::size_t index, std::size_t& count) {
+  const std::size_t in_last =
+      kChunkEdges - static_cast<std::size_t>(bins_[index].limit - bins_[index].cursor);
+  count = std::size_t{full_[index]} * kChunkEdges + in_last;
+  if (scratch_.size() < count) {
+    scratch_.resize(count);
+  }
+  std::uint32_t* const edges = scratch_.data();
+  std::size_t gathered = 0;
+  for (auto chunk = static_cast<std::uint32_t>(index); gathered < count;
+       chunk = next_chunk_[chunk]) {
+    const std::size_t take = std::min<std::size_t>(kChunkEdges, count - gathered);
+    std::memcpy(edges + gathered, chunk_start(chunk), take * sizeof(std::uint32_t));
+    gathered += take;
+  }
+  for (std::size_t i = count; i-- > 1;) {
+    const std::uint32_t j = stream_.below(static_cast<std::uint32_t>(i + 1));
+    std::swap(edges[i], edges[j]);
+  }
+  return edges;
+}
+
+}  // namespace graphgen
+
 // ---- generator/edge_emission.cc ----
 // ---- generator/edge_emission.h ----
 #ifndef GRAPHGEN_GENERATOR_EDGE_EMISSION_H_
@@ -2036,6 +2318,7 @@ void draw_edge_cuts(std::int32_t m, std::int32_t k, Tables& tables) {
 namespace graphgen {
 
 class LineSink;
+class EdgeShuffle;
 
 /// Writes the edge lines of groups 1..k to `out`, group after group. Each edge
 /// joins two distinct positions drawn inside its group and is written as
@@ -2046,6 +2329,16 @@ class LineSink;
 ///
 /// Returns false as soon as `out` refuses a line; no draw is made after that.
 [[nodiscard]] bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out);
+
+/// Hands the edges that emit_edges() would write to `shuffle`, in that
+/// order, drawn as it draws them: the first pass of --shuffle.
+void bin_edges(std::int32_t k, const Tables& tables, EdgeShuffle& shuffle);
+
+/// Writes the edge lines of `shuffle`, which bin_edges() filled for the
+/// same tables, in its shuffled order, formatted as emit_edges() formats
+/// them. Returns false as soon as `out` refuses a line.
+[[nodiscard]] bool emit_binned_edges(std::int32_t k, const Tables& tables, EdgeShuffle& shuffle,
+                                     LineSink& out);
 
 /// The bytes of the edge lines that emit_edges() would write with
 /// `line_end`, drawn as it draws them, without making their text.
@@ -2250,7 +2543,96 @@ class LabelLengths {
   std::array<std::uint8_t, kMaxN + 1> length_{};
 };
 
+/// Calls `write(format)` with the labels of the case of k >= 1 groups in
+/// `tables` formatted for `out`: from a table of their text where the case
+/// has lines enough to earn it, and as they are drawn otherwise.
+template <typename Write>
+bool with_format(std::int32_t k, const Tables& tables, const LineSink& out, Write write) {
+  // Lines handed over one write_line() each end in "\n", as it takes them.
+  const std::string_view line_end = out.offers_room() ? out.line_end() : kLf;
+  const std::int32_t n = tables.c[at(k)];
+  const std::int32_t m = tables.d[at(k)];
+  if (m / kLinesToEarnTable < n) {
+    return write(LabelDigits(tables.x.data(), line_end));
+  }
+  // About 480 KB, of which a case touches 16 bytes a vertex.
+  static LabelText text;
+  text.prepare(n, tables.x.data(), line_end);
+  return write(text);
+}
+
+/// Edges into the bins of --shuffle instead of lines.
+struct ToBins {
+  EdgeShuffle* put_line(EdgeShuffle* shuffle, std::int32_t a, std::int32_t b) const {
+    shuffle->add(a, b);
+    return shuffle;
+  }
+};
+
+/// The edge lines of `count` packed pairs into `out`, as emit_group()
+/// writes a group's.
+template <typename Format>
+bool emit_pairs(const std::uint32_t* pairs, std::size_t count, const Format& text, LineSink& out) {
+  const auto put = [&text](char* at, std::uint32_t pair) {
+    return text.put_line(at, EdgeShuffle::first_of(pair), EdgeShuffle::second_of(pair));
+  };
+  if (!out.offers_room()) {
+    char line[Format::kMostLineBytes + 8];
+    for (std::size_t i = 0; i < count; ++i) {
+      const char* const end = put(line, pairs[i]);
+      if (!out.write_line(std::string_view(line, static_cast<std::size_t>(end - line)))) {
+        return false;
+      }
+    }
+    return true;
+  }
+  for (std::size_t i = 0; i < count;) {
+    std::size_t bytes = Format::kMostLineBytes;
+    char* const start = out.room(bytes);
+    if (start == nullptr) {
+      return false;
+    }
+    const std::size_t lines = std::min(count - i, bytes / Format::kMostLineBytes);
+    char* at = start;
+    for (const std::size_t end = i + lines; i < end; ++i) {
+      at = put(at, pairs[i]);
+    }
+    if (!out.filled(static_cast<std::size_t>(at - start))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+template <typename Format>
+bool emit_bins(EdgeShuffle& shuffle, const Format& text, LineSink& out) {
+  for (std::size_t bin = 0; bin < shuffle.bin_count(); ++bin) {
+    std::size_t count = 0;
+    const std::uint32_t* const pairs = shuffle.shuffled_bin(bin, count);
+    if (!emit_pairs(pairs, count, text, out)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+void bin_edges(std::int32_t k, const Tables& tables, EdgeShuffle& shuffle) {
+  const ToBins to_bins;
+  (void)for_each_group(k, tables, [&](std::int32_t first, std::int32_t n1, std::int32_t m1) {
+    if (m1 > 0) {
+      GroupEmitter<ToBins> emitter(first, n1, to_bins);
+      (void)emitter.put_lines(&shuffle, m1);
+    }
+    return true;
+  });
+}
+
+bool emit_binned_edges(std::int32_t k, const Tables& tables, EdgeShuffle& shuffle, LineSink& out) {
+  return k < 1 || with_format(k, tables, out,
+                              [&](const auto& text) { return emit_bins(shuffle, text, out); });
+}
 
 std::uint64_t edge_bytes(std::int32_t k, const Tables& tables, std::string_view line_end) {
   if (k < 1) {
@@ -2275,20 +2657,8 @@ void first_edge(std::int32_t n1, std::int32_t& a, std::int32_t& b) {
 }
 
 bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out) {
-  if (k < 1) {
-    return true;
-  }
-  // Lines handed over one write_line() each end in "\n", as it takes them.
-  const std::string_view line_end = out.offers_room() ? out.line_end() : kLf;
-  const std::int32_t n = tables.c[at(k)];
-  const std::int32_t m = tables.d[at(k)];
-  if (m / kLinesToEarnTable < n) {
-    return emit_groups(k, tables, LabelDigits(tables.x.data(), line_end), out);
-  }
-  // About 480 KB, of which a case touches 16 bytes a vertex.
-  static LabelText text;
-  text.prepare(n, tables.x.data(), line_end);
-  return emit_groups(k, tables, text, out);
+  return k < 1 || with_format(k, tables, out,
+                              [&](const auto& text) { return emit_groups(k, tables, text, out); });
 }
 
 }  // namespace graphgen
@@ -2491,16 +2861,43 @@ std::uint64_t case_bytes(const CaseParameters& params, const Tables& tables,
   return header.size() - 1 + line_end.size() + edge_bytes(params.k, tables, line_end);
 }
 
-Outcome write_case(const CaseParameters& params, const Tables& tables, LineSink& out) {
+std::string shuffle_refusal(const CaseParameters& params) {
+  if (params.m <= kMostShuffledLines) {
+    return {};
+  }
+  return "--shuffle holds the edge lines in memory, 4 bytes each, and takes at most " +
+         std::to_string(kMostShuffledLines) + " (2^27), not " + std::to_string(params.m);
+}
+
+namespace {
+
+/// The header line, and then the edge lines that `edges(out)` writes.
+template <typename Edges>
+Outcome write_lines(const CaseParameters& params, LineSink& out, Edges edges) {
   // The header line, and m edge lines of two labels, a space and a line end.
   constexpr std::uint64_t kMostHeaderBytes = 25;
   out.expect(kMostHeaderBytes +
              std::uint64_t{kMostEdgeLineBytes} * static_cast<std::uint64_t>(std::max(params.m, 0)));
-  if (!out.write_line(Line(params.n, params.m).view()) || !emit_edges(params.k, tables, out) ||
-      !out.flush()) {
+  if (!out.write_line(Line(params.n, params.m).view()) || !edges(out) || !out.flush()) {
     return Outcome::io_error(out.error_message());
   }
   return Outcome::success();
+}
+
+}  // namespace
+
+Outcome write_case(const CaseParameters& params, const Tables& tables, LineSink& out,
+                   const EdgeOrder& order) {
+  if (!order.shuffled) {
+    return write_lines(params, out, [&](LineSink& to) { return emit_edges(params.k, tables, to); });
+  }
+  // Every edge is drawn and held before the header goes out: running out of
+  // memory on the way leaves nothing written.
+  EdgeShuffle shuffle(std::max(params.m, 0),
+                      shuffle_stream_of(params.n, params.m, params.k, order.seed));
+  bin_edges(params.k, tables, shuffle);
+  return write_lines(
+      params, out, [&](LineSink& to) { return emit_binned_edges(params.k, tables, shuffle, to); });
 }
 
 Outcome generate(const CaseParameters& params, LineSink& out, Tables& tables, std::uint32_t state,
@@ -5763,6 +6160,7 @@ struct CommandLine {
   std::string check;          // --check=FILE: the file compared with the case
   std::string_view line_end;  // --eol: kLf or kCrLf; empty for the system's own
   bool fit_next = false;      // --fit=next: a seed that does not fit gives the next that does
+  bool shuffle = false;       // --shuffle: the edge lines in the order of the second stream
 };
 
 /// Reads the arguments after the program name: none; "N M K [SEED]", each
@@ -5800,6 +6198,7 @@ enum class OptionKind {
   kLineBuffered,
   kEol,
   kFit,
+  kShuffle,
   kDigest,
   kCheck,
   kSeeds,
@@ -5822,12 +6221,14 @@ struct Mode {
   bool groups;       // takes --groups
   bool line_end;     // takes --eol
   bool fit;          // takes --fit
+  bool shuffle;      // takes --shuffle
 };
 
 /// What the options beside the numbers say, as read.
 struct Options {
   std::string took_number;  // "--groups took 20 as its FILE", for a count that comes out short
   bool line_buffered = false;
+  bool shuffle = false;
   std::string output;
   std::string groups;
   std::optional<std::string> line_end;  // --eol's value
@@ -5905,7 +6306,7 @@ constexpr std::size_t kOptionBytesShown = 32;
 
 /// Every option, in the order --help lists them, each with where what it
 /// says goes.
-constexpr std::array<Option, 15> kOptions = {{
+constexpr std::array<Option, 16> kOptions = {{
     {OptionKind::kOutput, "-o", "--output", "FILE",
      "write to FILE, which appears whole or not at all",
      [](Options& o, std::string value) { o.output = std::move(value); },
@@ -5920,6 +6321,9 @@ constexpr std::array<Option, 15> kOptions = {{
      [](Options& o, std::string value) { o.line_end = std::move(value); }, nullptr},
     {OptionKind::kFit, "", "--fit", "next", "for a seed that does not fit, the next one that does",
      [](Options& o, std::string value) { o.fit = std::move(value); }, nullptr},
+    {OptionKind::kShuffle, "", "--shuffle", "",
+     "write the edge lines in a random order of their own",
+     [](Options& o, std::string) { o.shuffle = true; }, nullptr},
     {OptionKind::kDigest, "", "--digest", "", "print the case's SHA-256, as sha256sum does",
      [](Options&, std::string) {}, nullptr},
     {OptionKind::kCheck, "", "--check", "FILE",
@@ -5945,12 +6349,14 @@ constexpr std::array<Option, 15> kOptions = {{
 }};
 
 constexpr std::array<Mode, 6> kModes = {{
-    {OptionKind::kDigest, "--digest", "", true, true, true, true},
-    {OptionKind::kStats, "--stats", "", true, true, true, true},
-    {OptionKind::kSize, "--size", "", true, true, true, true},
-    {OptionKind::kCheck, "--check", "a verdict, not a case", false, false, true, true},
-    {OptionKind::kFittingSeeds, "--fitting-seeds", "seeds, not a case", true, false, false, false},
-    {OptionKind::kSelfTest, "--self-test", "a verdict, not a case", false, false, false, false},
+    {OptionKind::kDigest, "--digest", "", true, true, true, true, true},
+    {OptionKind::kStats, "--stats", "", true, true, true, true, true},
+    {OptionKind::kSize, "--size", "", true, true, true, true, true},
+    {OptionKind::kCheck, "--check", "a verdict, not a case", false, false, true, true, true},
+    {OptionKind::kFittingSeeds, "--fitting-seeds", "seeds, not a case", true, false, false, false,
+     false},
+    {OptionKind::kSelfTest, "--self-test", "a verdict, not a case", false, false, false, false,
+     false},
 }};
 
 const Mode* mode_of(OptionKind kind) {
@@ -6035,6 +6441,10 @@ std::string mixed_refusal(const Options& options, bool numbers) {
   if (options.fit && search) {
     return "--check=FILE alone finds the seed that made FILE: it takes no --fit";
   }
+  if (options.shuffle && search) {
+    return "--check=FILE alone does not search shuffled cases: give N M K [SEED] with --shuffle "
+           "to check one";
+  }
   if (options.mode == nullptr) {
     return {};
   }
@@ -6049,6 +6459,9 @@ std::string mixed_refusal(const Options& options, bool numbers) {
   }
   if (!mode.fit && options.fit) {
     return std::string(mode.name) + " takes no --fit";
+  }
+  if (!mode.shuffle && options.shuffle) {
+    return std::string(mode.name) + " takes no --shuffle";
   }
   if (options.line_buffered && mode.kind != OptionKind::kFittingSeeds) {
     return std::string(mode.name) +
@@ -6420,6 +6833,7 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   command.groups = std::move(options.groups);
   command.line_end = line_end;
   command.fit_next = options.fit.has_value();
+  command.shuffle = options.shuffle;
   command.check = std::move(options.check);
   command.product = mode == OptionKind::kDigest  ? Product::kDigest
                     : mode == OptionKind::kStats ? Product::kStats
@@ -6574,11 +6988,12 @@ std::string shown_path(const std::string& path);
 namespace graphgen {
 
 /// --check=FILE N M K [SEED]: compares FILE with the case `params`, which
-/// prepare() accepted into `tables`, as it is made, and prints the verdict
-/// on standard output: success when FILE is the case, kMismatch when it is
-/// not. A FILE that cannot be read is an I/O error.
+/// prepare() accepted into `tables`, its edge lines in `order`, as it is
+/// made, and prints the verdict on standard output: success when FILE is
+/// the case, kMismatch when it is not. A FILE that cannot be read is an
+/// I/O error.
 [[nodiscard]] Outcome check_case(const CommandLine& command, const CaseParameters& params,
-                                 Streams& streams, Tables& tables);
+                                 const EdgeOrder& order, Streams& streams, Tables& tables);
 
 /// --check=FILE alone: looks for the parameter line that makes FILE, the
 /// n and m of its header with k = 0..200, with the default seed or each of
@@ -6668,7 +7083,8 @@ std::string no_line_makes(const std::string& name, const CaseParameters& params,
                                       std::to_string(command.last_seed)
                                 : "the default seed (--seeds=A..B tries others)";
   return "no parameter line makes " + name + ": tried " + std::to_string(params.n) + " " +
-         std::to_string(params.m) + " K for K = 0..200 with " + seeds;
+         std::to_string(params.m) + " K for K = 0..200 with " + seeds +
+         "; shuffled cases are not searched (--shuffle N M K [SEED] checks one)";
 }
 
 /// The edge line at the start of `bytes`, two labels of 1..n and
@@ -6833,21 +7249,22 @@ std::string parameter_line(const CaseParameters& params, bool seed_given, std::u
   return seed_given ? line + " " + std::to_string(seed) : line;
 }
 
-Outcome check_case(const CommandLine& command, const CaseParameters& params, Streams& streams,
-                   Tables& tables) {
+Outcome check_case(const CommandLine& command, const CaseParameters& params, const EdgeOrder& order,
+                   Streams& streams, Tables& tables) {
   std::unique_ptr<ByteSource> file;
   if (Outcome opened = streams.read_file(command.check, file); !opened.ok()) {
     return unreadable(command.check, opened.message);
   }
   const std::string_view line_end = line_end_of(command, streams);
   CompareSink compare(*file, line_end, BlockSink::kBlockBytes);
-  (void)write_case(params, tables, compare);  // a difference stops it quietly
+  (void)write_case(params, tables, compare, order);  // a difference stops it quietly
   const Match match = compare.verdict();
   if (match == Match::kUnreadable) {
     return unreadable(command.check, compare.error_message());
   }
   // The line that makes the case, as it was given.
-  const std::string parameters = (command.fit_next ? "--fit=next " : "") +
+  const std::string parameters = std::string(command.shuffle ? "--shuffle " : "") +
+                                 (command.fit_next ? "--fit=next " : "") +
                                  parameter_line(params, command.seed_given, command.state);
   return say(verdict_text(match, compare, file_name(command.check), parameters, line_end), streams,
              match == Match::kSame ? ExitStatus::kSuccess : ExitStatus::kMismatch);
@@ -7004,7 +7421,8 @@ namespace graphgen {
 // Each row is one of the locked table's, with the digest locked there: the
 // two forms of reading, with a seed and without, k = 0 and k = 200, the
 // largest labels and seed, a case of a thousand blocks, CR LF ends, and a
-// seed that does not fit, which --fit=next takes on to one that does.
+// seed that does not fit, which --fit=next takes on to one that does, and
+// a shuffled case.
 const BuiltInCase kBuiltInCases[] = {
     {true, "20 10 3\n", "08bf0843bc8a45e515a154d0b481906100754324fc49bf8939c725359d54625b"},
     {true, "5 0 0\n", "b6389159960d2522854674449b0124aa3b2302556663a40cf47c7225c47f71ca"},
@@ -7019,6 +7437,8 @@ const BuiltInCase kBuiltInCases[] = {
      "f158741cb970c5588b123589d90dca47b9ea13b79cf23a0fd5e3d9be0b371baf"},
     {false, "--fit=next 12 10 3 3",
      "77a4c511dde85acebbe6decc74142506b69aa91764e56b15a2041860b1bf797d"},
+    {false, "--shuffle 30000 32768 200 7",
+     "0be1258dbc16bd60c50617051f5b120c887d3fb093c7e356c9418e10dcaefdea"},
 };
 const std::size_t kBuiltInCaseCount = sizeof(kBuiltInCases) / sizeof(kBuiltInCases[0]);
 
@@ -7052,6 +7472,7 @@ std::string built_in_digest(const BuiltInCase& built_in, bool in_blocks, Tables&
   std::uint32_t state = kDefaultState;
   std::string_view line_end = kLf;
   bool fit_next = false;
+  bool shuffle = false;
   if (built_in.from_input) {
     StringSource input(built_in.text);
     const ParameterRead read = read_parameters(input);
@@ -7071,6 +7492,7 @@ std::string built_in_digest(const BuiltInCase& built_in, bool in_blocks, Tables&
     state = command.state;
     line_end = command.line_end.empty() ? kLf : command.line_end;
     fit_next = command.fit_next;
+    shuffle = command.shuffle;
   }
   const Outcome prepared = fit_next ? prepare_fitting(params, tables, state, wrapped)
                                     : prepare(params, tables, state, wrapped);
@@ -7079,7 +7501,8 @@ std::string built_in_digest(const BuiltInCase& built_in, bool in_blocks, Tables&
     return {};
   }
   DigestSink digest(line_end, in_blocks ? BlockSink::kBlockBytes : 0);
-  if (const Outcome written = write_case(params, tables, digest); !written.ok()) {
+  const EdgeOrder order = shuffle ? EdgeOrder::shuffled_from(state) : EdgeOrder::drawn();
+  if (const Outcome written = write_case(params, tables, digest, order); !written.ok()) {
     refusal = written.message;
     return {};
   }
@@ -7304,27 +7727,28 @@ Outcome put_in_place(Streams& streams, const std::vector<Destination*>& destinat
 /// Writes the case into `out`, or what `command` makes of it instead: its
 /// digest or its summary, made from the case as it would be written.
 Outcome write_product(const CommandLine& command, const CaseParameters& params,
-                      const Tables& tables, LineSink& out, std::string_view line_end) {
+                      const Tables& tables, const EdgeOrder& order, LineSink& out,
+                      std::string_view line_end) {
   switch (command.product) {
     case Product::kDigest: {
       DigestSink digest(line_end);
-      const Outcome made = write_case(params, tables, digest);
+      const Outcome made = write_case(params, tables, digest, order);
       // sha256sum names standard input "-".
       return made.ok() ? write_text(digest.hex_digest() + "  -\n", out) : made;
     }
     case Product::kStats: {
       StatsSink stats(params.n, params.m);
-      const Outcome made = write_case(params, tables, stats);
+      const Outcome made = write_case(params, tables, stats, order);
       return made.ok() ? write_text(stats.text(params, tables, line_end), out) : made;
     }
     case Product::kSize:
-      // wc -c prints the count alone.
+      // wc -c prints the count alone; a shuffled case has the same lines.
       return write_text(std::to_string(case_bytes(params, tables, line_end)) + "\n", out);
     case Product::kCase:
     case Product::kCheck:
       break;
   }
-  return write_case(params, tables, out);
+  return write_case(params, tables, out, order);
 }
 
 /// Reads, checks and writes the case, and its groups where asked. Nothing is
@@ -7340,8 +7764,16 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
   if (!outcome.ok()) {
     return outcome;
   }
+  // The shuffled case of the seed that made the case, found by --fit=next
+  // or given.
+  const EdgeOrder order = command.shuffle ? EdgeOrder::shuffled_from(state) : EdgeOrder::drawn();
+  if (command.shuffle) {
+    if (std::string refusal = shuffle_refusal(read.params); !refusal.empty()) {
+      return Outcome::rejected(std::move(refusal));
+    }
+  }
   if (command.product == Product::kCheck) {
-    return check_case(command, read.params, streams, tables);
+    return check_case(command, read.params, order, streams, tables);
   }
   // A write a line for standard input, which has always been read and
   // written a line at a time, and where asked; whole blocks for the
@@ -7375,7 +7807,7 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
     return Outcome::rejected(standard_output_refusal(groups_to.path));
   }
   LineSink& out = case_to.lines(streams, buffering, text_end);
-  if (outcome = write_product(command, read.params, tables, out, line_end); !outcome.ok()) {
+  if (outcome = write_product(command, read.params, tables, order, out, line_end); !outcome.ok()) {
     return write_failure(outcome, case_to.path);  // the files go with their destructors
   }
   if (groups_to.file) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "generator/edge_shuffle.h"
 #include "generator/line_sink.h"
 #include "generator/output_format.h"
 #include "random_source/random_source.h"
@@ -190,7 +191,96 @@ class LabelLengths {
   std::array<std::uint8_t, kMaxN + 1> length_{};
 };
 
+/// Calls `write(format)` with the labels of the case of k >= 1 groups in
+/// `tables` formatted for `out`: from a table of their text where the case
+/// has lines enough to earn it, and as they are drawn otherwise.
+template <typename Write>
+bool with_format(std::int32_t k, const Tables& tables, const LineSink& out, Write write) {
+  // Lines handed over one write_line() each end in "\n", as it takes them.
+  const std::string_view line_end = out.offers_room() ? out.line_end() : kLf;
+  const std::int32_t n = tables.c[at(k)];
+  const std::int32_t m = tables.d[at(k)];
+  if (m / kLinesToEarnTable < n) {
+    return write(LabelDigits(tables.x.data(), line_end));
+  }
+  // About 480 KB, of which a case touches 16 bytes a vertex.
+  static LabelText text;
+  text.prepare(n, tables.x.data(), line_end);
+  return write(text);
+}
+
+/// Edges into the bins of --shuffle instead of lines.
+struct ToBins {
+  EdgeShuffle* put_line(EdgeShuffle* shuffle, std::int32_t a, std::int32_t b) const {
+    shuffle->add(a, b);
+    return shuffle;
+  }
+};
+
+/// The edge lines of `count` packed pairs into `out`, as emit_group()
+/// writes a group's.
+template <typename Format>
+bool emit_pairs(const std::uint32_t* pairs, std::size_t count, const Format& text, LineSink& out) {
+  const auto put = [&text](char* at, std::uint32_t pair) {
+    return text.put_line(at, EdgeShuffle::first_of(pair), EdgeShuffle::second_of(pair));
+  };
+  if (!out.offers_room()) {
+    char line[Format::kMostLineBytes + 8];
+    for (std::size_t i = 0; i < count; ++i) {
+      const char* const end = put(line, pairs[i]);
+      if (!out.write_line(std::string_view(line, static_cast<std::size_t>(end - line)))) {
+        return false;
+      }
+    }
+    return true;
+  }
+  for (std::size_t i = 0; i < count;) {
+    std::size_t bytes = Format::kMostLineBytes;
+    char* const start = out.room(bytes);
+    if (start == nullptr) {
+      return false;
+    }
+    const std::size_t lines = std::min(count - i, bytes / Format::kMostLineBytes);
+    char* at = start;
+    for (const std::size_t end = i + lines; i < end; ++i) {
+      at = put(at, pairs[i]);
+    }
+    if (!out.filled(static_cast<std::size_t>(at - start))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+template <typename Format>
+bool emit_bins(EdgeShuffle& shuffle, const Format& text, LineSink& out) {
+  for (std::size_t bin = 0; bin < shuffle.bin_count(); ++bin) {
+    std::size_t count = 0;
+    const std::uint32_t* const pairs = shuffle.shuffled_bin(bin, count);
+    if (!emit_pairs(pairs, count, text, out)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+void bin_edges(std::int32_t k, const Tables& tables, EdgeShuffle& shuffle) {
+  const ToBins to_bins;
+  (void)for_each_group(k, tables, [&](std::int32_t first, std::int32_t n1, std::int32_t m1) {
+    if (m1 > 0) {
+      GroupEmitter<ToBins> emitter(first, n1, to_bins);
+      (void)emitter.put_lines(&shuffle, m1);
+    }
+    return true;
+  });
+}
+
+bool emit_binned_edges(std::int32_t k, const Tables& tables, EdgeShuffle& shuffle, LineSink& out) {
+  return k < 1 || with_format(k, tables, out,
+                              [&](const auto& text) { return emit_bins(shuffle, text, out); });
+}
 
 std::uint64_t edge_bytes(std::int32_t k, const Tables& tables, std::string_view line_end) {
   if (k < 1) {
@@ -215,20 +305,8 @@ void first_edge(std::int32_t n1, std::int32_t& a, std::int32_t& b) {
 }
 
 bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out) {
-  if (k < 1) {
-    return true;
-  }
-  // Lines handed over one write_line() each end in "\n", as it takes them.
-  const std::string_view line_end = out.offers_room() ? out.line_end() : kLf;
-  const std::int32_t n = tables.c[at(k)];
-  const std::int32_t m = tables.d[at(k)];
-  if (m / kLinesToEarnTable < n) {
-    return emit_groups(k, tables, LabelDigits(tables.x.data(), line_end), out);
-  }
-  // About 480 KB, of which a case touches 16 bytes a vertex.
-  static LabelText text;
-  text.prepare(n, tables.x.data(), line_end);
-  return emit_groups(k, tables, text, out);
+  return k < 1 || with_format(k, tables, out,
+                              [&](const auto& text) { return emit_groups(k, tables, text, out); });
 }
 
 }  // namespace graphgen

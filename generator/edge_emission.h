@@ -10,6 +10,7 @@
 namespace graphgen {
 
 class LineSink;
+class EdgeShuffle;
 
 /// Writes the edge lines of groups 1..k to `out`, group after group. Each edge
 /// joins two distinct positions drawn inside its group and is written as
@@ -20,6 +21,16 @@ class LineSink;
 ///
 /// Returns false as soon as `out` refuses a line; no draw is made after that.
 [[nodiscard]] bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out);
+
+/// Hands the edges that emit_edges() would write to `shuffle`, in that
+/// order, drawn as it draws them: the first pass of --shuffle.
+void bin_edges(std::int32_t k, const Tables& tables, EdgeShuffle& shuffle);
+
+/// Writes the edge lines of `shuffle`, which bin_edges() filled for the
+/// same tables, in its shuffled order, formatted as emit_edges() formats
+/// them. Returns false as soon as `out` refuses a line.
+[[nodiscard]] bool emit_binned_edges(std::int32_t k, const Tables& tables, EdgeShuffle& shuffle,
+                                     LineSink& out);
 
 /// The bytes of the edge lines that emit_edges() would write with
 /// `line_end`, drawn as it draws them, without making their text.

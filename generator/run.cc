@@ -4,6 +4,7 @@
 
 #include "generator/case_limits.h"
 #include "generator/edge_emission.h"
+#include "generator/edge_shuffle.h"
 #include "generator/fitting_share.h"
 #include "generator/group_cut_points.h"
 #include "generator/hidden_labelling.h"
@@ -140,16 +141,43 @@ std::uint64_t case_bytes(const CaseParameters& params, const Tables& tables,
   return header.size() - 1 + line_end.size() + edge_bytes(params.k, tables, line_end);
 }
 
-Outcome write_case(const CaseParameters& params, const Tables& tables, LineSink& out) {
+std::string shuffle_refusal(const CaseParameters& params) {
+  if (params.m <= kMostShuffledLines) {
+    return {};
+  }
+  return "--shuffle holds the edge lines in memory, 4 bytes each, and takes at most " +
+         std::to_string(kMostShuffledLines) + " (2^27), not " + std::to_string(params.m);
+}
+
+namespace {
+
+/// The header line, and then the edge lines that `edges(out)` writes.
+template <typename Edges>
+Outcome write_lines(const CaseParameters& params, LineSink& out, Edges edges) {
   // The header line, and m edge lines of two labels, a space and a line end.
   constexpr std::uint64_t kMostHeaderBytes = 25;
   out.expect(kMostHeaderBytes +
              std::uint64_t{kMostEdgeLineBytes} * static_cast<std::uint64_t>(std::max(params.m, 0)));
-  if (!out.write_line(Line(params.n, params.m).view()) || !emit_edges(params.k, tables, out) ||
-      !out.flush()) {
+  if (!out.write_line(Line(params.n, params.m).view()) || !edges(out) || !out.flush()) {
     return Outcome::io_error(out.error_message());
   }
   return Outcome::success();
+}
+
+}  // namespace
+
+Outcome write_case(const CaseParameters& params, const Tables& tables, LineSink& out,
+                   const EdgeOrder& order) {
+  if (!order.shuffled) {
+    return write_lines(params, out, [&](LineSink& to) { return emit_edges(params.k, tables, to); });
+  }
+  // Every edge is drawn and held before the header goes out: running out of
+  // memory on the way leaves nothing written.
+  EdgeShuffle shuffle(std::max(params.m, 0),
+                      shuffle_stream_of(params.n, params.m, params.k, order.seed));
+  bin_edges(params.k, tables, shuffle);
+  return write_lines(
+      params, out, [&](LineSink& to) { return emit_binned_edges(params.k, tables, shuffle, to); });
 }
 
 Outcome generate(const CaseParameters& params, LineSink& out, Tables& tables, std::uint32_t state,

@@ -116,10 +116,29 @@ bool visit_cases_starting_with(CaseParameters params, std::uint32_t state, std::
 [[nodiscard]] std::uint64_t case_bytes(const CaseParameters& params, const Tables& tables,
                                        std::string_view line_end);
 
+/// How a case's edge lines are ordered: as drawn, group after group, or,
+/// for --shuffle, in the random order of the case's second stream, which
+/// n, m, k and the seed the case was prepared with start.
+struct EdgeOrder {
+  bool shuffled = false;
+  std::uint32_t seed = kDefaultState;  // where prepare() started the first stream
+
+  static EdgeOrder drawn() { return {}; }
+  static EdgeOrder shuffled_from(std::uint32_t seed) { return {true, seed}; }
+};
+
+/// Empty where a case of `params` can be shuffled, and otherwise why not:
+/// --shuffle holds its edges in memory, and takes so many only.
+std::string shuffle_refusal(const CaseParameters& params);
+
 /// Writes the case that prepare() accepted into `tables`: the header line,
-/// the edge lines, and a flush. On failure the message is the sink's
-/// reason, which is empty when the run should end quietly.
-[[nodiscard]] Outcome write_case(const CaseParameters& params, const Tables& tables, LineSink& out);
+/// the edge lines in `order`, and a flush. On failure the message is the
+/// sink's reason, which is empty when the run should end quietly. A
+/// shuffled case is held whole before its first line goes out, which
+/// shuffle_refusal() bounds, and where that memory cannot be had,
+/// std::bad_alloc leaves before anything is written.
+[[nodiscard]] Outcome write_case(const CaseParameters& params, const Tables& tables, LineSink& out,
+                                 const EdgeOrder& order = EdgeOrder::drawn());
 
 }  // namespace graphgen
 

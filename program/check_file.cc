@@ -78,7 +78,8 @@ std::string no_line_makes(const std::string& name, const CaseParameters& params,
                                       std::to_string(command.last_seed)
                                 : "the default seed (--seeds=A..B tries others)";
   return "no parameter line makes " + name + ": tried " + std::to_string(params.n) + " " +
-         std::to_string(params.m) + " K for K = 0..200 with " + seeds;
+         std::to_string(params.m) + " K for K = 0..200 with " + seeds +
+         "; shuffled cases are not searched (--shuffle N M K [SEED] checks one)";
 }
 
 /// The edge line at the start of `bytes`, two labels of 1..n and
@@ -243,21 +244,22 @@ std::string parameter_line(const CaseParameters& params, bool seed_given, std::u
   return seed_given ? line + " " + std::to_string(seed) : line;
 }
 
-Outcome check_case(const CommandLine& command, const CaseParameters& params, Streams& streams,
-                   Tables& tables) {
+Outcome check_case(const CommandLine& command, const CaseParameters& params, const EdgeOrder& order,
+                   Streams& streams, Tables& tables) {
   std::unique_ptr<ByteSource> file;
   if (Outcome opened = streams.read_file(command.check, file); !opened.ok()) {
     return unreadable(command.check, opened.message);
   }
   const std::string_view line_end = line_end_of(command, streams);
   CompareSink compare(*file, line_end, BlockSink::kBlockBytes);
-  (void)write_case(params, tables, compare);  // a difference stops it quietly
+  (void)write_case(params, tables, compare, order);  // a difference stops it quietly
   const Match match = compare.verdict();
   if (match == Match::kUnreadable) {
     return unreadable(command.check, compare.error_message());
   }
   // The line that makes the case, as it was given.
-  const std::string parameters = (command.fit_next ? "--fit=next " : "") +
+  const std::string parameters = std::string(command.shuffle ? "--shuffle " : "") +
+                                 (command.fit_next ? "--fit=next " : "") +
                                  parameter_line(params, command.seed_given, command.state);
   return say(verdict_text(match, compare, file_name(command.check), parameters, line_end), streams,
              match == Match::kSame ? ExitStatus::kSuccess : ExitStatus::kMismatch);

@@ -9,11 +9,12 @@
 namespace graphgen {
 
 /// --check=FILE N M K [SEED]: compares FILE with the case `params`, which
-/// prepare() accepted into `tables`, as it is made, and prints the verdict
-/// on standard output: success when FILE is the case, kMismatch when it is
-/// not. A FILE that cannot be read is an I/O error.
+/// prepare() accepted into `tables`, its edge lines in `order`, as it is
+/// made, and prints the verdict on standard output: success when FILE is
+/// the case, kMismatch when it is not. A FILE that cannot be read is an
+/// I/O error.
 [[nodiscard]] Outcome check_case(const CommandLine& command, const CaseParameters& params,
-                                 Streams& streams, Tables& tables);
+                                 const EdgeOrder& order, Streams& streams, Tables& tables);
 
 /// --check=FILE alone: looks for the parameter line that makes FILE, the
 /// n and m of its header with k = 0..200, with the default seed or each of

@@ -299,6 +299,7 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   command.groups = std::move(options.groups);
   command.line_end = line_end;
   command.fit_next = options.fit.has_value();
+  command.shuffle = options.shuffle;
   command.check = std::move(options.check);
   command.product = mode == OptionKind::kDigest  ? Product::kDigest
                     : mode == OptionKind::kStats ? Product::kStats

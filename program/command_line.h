@@ -49,6 +49,7 @@ struct CommandLine {
   std::string check;          // --check=FILE: the file compared with the case
   std::string_view line_end;  // --eol: kLf or kCrLf; empty for the system's own
   bool fit_next = false;      // --fit=next: a seed that does not fit gives the next that does
+  bool shuffle = false;       // --shuffle: the edge lines in the order of the second stream
 };
 
 /// Reads the arguments after the program name: none; "N M K [SEED]", each

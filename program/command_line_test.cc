@@ -301,6 +301,19 @@ TEST(CommandLine, OptionsThatMakeSomethingElseOfTheCaseTakeWhatFitsThem) {
     EXPECT_TRUE(command.fit_next) << words[0];
   }
   EXPECT_FALSE(read_command_line({"12", "10", "3"}).fit_next);
+  // --shuffle too, and with --fit=next.
+  for (const std::vector<std::string_view>& words :
+       {std::vector<std::string_view>{"--shuffle", "20", "10", "3"},
+        {"--shuffle"},
+        {"--digest", "--shuffle", "-o", "f", "20", "10", "3"},
+        {"--stats", "--shuffle", "20", "10", "3"},
+        {"--size", "--shuffle", "20", "10", "3"},
+        {"--check=f", "--shuffle", "--fit=next", "20", "10", "3"}}) {
+    const CommandLine command = read_command_line(words);
+    EXPECT_NE(command.action, Action::kRefuse) << command.message;
+    EXPECT_TRUE(command.shuffle) << words[0];
+  }
+  EXPECT_FALSE(read_command_line({"20", "10", "3"}).shuffle);
   EXPECT_EQ(read_command_line({"--size", "--eol=crlf", "20", "10", "3"}).product, Product::kSize);
 }
 
@@ -350,6 +363,12 @@ TEST(CommandLine, RefusesWhatMakesNoSenseTogetherInOneLine) {
       {{"--check=f", "--fit=next"},
        "--check=FILE alone finds the seed that made FILE: it takes no --fit; try 'graphgen "
        "--help'"},
+      {{"--check=f", "--shuffle"},
+       "--check=FILE alone does not search shuffled cases: give N M K [SEED] with --shuffle to "
+       "check one; try 'graphgen --help'"},
+      {{"--fitting-seeds=0..9", "--shuffle", "12", "10", "3"},
+       "--fitting-seeds takes no --shuffle; try 'graphgen --help'"},
+      {{"--self-test", "--shuffle"}, "--self-test takes no --shuffle; try 'graphgen --help'"},
       // A second -o or --groups would leave the first file unwritten.
       {{"-o", "a.in", "-o", "b.in", "20", "10", "3"},
        "--output is given twice, read b.in the second time: the case goes to one file; try "

@@ -120,27 +120,28 @@ Outcome put_in_place(Streams& streams, const std::vector<Destination*>& destinat
 /// Writes the case into `out`, or what `command` makes of it instead: its
 /// digest or its summary, made from the case as it would be written.
 Outcome write_product(const CommandLine& command, const CaseParameters& params,
-                      const Tables& tables, LineSink& out, std::string_view line_end) {
+                      const Tables& tables, const EdgeOrder& order, LineSink& out,
+                      std::string_view line_end) {
   switch (command.product) {
     case Product::kDigest: {
       DigestSink digest(line_end);
-      const Outcome made = write_case(params, tables, digest);
+      const Outcome made = write_case(params, tables, digest, order);
       // sha256sum names standard input "-".
       return made.ok() ? write_text(digest.hex_digest() + "  -\n", out) : made;
     }
     case Product::kStats: {
       StatsSink stats(params.n, params.m);
-      const Outcome made = write_case(params, tables, stats);
+      const Outcome made = write_case(params, tables, stats, order);
       return made.ok() ? write_text(stats.text(params, tables, line_end), out) : made;
     }
     case Product::kSize:
-      // wc -c prints the count alone.
+      // wc -c prints the count alone; a shuffled case has the same lines.
       return write_text(std::to_string(case_bytes(params, tables, line_end)) + "\n", out);
     case Product::kCase:
     case Product::kCheck:
       break;
   }
-  return write_case(params, tables, out);
+  return write_case(params, tables, out, order);
 }
 
 /// Reads, checks and writes the case, and its groups where asked. Nothing is
@@ -156,8 +157,16 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
   if (!outcome.ok()) {
     return outcome;
   }
+  // The shuffled case of the seed that made the case, found by --fit=next
+  // or given.
+  const EdgeOrder order = command.shuffle ? EdgeOrder::shuffled_from(state) : EdgeOrder::drawn();
+  if (command.shuffle) {
+    if (std::string refusal = shuffle_refusal(read.params); !refusal.empty()) {
+      return Outcome::rejected(std::move(refusal));
+    }
+  }
   if (command.product == Product::kCheck) {
-    return check_case(command, read.params, streams, tables);
+    return check_case(command, read.params, order, streams, tables);
   }
   // A write a line for standard input, which has always been read and
   // written a line at a time, and where asked; whole blocks for the
@@ -191,7 +200,7 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
     return Outcome::rejected(standard_output_refusal(groups_to.path));
   }
   LineSink& out = case_to.lines(streams, buffering, text_end);
-  if (outcome = write_product(command, read.params, tables, out, line_end); !outcome.ok()) {
+  if (outcome = write_product(command, read.params, tables, order, out, line_end); !outcome.ok()) {
     return write_failure(outcome, case_to.path);  // the files go with their destructors
   }
   if (groups_to.file) {

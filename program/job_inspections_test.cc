@@ -207,6 +207,73 @@ TEST(FitNext, DigestStatsAndCheckTakeTheSeedItFindsAsTheCaseDoes) {
   EXPECT_EQ(check.output_text(), "f is the case --fit=next 12 10 3 3\n");
 }
 
+/// 20 10 3 with --shuffle: the documented case put in the order that the
+/// manual page defines, by tests/shuffle_model.py, a second implementation
+/// of it. Its first stream is the documented case's; its lines are the
+/// same ten, four of them turned round (9 12, 18 1, 8 2, 17 16).
+constexpr std::string_view kTwentyTenThreeShuffled =
+    "20 10\n12 9\n20 8\n2 8\n1 18\n1 5\n19 4\n17 8\n15 3\n4 3\n16 17\n";
+
+TEST(Shuffle, WritesTheDocumentedCaseInItsDefinedOrderInEitherForm) {
+  EXPECT_EQ(made({"--shuffle", "20", "10", "3"}), kTwentyTenThreeShuffled);
+  EXPECT_EQ(made({"--shuffle", "20", "10", "3", "2003"}), kTwentyTenThreeShuffled);
+  MemoryStreams input("20 10 3\n");
+  ASSERT_TRUE(run({"--shuffle"}, input).ok());
+  EXPECT_EQ(input.output_text(), kTwentyTenThreeShuffled);
+  MemoryStreams crlf;
+  ASSERT_TRUE(run({"--shuffle", "--eol=crlf", "20", "10", "3"}, crlf).ok());
+  EXPECT_EQ(crlf.output_text(), with_crlf(kTwentyTenThreeShuffled));
+  // Another seed, another case, another order; the groups stay the case's.
+  EXPECT_NE(made({"--shuffle", "20", "10", "3", "7"}), made({"20", "10", "3", "7"}));
+  MemoryStreams groups;
+  ASSERT_TRUE(run({"--shuffle", "--groups=g", "20", "10", "3"}, groups).ok());
+  EXPECT_EQ(groups.files.at("g"), kGroups);
+}
+
+TEST(Shuffle, DigestStatsSizeAndCheckTakeTheShuffledCase) {
+  MemoryStreams digest;
+  ASSERT_TRUE(run({"--digest", "--shuffle", "20", "10", "3"}, digest).ok());
+  EXPECT_EQ(digest.output_text(), sha256(kTwentyTenThreeShuffled) + "  -\n");
+  // The same lines, so the same summary and size as without.
+  for (const std::string_view product : {"--stats", "--size"}) {
+    MemoryStreams shuffled;
+    MemoryStreams drawn;
+    ASSERT_TRUE(run({product, "--shuffle", "20", "10", "3"}, shuffled).ok());
+    ASSERT_TRUE(run({product, "20", "10", "3"}, drawn).ok());
+    EXPECT_EQ(shuffled.output_text(), drawn.output_text()) << product;
+  }
+  MemoryStreams check;
+  check.files["shuffled"] = kTwentyTenThreeShuffled;
+  check.files["drawn"] = kTwentyTenThree;
+  EXPECT_TRUE(run({"--check=shuffled", "--shuffle", "20", "10", "3"}, check).ok());
+  EXPECT_EQ(check.output_text(), "shuffled is the case --shuffle 20 10 3\n");
+  EXPECT_EQ(run({"--check=drawn", "--shuffle", "20", "10", "3"}, check).status,
+            ExitStatus::kMismatch);
+  EXPECT_EQ(run({"--check=shuffled", "20", "10", "3"}, check).status, ExitStatus::kMismatch);
+}
+
+TEST(Shuffle, TakesTheSeedThatFitNextFinds) {
+  // Seeds 3 and 4 do not fit 12 10 3, and 5 does: the shuffle's stream is
+  // that of the line that makes the case.
+  EXPECT_EQ(made({"--shuffle", "--fit=next", "12", "10", "3", "3"}),
+            made({"--shuffle", "12", "10", "3", "5"}));
+}
+
+TEST(Shuffle, RefusesMoreLinesThanItHoldsBeforeWritingAnything) {
+  MemoryStreams streams;
+  const Outcome refused =
+      run({"--shuffle", "-o", "out", "--groups=g", "30000", "134217729", "1"}, streams);
+  EXPECT_EQ(refused.status, ExitStatus::kRejected);
+  EXPECT_EQ(refused.message,
+            "--shuffle holds the edge lines in memory, 4 bytes each, and takes at most 134217728 "
+            "(2^27), not 134217729");
+  EXPECT_TRUE(streams.files.empty());
+  EXPECT_EQ(streams.output_text(), "");
+  MemoryStreams size;
+  EXPECT_EQ(run({"--size", "--shuffle", "30000", "134217729", "1"}, size).status,
+            ExitStatus::kRejected);
+}
+
 TEST(Check, AloneFindsTheParameterLineThatMakesTheFile) {
   const struct {
     std::string file;
@@ -264,14 +331,19 @@ TEST(Check, AloneRefusesAFileThatNoParameterLineMakes) {
       {made({"40", "100", "10", "102"}),
        {"--check=f"},
        "no parameter line makes f: tried 40 100 K for K = 0..200 with the default seed "
-       "(--seeds=A..B tries others)\n"},
+       "(--seeds=A..B tries others); shuffled cases are not searched (--shuffle N M K [SEED] "
+       "checks one)"
+       "\n"},
       {late,
        {"--check=f", "--seeds=6..8"},
-       "no parameter line makes f: tried 30000 32768 K for K = 0..200 with the seeds 6..8\n"},
+       "no parameter line makes f: tried 30000 32768 K for K = 0..200 with the seeds 6..8; "
+       "shuffled cases are not searched (--shuffle N M K [SEED] checks one)\n"},
       {"20 10\n3 15\n4 3\n19 4\n",
        {"--check=f"},
        "no parameter line makes f: tried 20 10 K for K = 0..200 with the default seed "
-       "(--seeds=A..B tries others)\n"},
+       "(--seeds=A..B tries others); shuffled cases are not searched (--shuffle N M K [SEED] "
+       "checks one)"
+       "\n"},
       {"hello\n",
        {"--check=f"},
        "f is not a graphgen case: its first line is not \"N M\" with N in 1..30000 and M in "
@@ -296,7 +368,8 @@ TEST(Check, AloneEndsOnEveryOddFileWithATrueVerdict) {
   const std::string big = made({"30000", "100000", "1"});
   const std::string no_line =
       "no parameter line makes f: tried %s K for K = 0..200 with the default seed "
-      "(--seeds=A..B tries others)\n";
+      "(--seeds=A..B tries others); shuffled cases are not searched (--shuffle N M K [SEED] "
+      "checks one)\n";
   const auto tried = [&no_line](const char* n_m) {
     std::string said = no_line;
     return said.replace(said.find("%s"), 2, n_m);

@@ -17,7 +17,7 @@ constexpr std::size_t kOptionBytesShown = 32;
 
 /// Every option, in the order --help lists them, each with where what it
 /// says goes.
-constexpr std::array<Option, 15> kOptions = {{
+constexpr std::array<Option, 16> kOptions = {{
     {OptionKind::kOutput, "-o", "--output", "FILE",
      "write to FILE, which appears whole or not at all",
      [](Options& o, std::string value) { o.output = std::move(value); },
@@ -32,6 +32,9 @@ constexpr std::array<Option, 15> kOptions = {{
      [](Options& o, std::string value) { o.line_end = std::move(value); }, nullptr},
     {OptionKind::kFit, "", "--fit", "next", "for a seed that does not fit, the next one that does",
      [](Options& o, std::string value) { o.fit = std::move(value); }, nullptr},
+    {OptionKind::kShuffle, "", "--shuffle", "",
+     "write the edge lines in a random order of their own",
+     [](Options& o, std::string) { o.shuffle = true; }, nullptr},
     {OptionKind::kDigest, "", "--digest", "", "print the case's SHA-256, as sha256sum does",
      [](Options&, std::string) {}, nullptr},
     {OptionKind::kCheck, "", "--check", "FILE",
@@ -57,12 +60,14 @@ constexpr std::array<Option, 15> kOptions = {{
 }};
 
 constexpr std::array<Mode, 6> kModes = {{
-    {OptionKind::kDigest, "--digest", "", true, true, true, true},
-    {OptionKind::kStats, "--stats", "", true, true, true, true},
-    {OptionKind::kSize, "--size", "", true, true, true, true},
-    {OptionKind::kCheck, "--check", "a verdict, not a case", false, false, true, true},
-    {OptionKind::kFittingSeeds, "--fitting-seeds", "seeds, not a case", true, false, false, false},
-    {OptionKind::kSelfTest, "--self-test", "a verdict, not a case", false, false, false, false},
+    {OptionKind::kDigest, "--digest", "", true, true, true, true, true},
+    {OptionKind::kStats, "--stats", "", true, true, true, true, true},
+    {OptionKind::kSize, "--size", "", true, true, true, true, true},
+    {OptionKind::kCheck, "--check", "a verdict, not a case", false, false, true, true, true},
+    {OptionKind::kFittingSeeds, "--fitting-seeds", "seeds, not a case", true, false, false, false,
+     false},
+    {OptionKind::kSelfTest, "--self-test", "a verdict, not a case", false, false, false, false,
+     false},
 }};
 
 const Mode* mode_of(OptionKind kind) {
@@ -147,6 +152,10 @@ std::string mixed_refusal(const Options& options, bool numbers) {
   if (options.fit && search) {
     return "--check=FILE alone finds the seed that made FILE: it takes no --fit";
   }
+  if (options.shuffle && search) {
+    return "--check=FILE alone does not search shuffled cases: give N M K [SEED] with --shuffle "
+           "to check one";
+  }
   if (options.mode == nullptr) {
     return {};
   }
@@ -161,6 +170,9 @@ std::string mixed_refusal(const Options& options, bool numbers) {
   }
   if (!mode.fit && options.fit) {
     return std::string(mode.name) + " takes no --fit";
+  }
+  if (!mode.shuffle && options.shuffle) {
+    return std::string(mode.name) + " takes no --shuffle";
   }
   if (options.line_buffered && mode.kind != OptionKind::kFittingSeeds) {
     return std::string(mode.name) +

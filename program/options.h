@@ -22,6 +22,7 @@ enum class OptionKind {
   kLineBuffered,
   kEol,
   kFit,
+  kShuffle,
   kDigest,
   kCheck,
   kSeeds,
@@ -44,12 +45,14 @@ struct Mode {
   bool groups;       // takes --groups
   bool line_end;     // takes --eol
   bool fit;          // takes --fit
+  bool shuffle;      // takes --shuffle
 };
 
 /// What the options beside the numbers say, as read.
 struct Options {
   std::string took_number;  // "--groups took 20 as its FILE", for a count that comes out short
   bool line_buffered = false;
+  bool shuffle = false;
   std::string output;
   std::string groups;
   std::optional<std::string> line_end;  // --eol's value

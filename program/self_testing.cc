@@ -18,7 +18,8 @@ namespace graphgen {
 // Each row is one of the locked table's, with the digest locked there: the
 // two forms of reading, with a seed and without, k = 0 and k = 200, the
 // largest labels and seed, a case of a thousand blocks, CR LF ends, and a
-// seed that does not fit, which --fit=next takes on to one that does.
+// seed that does not fit, which --fit=next takes on to one that does, and
+// a shuffled case.
 const BuiltInCase kBuiltInCases[] = {
     {true, "20 10 3\n", "08bf0843bc8a45e515a154d0b481906100754324fc49bf8939c725359d54625b"},
     {true, "5 0 0\n", "b6389159960d2522854674449b0124aa3b2302556663a40cf47c7225c47f71ca"},
@@ -33,6 +34,8 @@ const BuiltInCase kBuiltInCases[] = {
      "f158741cb970c5588b123589d90dca47b9ea13b79cf23a0fd5e3d9be0b371baf"},
     {false, "--fit=next 12 10 3 3",
      "77a4c511dde85acebbe6decc74142506b69aa91764e56b15a2041860b1bf797d"},
+    {false, "--shuffle 30000 32768 200 7",
+     "0be1258dbc16bd60c50617051f5b120c887d3fb093c7e356c9418e10dcaefdea"},
 };
 const std::size_t kBuiltInCaseCount = sizeof(kBuiltInCases) / sizeof(kBuiltInCases[0]);
 
@@ -66,6 +69,7 @@ std::string built_in_digest(const BuiltInCase& built_in, bool in_blocks, Tables&
   std::uint32_t state = kDefaultState;
   std::string_view line_end = kLf;
   bool fit_next = false;
+  bool shuffle = false;
   if (built_in.from_input) {
     StringSource input(built_in.text);
     const ParameterRead read = read_parameters(input);
@@ -85,6 +89,7 @@ std::string built_in_digest(const BuiltInCase& built_in, bool in_blocks, Tables&
     state = command.state;
     line_end = command.line_end.empty() ? kLf : command.line_end;
     fit_next = command.fit_next;
+    shuffle = command.shuffle;
   }
   const Outcome prepared = fit_next ? prepare_fitting(params, tables, state, wrapped)
                                     : prepare(params, tables, state, wrapped);
@@ -93,7 +98,8 @@ std::string built_in_digest(const BuiltInCase& built_in, bool in_blocks, Tables&
     return {};
   }
   DigestSink digest(line_end, in_blocks ? BlockSink::kBlockBytes : 0);
-  if (const Outcome written = write_case(params, tables, digest); !written.ok()) {
+  const EdgeOrder order = shuffle ? EdgeOrder::shuffled_from(state) : EdgeOrder::drawn();
+  if (const Outcome written = write_case(params, tables, digest, order); !written.ok()) {
     refusal = written.message;
     return {};
   }

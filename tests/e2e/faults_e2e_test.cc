@@ -226,6 +226,35 @@ TEST(Memory, RunningOutIsOneMessageAndStatusOne) {
   EXPECT_EQ(f.out, "");
 }
 
+TEST(Memory, ShuffleThatCannotHoldItsEdgesWritesNothing) {
+  if (GRAPHGEN_SANITIZED) {
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no start under a limit";
+  }
+  // 10^8 edges held at 4 bytes each are 400 MB, far more than the limit:
+  // the run fails before its header line, into standard output in either
+  // form (standard input's writes each line at once) or into a file.
+  char dir[] = "/tmp/graphgen_memory_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/case.in";
+  for (const Form& form : kForms) {
+    for (const bool to_file : {false, true}) {
+      e2e::Setup setup{.args = {"--shuffle"}, .in_child = with_little_memory};
+      if (to_file) {
+        setup.args.insert(setup.args.end(), {"-o", path});
+      }
+      Child child = spawn_in(form, "30000 100000000 1", setup);
+      const Finished f = finish(child);
+      expect_exit(f, 1);
+      expect_message(f, {"out of memory"});
+      EXPECT_EQ(f.out, "") << form.name;
+      // Nothing is left in the folder, not even a temporary.
+      EXPECT_EQ(rmdir(dir), 0) << (to_file ? "with -o: " : "") << std::strerror(errno);
+      ASSERT_NE(mkdir(dir, 0700), -1);
+    }
+  }
+  rmdir(dir);
+}
+
 // ---- Stop signals ----
 
 class StopSignalTest : public testing::TestWithParam<int> {};

@@ -1,0 +1,63 @@
+#include "generator/edge_shuffle.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace graphgen {
+
+std::uint32_t EdgeShuffle::bin_bits(std::int32_t m) {
+  std::uint32_t bits = 0;
+  while (std::int64_t{m} > (std::int64_t{1} << (bits + 15))) {
+    ++bits;
+  }
+  return bits;
+}
+
+EdgeShuffle::EdgeShuffle(std::int32_t m, const ShuffleStream& stream)
+    : stream_(stream), bits_(bin_bits(m)), bins_(std::size_t{1} << bits_) {
+  // A bin fills all its chunks but its last, so this many always suffice.
+  const std::size_t chunks = static_cast<std::size_t>(m) / kChunkEdges + bins_.size();
+  pool_.reset(new std::uint32_t[chunks * kChunkEdges]);
+  next_chunk_.assign(chunks, kNoChunk);
+  tail_.resize(bins_.size());
+  full_.assign(bins_.size(), 0);
+  // Bin i starts in chunk i.
+  for (std::size_t index = 0; index < bins_.size(); ++index) {
+    tail_[index] = static_cast<std::uint32_t>(index);
+    bins_[index].cursor = chunk_start(tail_[index]);
+    bins_[index].limit = bins_[index].cursor + kChunkEdges;
+  }
+  free_chunk_ = static_cast<std::uint32_t>(bins_.size());
+}
+
+void EdgeShuffle::next_chunk(std::size_t index) {
+  next_chunk_[tail_[index]] = free_chunk_;
+  tail_[index] = free_chunk_++;
+  ++full_[index];
+  bins_[index].cursor = chunk_start(tail_[index]);
+  bins_[index].limit = bins_[index].cursor + kChunkEdges;
+}
+
+const std::uint32_t* EdgeShuffle::shuffled_bin(std::size_t index, std::size_t& count) {
+  const std::size_t in_last =
+      kChunkEdges - static_cast<std::size_t>(bins_[index].limit - bins_[index].cursor);
+  count = std::size_t{full_[index]} * kChunkEdges + in_last;
+  if (scratch_.size() < count) {
+    scratch_.resize(count);
+  }
+  std::uint32_t* const edges = scratch_.data();
+  std::size_t gathered = 0;
+  for (auto chunk = static_cast<std::uint32_t>(index); gathered < count;
+       chunk = next_chunk_[chunk]) {
+    const std::size_t take = std::min<std::size_t>(kChunkEdges, count - gathered);
+    std::memcpy(edges + gathered, chunk_start(chunk), take * sizeof(std::uint32_t));
+    gathered += take;
+  }
+  for (std::size_t i = count; i-- > 1;) {
+    const std::uint32_t j = stream_.below(static_cast<std::uint32_t>(i + 1));
+    std::swap(edges[i], edges[j]);
+  }
+  return edges;
+}
+
+}  // namespace graphgen
