@@ -2182,7 +2182,7 @@ class EdgeShuffle {
   void add(std::int32_t a, std::int32_t b) {
     const std::uint32_t value = stream_.next32();
     // The upper bits as a bin, without a shift by 32 where there is one bin.
-    const auto index = static_cast<std::size_t>((std::uint64_t{value} << bits_) >> 32);
+    const auto index = convert<std::size_t>((std::uint64_t{value} << bits_) >> 32);
     const std::uint32_t pair = static_cast<std::uint32_t>(a) << 16 | static_cast<std::uint32_t>(b);
     // Turned round by a rotation of 16 bits or none, as a branch on a bit
     // that is as often 0 as 1 would be mispredicted half the time.
@@ -2267,11 +2267,11 @@ EdgeShuffle::EdgeShuffle(std::int32_t m, const ShuffleStream& stream)
   full_.assign(bins_.size(), 0);
   // Bin i starts in chunk i.
   for (std::size_t index = 0; index < bins_.size(); ++index) {
-    tail_[index] = static_cast<std::uint32_t>(index);
+    tail_[index] = convert<std::uint32_t>(index);
     bins_[index].cursor = chunk_start(tail_[index]);
     bins_[index].limit = bins_[index].cursor + kChunkEdges;
   }
-  free_chunk_ = static_cast<std::uint32_t>(bins_.size());
+  free_chunk_ = convert<std::uint32_t>(bins_.size());
 }
 
 void EdgeShuffle::next_chunk(std::size_t index) {
@@ -2291,14 +2291,13 @@ const std::uint32_t* EdgeShuffle::shuffled_bin(std::size_t index, std::size_t& c
   }
   std::uint32_t* const edges = scratch_.data();
   std::size_t gathered = 0;
-  for (auto chunk = static_cast<std::uint32_t>(index); gathered < count;
-       chunk = next_chunk_[chunk]) {
+  for (auto chunk = convert<std::uint32_t>(index); gathered < count; chunk = next_chunk_[chunk]) {
     const std::size_t take = std::min<std::size_t>(kChunkEdges, count - gathered);
     std::memcpy(edges + gathered, chunk_start(chunk), take * sizeof(std::uint32_t));
     gathered += take;
   }
   for (std::size_t i = count; i-- > 1;) {
-    const std::uint32_t j = stream_.below(static_cast<std::uint32_t>(i + 1));
+    const std::uint32_t j = stream_.below(convert<std::uint32_t>(i + 1));
     std::swap(edges[i], edges[j]);
   }
   return edges;

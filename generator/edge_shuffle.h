@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "generator/convert.h"
 #include "random_source/shuffle_stream.h"
 
 namespace graphgen {
@@ -40,7 +41,7 @@ class EdgeShuffle {
   void add(std::int32_t a, std::int32_t b) {
     const std::uint32_t value = stream_.next32();
     // The upper bits as a bin, without a shift by 32 where there is one bin.
-    const auto index = static_cast<std::size_t>((std::uint64_t{value} << bits_) >> 32);
+    const auto index = convert<std::size_t>((std::uint64_t{value} << bits_) >> 32);
     const std::uint32_t pair = static_cast<std::uint32_t>(a) << 16 | static_cast<std::uint32_t>(b);
     // Turned round by a rotation of 16 bits or none, as a branch on a bit
     // that is as often 0 as 1 would be mispredicted half the time.
