@@ -113,23 +113,23 @@ class GroupEmitter {
   std::uint32_t state_;
 };
 
-/// One group's edge lines into `out`: into its room, whole lines many at a
-/// time, where it offers room, and otherwise one write_line() each.
-template <typename Format>
-bool emit_group(std::int32_t first, std::int32_t n1, std::int32_t m1, const Format& text,
-                LineSink& out) {
-  GroupEmitter<Format> emitter(first, n1, text);
+/// `count` edge lines into `out`, made by `put(at, lines)`, which writes
+/// the next `lines` of them at `at` and returns where they end: into its
+/// room, whole lines many at a time, where it offers room, and otherwise
+/// one write_line() each.
+template <typename Format, typename Put>
+bool emit_lines(std::int32_t count, LineSink& out, Put put) {
   if (!out.offers_room()) {
     char line[Format::kMostLineBytes + 8];
-    for (std::int32_t k1 = 0; k1 < m1; ++k1) {
-      const char* const end = emitter.put_lines(line, 1);
+    for (std::int32_t done = 0; done < count; ++done) {
+      const char* const end = put(line, 1);
       if (!out.write_line(std::string_view(line, static_cast<std::size_t>(end - line)))) {
         return false;
       }
     }
     return true;
   }
-  for (std::int32_t k1 = 0; k1 < m1;) {  // k1: the edge lines written so far
+  for (std::int32_t done = 0; done < count;) {  // done: the edge lines written so far
     std::size_t bytes = Format::kMostLineBytes;
     char* const start = out.room(bytes);
     if (start == nullptr) {
@@ -137,14 +137,23 @@ bool emit_group(std::int32_t first, std::int32_t n1, std::int32_t m1, const Form
     }
     const auto fit =
         static_cast<std::int32_t>(std::min<std::size_t>(bytes / Format::kMostLineBytes, 1 << 20));
-    const std::int32_t lines = std::min(m1 - k1, fit);
-    char* const end = emitter.put_lines(start, lines);
-    k1 += lines;
+    const std::int32_t lines = std::min(count - done, fit);
+    char* const end = put(start, lines);
+    done += lines;
     if (!out.filled(static_cast<std::size_t>(end - start))) {
       return false;
     }
   }
   return true;
+}
+
+/// One group's edge lines into `out`, as emit_lines() hands them on.
+template <typename Format>
+bool emit_group(std::int32_t first, std::int32_t n1, std::int32_t m1, const Format& text,
+                LineSink& out) {
+  GroupEmitter<Format> emitter(first, n1, text);
+  return emit_lines<Format>(
+      m1, out, [&emitter](char* at, std::int32_t lines) { return emitter.put_lines(at, lines); });
 }
 
 /// Calls `each(first, n1, m1)` for groups 1..k in order, group i holding
@@ -217,39 +226,18 @@ struct ToBins {
   }
 };
 
-/// The edge lines of `count` packed pairs into `out`, as emit_group()
-/// writes a group's.
+/// The edge lines of `count` packed pairs into `out`, as emit_lines()
+/// hands them on. A bin holds at most kMostShuffledLines, which 32 signed
+/// bits hold.
 template <typename Format>
 bool emit_pairs(const std::uint32_t* pairs, std::size_t count, const Format& text, LineSink& out) {
-  const auto put = [&text](char* at, std::uint32_t pair) {
-    return text.put_line(at, EdgeShuffle::first_of(pair), EdgeShuffle::second_of(pair));
-  };
-  if (!out.offers_room()) {
-    char line[Format::kMostLineBytes + 8];
-    for (std::size_t i = 0; i < count; ++i) {
-      const char* const end = put(line, pairs[i]);
-      if (!out.write_line(std::string_view(line, static_cast<std::size_t>(end - line)))) {
-        return false;
-      }
-    }
-    return true;
-  }
-  for (std::size_t i = 0; i < count;) {
-    std::size_t bytes = Format::kMostLineBytes;
-    char* const start = out.room(bytes);
-    if (start == nullptr) {
-      return false;
-    }
-    const std::size_t lines = std::min(count - i, bytes / Format::kMostLineBytes);
-    char* at = start;
-    for (const std::size_t end = i + lines; i < end; ++i) {
-      at = put(at, pairs[i]);
-    }
-    if (!out.filled(static_cast<std::size_t>(at - start))) {
-      return false;
-    }
-  }
-  return true;
+  return emit_lines<Format>(
+      static_cast<std::int32_t>(count), out, [&text, pairs](char* at, std::int32_t lines) mutable {
+        for (; lines > 0; --lines, ++pairs) {
+          at = text.put_line(at, EdgeShuffle::first_of(*pairs), EdgeShuffle::second_of(*pairs));
+        }
+        return at;
+      });
 }
 
 template <typename Format>

@@ -124,7 +124,6 @@ struct EdgeOrder {
   std::uint32_t seed = kDefaultState;  // where prepare() started the first stream
 
   static EdgeOrder drawn() { return {}; }
-  static EdgeOrder shuffled_from(std::uint32_t seed) { return {true, seed}; }
 };
 
 /// Empty where a case of `params` can be shuffled, and otherwise why not:

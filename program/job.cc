@@ -159,7 +159,7 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
   }
   // The shuffled case of the seed that made the case, found by --fit=next
   // or given.
-  const EdgeOrder order = command.shuffle ? EdgeOrder::shuffled_from(state) : EdgeOrder::drawn();
+  const EdgeOrder order{command.shuffle, state};
   if (command.shuffle) {
     if (std::string refusal = shuffle_refusal(read.params); !refusal.empty()) {
       return Outcome::rejected(std::move(refusal));

@@ -98,7 +98,7 @@ std::string built_in_digest(const BuiltInCase& built_in, bool in_blocks, Tables&
     return {};
   }
   DigestSink digest(line_end, in_blocks ? BlockSink::kBlockBytes : 0);
-  const EdgeOrder order = shuffle ? EdgeOrder::shuffled_from(state) : EdgeOrder::drawn();
+  const EdgeOrder order{shuffle, state};
   if (const Outcome written = write_case(params, tables, digest, order); !written.ok()) {
     refusal = written.message;
     return {};
