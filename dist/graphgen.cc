@@ -2212,7 +2212,6 @@ class EdgeShuffle {
  private:
   /// Edges are kept in chunks of this many, a bin's chunks linked in order.
   static constexpr std::uint32_t kChunkEdges = 1024;
-  static constexpr std::uint32_t kNoChunk = 0xFFFFFFFFu;
 
   /// Where a bin's next edge goes, in its last chunk, and where that ends.
   struct Bin {
@@ -2231,7 +2230,7 @@ class EdgeShuffle {
   std::uint32_t bits_;
   std::vector<Bin> bins_;
   std::unique_ptr<std::uint32_t[]> pool_;  // chunks, left untouched until used
-  std::vector<std::uint32_t> next_chunk_;  // each chunk's next in its bin
+  std::vector<std::uint32_t> next_chunk_;  // each full chunk's next in its bin
   std::vector<std::uint32_t> tail_;        // each bin's last chunk; its first is its index
   std::vector<std::uint32_t> full_;        // how many full chunks each bin has
   std::uint32_t free_chunk_;               // the first chunk no bin has
@@ -2261,7 +2260,7 @@ EdgeShuffle::EdgeShuffle(std::int32_t m, const ShuffleStream& stream)
   // A bin fills all its chunks but its last, so this many always suffice.
   const std::size_t chunks = static_cast<std::size_t>(m) / kChunkEdges + bins_.size();
   pool_.reset(new std::uint32_t[chunks * kChunkEdges]);
-  next_chunk_.assign(chunks, kNoChunk);
+  next_chunk_.resize(chunks);
   tail_.resize(bins_.size());
   full_.assign(bins_.size(), 0);
   // Bin i starts in chunk i.

@@ -18,7 +18,7 @@ EdgeShuffle::EdgeShuffle(std::int32_t m, const ShuffleStream& stream)
   // A bin fills all its chunks but its last, so this many always suffice.
   const std::size_t chunks = static_cast<std::size_t>(m) / kChunkEdges + bins_.size();
   pool_.reset(new std::uint32_t[chunks * kChunkEdges]);
-  next_chunk_.assign(chunks, kNoChunk);
+  next_chunk_.resize(chunks);
   tail_.resize(bins_.size());
   full_.assign(bins_.size(), 0);
   // Bin i starts in chunk i.
