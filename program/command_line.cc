@@ -271,6 +271,30 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
     return misused("--fit takes next, read " + escaped(*options.fit, kShownBytes));
   }
   const OptionKind mode = options.mode != nullptr ? options.mode->kind : OptionKind::kEndOfOptions;
+  const FaultKindName* fault = nullptr;
+  if (mode == OptionKind::kInvalid) {
+    const std::string kind = lowered(options.invalid);
+    if (kind == "list") {
+      if (!arguments.empty()) {
+        return misused("--invalid=list prints the kinds of fault: it takes no N M K");
+      }
+      if (!options.output.empty() || !options.groups.empty()) {
+        return misused("--invalid=list prints the kinds of fault: it takes no -o or --groups");
+      }
+      return asking_for(Action::kListFaults);
+    }
+    fault = find_fault_kind(kind);
+    if (fault == nullptr) {
+      return misused("--invalid takes a kind of fault, read " +
+                     escaped(options.invalid, kShownBytes) + " (--invalid=list lists them)");
+    }
+  }
+  ExportFormat export_format = ExportFormat::kDot;
+  if (mode == OptionKind::kExport &&
+      !find_export_format(lowered(options.export_format), export_format)) {
+    return misused("--export takes dot or json, read " +
+                   escaped(options.export_format, kShownBytes));
+  }
   if (mode == OptionKind::kSelfTest) {
     return arguments.empty() ? asking_for(Action::kSelfTest)
                              : misused("--self-test makes cases of its own: it takes no N M K");
@@ -301,11 +325,15 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   command.fit_next = options.fit.has_value();
   command.shuffle = options.shuffle;
   command.check = std::move(options.check);
-  command.product = mode == OptionKind::kDigest  ? Product::kDigest
-                    : mode == OptionKind::kStats ? Product::kStats
-                    : mode == OptionKind::kSize  ? Product::kSize
-                    : mode == OptionKind::kCheck ? Product::kCheck
-                                                 : Product::kCase;
+  command.fault = fault != nullptr ? fault->kind : FaultKind::kLoop;
+  command.export_format = export_format;
+  command.product = mode == OptionKind::kDigest    ? Product::kDigest
+                    : mode == OptionKind::kStats   ? Product::kStats
+                    : mode == OptionKind::kSize    ? Product::kSize
+                    : mode == OptionKind::kCheck   ? Product::kCheck
+                    : mode == OptionKind::kInvalid ? Product::kInvalid
+                    : mode == OptionKind::kExport  ? Product::kExport
+                                                   : Product::kCase;
   return command;
 }
 

@@ -8,6 +8,8 @@
 
 #include "generator/line_sink.h"
 #include "generator/run.h"
+#include "inspect/case_export.h"
+#include "inspect/planted_fault.h"
 
 namespace graphgen {
 
@@ -20,16 +22,19 @@ enum class Action {
   kFittingSeeds,       // --fitting-seeds=A..B N M K: the seeds in A..B that fit the groups
   kIdentify,           // --check=FILE alone: the N M K [SEED] that make FILE
   kSelfTest,           // --self-test: this build against the digests built in
+  kListFaults,         // --invalid=list: the kinds of fault --invalid plants
   kRefuse,             // the arguments cannot be used; `message` says why
 };
 
 /// What a case run makes of its case (kReadStandardInput and kGenerate).
 enum class Product {
-  kCase,    // the case itself
-  kDigest,  // --digest: its SHA-256, as sha256sum prints it
-  kCheck,   // --check=FILE: whether FILE holds it
-  kStats,   // --stats: a summary of it
-  kSize,    // --size: its bytes, as wc -c counts them
+  kCase,     // the case itself
+  kDigest,   // --digest: its SHA-256, as sha256sum prints it
+  kCheck,    // --check=FILE: whether FILE holds it
+  kStats,    // --stats: a summary of it
+  kSize,     // --size: its bytes, as wc -c counts them
+  kInvalid,  // --invalid=KIND: the case with a fault planted
+  kExport,   // --export=FORMAT: the case and its groups for another tool
 };
 
 /// The arguments read.
@@ -50,6 +55,8 @@ struct CommandLine {
   std::string_view line_end;  // --eol: kLf or kCrLf; empty for the system's own
   bool fit_next = false;      // --fit=next: a seed that does not fit gives the next that does
   bool shuffle = false;       // --shuffle: the edge lines in the order of the second stream
+  FaultKind fault = FaultKind::kLoop;               // for kInvalid: what is planted
+  ExportFormat export_format = ExportFormat::kDot;  // for kExport
 };
 
 /// Reads the arguments after the program name: none; "N M K [SEED]", each

@@ -317,6 +317,67 @@ TEST(CommandLine, OptionsThatMakeSomethingElseOfTheCaseTakeWhatFitsThem) {
   EXPECT_EQ(read_command_line({"--size", "--eol=crlf", "20", "10", "3"}).product, Product::kSize);
 }
 
+TEST(CommandLine, InvalidAndExportTakeTheirKindAndTheCasesOptions) {
+  const struct {
+    std::vector<std::string_view> words;
+    Action action;
+    Product product;
+  } accepted[] = {
+      {{"--invalid=loop", "20", "10", "3"}, Action::kGenerate, Product::kInvalid},
+      {{"--invalid", "TAB", "-o", "f", "--groups=g", "--shuffle", "--fit=next", "--line-buffered",
+        "12", "10", "3", "3"},
+       Action::kGenerate,
+       Product::kInvalid},
+      {{"--invalid=crlf"}, Action::kReadStandardInput, Product::kInvalid},
+      {{"--invalid=list"}, Action::kListFaults, Product::kCase},
+      {{"--export=dot", "-o", "f", "--groups=g", "--shuffle", "20", "10", "3"},
+       Action::kGenerate,
+       Product::kExport},
+      {{"--export", "JSON"}, Action::kReadStandardInput, Product::kExport},
+  };
+  for (const auto& row : accepted) {
+    const CommandLine command = read_command_line(row.words);
+    EXPECT_EQ(command.action, row.action) << command.message;
+    EXPECT_EQ(command.product, row.product) << command.message;
+  }
+  EXPECT_EQ(read_command_line({"--invalid", "TAB", "20", "10", "3"}).fault, FaultKind::kTab);
+  EXPECT_EQ(read_command_line({"--invalid=no-final-newline", "20", "10", "3"}).fault,
+            FaultKind::kNoFinalNewline);
+  EXPECT_EQ(read_command_line({"--export=json", "20", "10", "3"}).export_format,
+            ExportFormat::kJson);
+  EXPECT_EQ(read_command_line({"--export=dot", "20", "10", "3"}).export_format, ExportFormat::kDot);
+  const struct {
+    std::vector<std::string_view> words;
+    std::string_view message;
+  } refused[] = {
+      {{"--invalid=loops", "20", "10", "3"},
+       "--invalid takes a kind of fault, read loops (--invalid=list lists them); try 'graphgen "
+       "--help'"},
+      {{"--invalid=list", "20", "10", "3"},
+       "--invalid=list prints the kinds of fault: it takes no N M K; try 'graphgen --help'"},
+      {{"--invalid=list", "-o", "f"},
+       "--invalid=list prints the kinds of fault: it takes no -o or --groups; try 'graphgen "
+       "--help'"},
+      {{"--invalid=loop", "--eol=lf", "20", "10", "3"},
+       "--invalid takes no --eol; try 'graphgen --help'"},
+      {{"--invalid=loop", "--digest", "20", "10", "3"},
+       "--invalid and --digest do not go together; try 'graphgen --help'"},
+      {{"--export=svg", "20", "10", "3"},
+       "--export takes dot or json, read svg; try 'graphgen --help'"},
+      {{"--export=dot", "--eol=crlf", "20", "10", "3"},
+       "--export takes no --eol; try 'graphgen --help'"},
+      {{"--export=dot", "--invalid=loop", "20", "10", "3"},
+       "--export and --invalid do not go together; try 'graphgen --help'"},
+      {{"--invalid=", "20", "10", "3"},
+       "option '--invalid' needs a KIND, read an empty one; try 'graphgen --help'"},
+  };
+  for (const auto& row : refused) {
+    const CommandLine command = read_command_line(row.words);
+    EXPECT_EQ(command.action, Action::kRefuse) << row.message;
+    EXPECT_EQ(command.message, row.message);
+  }
+}
+
 TEST(CommandLine, RefusesWhatMakesNoSenseTogetherInOneLine) {
   const struct {
     std::vector<std::string_view> words;

@@ -6,8 +6,10 @@
 #include "generator/case_limits.h"
 #include "generator/group_listing.h"
 #include "generator/input_format.h"
+#include "inspect/case_export.h"
 #include "inspect/case_stats.h"
 #include "inspect/digest_sink.h"
+#include "inspect/planted_fault.h"
 #include "program/check_file.h"
 #include "program/options.h"
 #include "program/self_testing.h"
@@ -137,11 +139,48 @@ Outcome write_product(const CommandLine& command, const CaseParameters& params,
     case Product::kSize:
       // wc -c prints the count alone; a shuffled case has the same lines.
       return write_text(std::to_string(case_bytes(params, tables, line_end)) + "\n", out);
+    case Product::kInvalid: {
+      FaultSink faults(command.fault, params, fault_place(params, order.seed), out);
+      return write_case(params, tables, faults, order);
+    }
+    case Product::kExport:
+      return write_export(command.export_format, params, tables, order, out);
     case Product::kCase:
     case Product::kCheck:
       break;
   }
   return write_case(params, tables, out, order);
+}
+
+/// Why the case of `params` cannot be made into what `command` asks for,
+/// or empty.
+std::string product_refusal(const CommandLine& command, const CaseParameters& params) {
+  switch (command.product) {
+    case Product::kInvalid:
+      return fault_refusal(command.fault, params);
+    case Product::kExport:
+      return export_refusal(params);
+    default:
+      return {};
+  }
+}
+
+/// The line end of what goes to standard output or -o's file: the digest
+/// line is sha256sum's, with the system's own; a fault is planted in the
+/// LF case that validators want, CR LF being a fault of its own; an export
+/// is a file of other tools, the same on every system. Otherwise the
+/// case's.
+std::string_view product_line_end(const CommandLine& command, const Streams& streams) {
+  switch (command.product) {
+    case Product::kDigest:
+      return streams.native_line_end();
+    case Product::kInvalid:
+      return command.fault == FaultKind::kCrLf ? kCrLf : kLf;
+    case Product::kExport:
+      return kLf;
+    default:
+      return line_end_of(command, streams);
+  }
 }
 
 /// Reads, checks and writes the case, and its groups where asked. Nothing is
@@ -165,6 +204,9 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
       return Outcome::rejected(std::move(refusal));
     }
   }
+  if (std::string refusal = product_refusal(command, read.params); !refusal.empty()) {
+    return Outcome::rejected(std::move(refusal));
+  }
   if (command.product == Product::kCheck) {
     return check_case(command, read.params, order, streams, tables);
   }
@@ -178,8 +220,7 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
   // digest line is sha256sum's, with the system's own. (A check writes no
   // line here.)
   const std::string_view line_end = line_end_of(command, streams);
-  const std::string_view text_end =
-      command.product == Product::kDigest ? streams.native_line_end() : line_end;
+  const std::string_view text_end = product_line_end(command, streams);
   Destination case_to{command.output, nullptr};
   Destination groups_to{command.groups, nullptr};
   if (outcome = open(case_to, streams, buffering, text_end); !outcome.ok()) {
@@ -351,6 +392,8 @@ Outcome carry_out_action(const CommandLine& command, Streams& streams, Tables& t
       return identify_case(command, streams, tables);
     case Action::kSelfTest:
       return self_test(streams, tables);
+    case Action::kListFaults:
+      return print(fault_kinds_text(), streams);
     case Action::kHelp:
     case Action::kVersion:
       return print(command.action == Action::kHelp ? usage_text() : version_text(), streams);

@@ -17,7 +17,7 @@ constexpr std::size_t kOptionBytesShown = 32;
 
 /// Every option, in the order --help lists them, each with where what it
 /// says goes.
-constexpr std::array<Option, 16> kOptions = {{
+constexpr std::array<Option, 18> kOptions = {{
     {OptionKind::kOutput, "-o", "--output", "FILE",
      "write to FILE, which appears whole or not at all",
      [](Options& o, std::string value) { o.output = std::move(value); },
@@ -35,6 +35,12 @@ constexpr std::array<Option, 16> kOptions = {{
     {OptionKind::kShuffle, "", "--shuffle", "",
      "write the edge lines in a random order of their own",
      [](Options& o, std::string) { o.shuffle = true; }, nullptr},
+    {OptionKind::kInvalid, "", "--invalid", "KIND",
+     "plant a fault a validator must find (list: kinds)",
+     [](Options& o, std::string value) { o.invalid = std::move(value); }, nullptr},
+    {OptionKind::kExport, "", "--export", "dot|json",
+     "the case and its groups, for Graphviz or networkx",
+     [](Options& o, std::string value) { o.export_format = std::move(value); }, nullptr},
     {OptionKind::kDigest, "", "--digest", "", "print the case's SHA-256, as sha256sum does",
      [](Options&, std::string) {}, nullptr},
     {OptionKind::kCheck, "", "--check", "FILE",
@@ -59,7 +65,9 @@ constexpr std::array<Option, 16> kOptions = {{
      [](Options& o, std::string) { o.options_ended = true; }, nullptr},
 }};
 
-constexpr std::array<Mode, 6> kModes = {{
+constexpr std::array<Mode, 8> kModes = {{
+    {OptionKind::kInvalid, "--invalid", "", true, true, false, true, true},
+    {OptionKind::kExport, "--export", "", true, true, false, true, true},
     {OptionKind::kDigest, "--digest", "", true, true, true, true, true},
     {OptionKind::kStats, "--stats", "", true, true, true, true, true},
     {OptionKind::kSize, "--size", "", true, true, true, true, true},
@@ -174,7 +182,10 @@ std::string mixed_refusal(const Options& options, bool numbers) {
   if (!mode.shuffle && options.shuffle) {
     return std::string(mode.name) + " takes no --shuffle";
   }
-  if (options.line_buffered && mode.kind != OptionKind::kFittingSeeds) {
+  // What writes lines to standard output takes it; what prints a line or
+  // a few does not.
+  if (options.line_buffered && mode.kind != OptionKind::kFittingSeeds &&
+      mode.kind != OptionKind::kInvalid && mode.kind != OptionKind::kExport) {
     return std::string(mode.name) +
            " writes no case to standard output: it takes no "
            "--line-buffered";

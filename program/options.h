@@ -23,6 +23,8 @@ enum class OptionKind {
   kEol,
   kFit,
   kShuffle,
+  kInvalid,
+  kExport,
   kDigest,
   kCheck,
   kSeeds,
@@ -57,6 +59,8 @@ struct Options {
   std::string groups;
   std::optional<std::string> line_end;  // --eol's value
   std::optional<std::string> fit;       // --fit's value
+  std::string invalid;                  // --invalid=KIND, or list
+  std::string export_format;            // --export=dot|json
   std::optional<std::string> seeds;     // --seeds=A..B
   std::string check;                    // --check=FILE
   std::string fitting;                  // --fitting-seeds=A..B

@@ -88,6 +88,20 @@ constexpr ShuffleStream shuffle_stream_of(std::int32_t n, std::int32_t m, std::i
   return ShuffleStream(state);
 }
 
+/// The stream that places the fault of --invalid: shuffle_stream_of()'s
+/// start, taking in one value more, 1, by the same step. A stream of its
+/// own, so that a fault lands on the same line whether the lines are
+/// shuffled or not, and the shuffled order stays that of the valid case.
+constexpr ShuffleStream fault_stream_of(std::int32_t n, std::int32_t m, std::int32_t k,
+                                        std::uint32_t seed) {
+  std::uint64_t state = 0;
+  for (const std::uint32_t value : {static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(m),
+                                    static_cast<std::uint32_t>(k), seed, 1u}) {
+    state = ShuffleStream::mix((state ^ value) + ShuffleStream::kGamma);
+  }
+  return ShuffleStream(state);
+}
+
 }  // namespace graphgen
 
 #endif  // GRAPHGEN_RANDOM_SOURCE_SHUFFLE_STREAM_H_

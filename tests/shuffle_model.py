@@ -26,9 +26,10 @@ def mix(z):
 class Stream:
     """SplitMix64, read as 32-bit values, each output's upper half first."""
 
-    def __init__(self, n, m, k, seed):
+    def __init__(self, *values):
+        """The stream whose state takes in `values`, each a 32-bit number."""
         state = 0
-        for value in (n, m, k, seed):
+        for value in values:
             state = mix(((state ^ value) + GAMMA) & MASK)
         self.state = state
         self.pending = []

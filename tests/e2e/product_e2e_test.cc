@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,79 @@ TEST(Products, ALongSearchEndsByAStopSignalWhileItWritesNothing) {
     const Finished f = finish(child);
     expect_killed_by(f, SIGTERM);
     EXPECT_EQ(f.err, "") << range;
+  }
+}
+
+TEST(Products, InvalidPlantsItsFaultInTheFileAndLeavesTheGroupsValid) {
+  const TempFile placeholder{""};
+  const std::string out = placeholder.path() + ".in";
+  const std::string groups = placeholder.path() + ".groups";
+  Finished f = run_with_args({"--invalid=loop", "-o", out, "--groups=" + groups, "20", "10", "3"});
+  expect_exit(f, 0);
+  EXPECT_EQ(f.out, "");
+  EXPECT_EQ(f.err, "");
+  // One line of the case, and that one only, joins a vertex to itself.
+  const auto lines = parse_lines(file_content(out));
+  const auto valid = parse_lines(kTwentyTenThree);
+  ASSERT_TRUE(lines && valid);
+  ASSERT_EQ(lines->size(), valid->size());
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i < lines->size(); ++i) {
+    if ((*lines)[i] != (*valid)[i]) {
+      ++changed;
+      EXPECT_EQ((*lines)[i].first, (*lines)[i].second);
+    }
+  }
+  EXPECT_EQ(changed, 1u);
+  EXPECT_EQ(file_content(groups), "3 4 10 15 19\n2 8 11 16 17 20\n1 5 6 7 9 12 13 14 18\n");
+  // Standard input gives the same case; CR LF is a fault of its own there,
+  // and the last line without its end another.
+  Child child = spawn({.args = {"--invalid=crlf"}});
+  write_all(child.stdin_write, "20 10 3\n");
+  close_if_open(child.stdin_write);
+  f = finish(child);
+  expect_exit(f, 0);
+  EXPECT_EQ(f.out, with_crlf(kTwentyTenThree));
+  f = run_with_args({"--invalid=no-final-newline", "20", "10", "3"});
+  expect_exit(f, 0);
+  EXPECT_EQ(f.out, std::string(kTwentyTenThree).substr(0, kTwentyTenThree.size() - 1));
+  unlink(out.c_str());
+  unlink(groups.c_str());
+}
+
+TEST(Products, InvalidListPrintsEachKindOnALine) {
+  const Finished f = run_with_args({"--invalid=list"});
+  expect_exit(f, 0);
+  EXPECT_EQ(f.err, "");
+  EXPECT_EQ(f.out.rfind("loop ", 0), 0u) << f.out;
+  EXPECT_NE(f.out.find("\nempty-last-line "), std::string::npos) << f.out;
+  EXPECT_EQ(std::count(f.out.begin(), f.out.end(), '\n'), 17);
+}
+
+TEST(Products, ExportGoesToItsFileWhole) {
+  const TempFile placeholder{""};
+  const std::string out = placeholder.path() + ".json";
+  const Finished f = run_with_args({"--export=json", "-o", out, "20", "10", "3"});
+  expect_exit(f, 0);
+  EXPECT_EQ(f.out, "");
+  const std::string json = file_content(out);
+  EXPECT_EQ(json.rfind("{\n  \"directed\": false,\n", 0), 0u) << json;
+  EXPECT_EQ(json.substr(json.size() - 4), "]\n}\n");
+  unlink(out.c_str());
+}
+
+TEST(Products, AFaultWithNoPlaceAndAnExportTooLargeAreRefusedWithNoFile) {
+  const TempFile placeholder{""};
+  const std::string out = placeholder.path() + ".in";
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"--invalid=loop", "-o", out, "1", "0", "1"},
+        {"--invalid=label-zero", "-o", out, "5", "0", "0"},
+        {"--export=dot", "-o", out, "30000", "1000001", "1"}}) {
+    const Finished f = run_with_args(words);
+    expect_exit(f, 2);
+    EXPECT_EQ(f.out, "");
+    expect_message(f, {words[0].substr(0, words[0].find('='))});
+    EXPECT_NE(access(out.c_str(), F_OK), 0) << words[0];
   }
 }
 
