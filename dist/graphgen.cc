@@ -28,6 +28,8 @@
 //         --eol=lf|crlf         end the lines with LF or CR LF
 //         --fit=next            for a seed that does not fit, the next one that does
 //         --shuffle             write the edge lines in a random order of their own
+//         --invalid=KIND        plant a fault a validator must find (list: kinds)
+//         --export=dot|json     the case and its groups, for Graphviz or networkx
 //         --digest              print the case's SHA-256, as sha256sum does
 //         --check=FILE          is FILE the case? with no N M K, find what makes it
 //         --seeds=A..B          with --check=FILE and no N M K, try these seeds
@@ -2144,6 +2146,20 @@ constexpr ShuffleStream shuffle_stream_of(std::int32_t n, std::int32_t m, std::i
   return ShuffleStream(state);
 }
 
+/// The stream that places the fault of --invalid: shuffle_stream_of()'s
+/// start, taking in one value more, 1, by the same step. A stream of its
+/// own, so that a fault lands on the same line whether the lines are
+/// shuffled or not, and the shuffled order stays that of the valid case.
+constexpr ShuffleStream fault_stream_of(std::int32_t n, std::int32_t m, std::int32_t k,
+                                        std::uint32_t seed) {
+  std::uint64_t state = 0;
+  for (const std::uint32_t value : {static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(m),
+                                    static_cast<std::uint32_t>(k), seed, 1u}) {
+    state = ShuffleStream::mix((state ^ value) + ShuffleStream::kGamma);
+  }
+  return ShuffleStream(state);
+}
+
 }  // namespace graphgen
 
 #endif  // GRAPHGEN_RANDOM_SOURCE_SHUFFLE_STREAM_H_
@@ -3725,6 +3741,521 @@ std::string StatsSink::text(const CaseParameters& params, const Tables& tables,
   fact("repeated_edges", convert<std::int64_t>(repeated_));
   fact("largest_degree", largest_degree);
   return text;
+}
+
+}  // namespace graphgen
+
+// ---- inspect/planted_fault.cc ----
+// ---- inspect/planted_fault.h ----
+#ifndef GRAPHGEN_INSPECT_PLANTED_FAULT_H_
+#define GRAPHGEN_INSPECT_PLANTED_FAULT_H_
+
+// A case with one fault planted, for a setter to test an input validator
+// with: the case's own lines, passed on with one line changed, added or
+// removed, or with other line ends.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+
+namespace graphgen {
+
+/// The faults --invalid plants, each one that a validator must reject and
+/// that validators are known to let through.
+enum class FaultKind {
+  kLoop,            // an edge from a vertex to itself
+  kLabelZero,       // a label 0
+  kLabelAboveN,     // a label n+1
+  kLabelWraps,      // a label 65536 above a true one: the same in 16 bits
+  kMissingLine,     // one edge line fewer than the header says
+  kExtraLine,       // one edge line more than the header says
+  kHeaderM,         // a header whose m is one more than the edge lines
+  kCrLf,            // CR LF line ends
+  kTrailingSpace,   // a space before a line end
+  kDoubleSpace,     // two spaces between the labels
+  kTab,             // a tab between the labels
+  kLeadingSpace,    // a space before the first label
+  kLeadingZero,     // a label written with a 0 before it
+  kPlusSign,        // a label written with a + before it
+  kNotANumber,      // a label with a letter after its digits
+  kNoFinalNewline,  // the last line without its line end
+  kEmptyLastLine,   // an empty line after the last
+};
+
+/// A kind, its name on the command line and what it plants, for
+/// --invalid=list.
+struct FaultKindName {
+  FaultKind kind;
+  const char* name;
+  const char* what;
+};
+
+/// The kind named `name`, or nullptr.
+const FaultKindName* find_fault_kind(std::string_view name);
+
+/// What --invalid=list prints: each kind's name and what it plants, a line
+/// each, ending in a newline.
+std::string fault_kinds_text();
+
+/// Whether a fault of `kind` goes into an edge line, so that a case with
+/// no edge lines has no place for it.
+bool needs_edge_line(FaultKind kind);
+
+/// Empty where a fault of `kind` can be planted in the case of `params`,
+/// and otherwise why not.
+std::string fault_refusal(FaultKind kind, const CaseParameters& params);
+
+/// Where a fault goes: the edge line, 0 for the first after the header,
+/// and which of its labels, 0 for the first. Drawn from the case's fault
+/// stream, which n, m, k and the seed that made the case start.
+struct FaultPlace {
+  std::uint32_t line = 0;
+  std::uint32_t label = 0;
+};
+
+/// The place of the fault in the case of `params` made with `seed`: the
+/// first draw of fault_stream_of() is the line, below(m) (0 where m is
+/// 0); the upper bit of the next 32-bit value, the label.
+FaultPlace fault_place(const CaseParameters& params, std::uint32_t seed);
+
+/// A sink that passes the lines of a case on to `out` with one fault of
+/// `kind` planted at `place`. `out` ends the lines: with LF, and with CR
+/// LF for kCrLf, which is that fault. Lines reach `out` one call each, and
+/// those of kNoFinalNewline's last line and of kEmptyLastLine are not
+/// lines that end in "\n": `out` passes on what it is given.
+class FaultSink : public LineSink {
+ public:
+  FaultSink(FaultKind kind, const CaseParameters& params, FaultPlace place, LineSink& out);
+
+  bool write_line(std::string_view line) override;
+  bool flush() override { return out_.flush(); }
+  std::string error_message() const override { return out_.error_message(); }
+
+ private:
+  /// `line`, the edge line with the fault, which ends in "\n".
+  std::string planted(std::string_view line) const;
+
+  FaultKind kind_;
+  CaseParameters params_;
+  FaultPlace place_;
+  LineSink& out_;
+  std::int64_t next_line_ = -1;  // the edge line that comes next; -1 for the header
+};
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_INSPECT_PLANTED_FAULT_H_
+// ---- end of inspect/planted_fault.h ----
+
+#include <array>
+
+
+namespace graphgen {
+
+namespace {
+
+/// Every kind, in the order --invalid=list prints them.
+constexpr std::array<FaultKindName, 17> kFaultKinds = {{
+    {FaultKind::kLoop, "loop", "an edge from a vertex to itself, \"u u\""},
+    {FaultKind::kLabelZero, "label-zero", "a label 0"},
+    {FaultKind::kLabelAboveN, "label-above-n", "a label N+1"},
+    {FaultKind::kLabelWraps, "label-wraps",
+     "a label 65536 above a true one, which a 16-bit read takes for it"},
+    {FaultKind::kMissingLine, "missing-line", "one edge line fewer than the header's M"},
+    {FaultKind::kExtraLine, "extra-line", "one edge line more than the header's M, a repeat"},
+    {FaultKind::kHeaderM, "header-m", "a header whose M is one more than the edge lines"},
+    {FaultKind::kCrLf, "crlf", "CR LF line ends"},
+    {FaultKind::kTrailingSpace, "trailing-space", "a space at the end of an edge line"},
+    {FaultKind::kDoubleSpace, "double-space", "two spaces between the labels of an edge"},
+    {FaultKind::kTab, "tab", "a tab between the labels of an edge"},
+    {FaultKind::kLeadingSpace, "leading-space", "a space at the start of an edge line"},
+    {FaultKind::kLeadingZero, "leading-zero", "a label with a 0 before it, \"07\""},
+    {FaultKind::kPlusSign, "plus-sign", "a label with a + before it, \"+7\""},
+    {FaultKind::kNotANumber, "not-a-number", "a label with a letter after it, \"7x\""},
+    {FaultKind::kNoFinalNewline, "no-final-newline", "the last line without its line end"},
+    {FaultKind::kEmptyLastLine, "empty-last-line", "an empty line after the last"},
+}};
+
+}  // namespace
+
+const FaultKindName* find_fault_kind(std::string_view name) {
+  for (const FaultKindName& kind : kFaultKinds) {
+    if (name == kind.name) {
+      return &kind;
+    }
+  }
+  return nullptr;
+}
+
+std::string fault_kinds_text() {
+  // "loop              an edge ...": the names in a column as wide as the
+  // widest, then two spaces.
+  constexpr std::size_t kNameColumn = 16;
+  std::string text;
+  for (const FaultKindName& kind : kFaultKinds) {
+    const std::string_view name = kind.name;
+    text += name;
+    text.append(name.size() < kNameColumn ? kNameColumn - name.size() : 0, ' ');
+    text += "  ";
+    text += kind.what;
+    text += '\n';
+  }
+  return text;
+}
+
+bool needs_edge_line(FaultKind kind) {
+  switch (kind) {
+    case FaultKind::kHeaderM:
+    case FaultKind::kCrLf:
+    case FaultKind::kNoFinalNewline:
+    case FaultKind::kEmptyLastLine:
+      return false;
+    default:
+      return true;
+  }
+}
+
+std::string fault_refusal(FaultKind kind, const CaseParameters& params) {
+  if (params.m > 0 || !needs_edge_line(kind)) {
+    return {};
+  }
+  for (const FaultKindName& name : kFaultKinds) {
+    if (name.kind == kind) {
+      return std::string("--invalid=") + name.name +
+             " goes into an edge line, and a case with M = 0 has none";
+    }
+  }
+  return {};
+}
+
+FaultPlace fault_place(const CaseParameters& params, std::uint32_t seed) {
+  ShuffleStream stream = fault_stream_of(params.n, params.m, params.k, seed);
+  FaultPlace place;
+  place.line = params.m > 0 ? stream.below(static_cast<std::uint32_t>(params.m)) : 0;
+  place.label = stream.next32() >> 31;
+  return place;
+}
+
+FaultSink::FaultSink(FaultKind kind, const CaseParameters& params, FaultPlace place, LineSink& out)
+    : kind_(kind), params_(params), place_(place), out_(out) {}
+
+bool FaultSink::write_line(std::string_view line) {
+  const std::int64_t index = next_line_++;
+  // The last line is the header where there are no edge lines.
+  const bool last = index == std::int64_t{params_.m} - 1 || (params_.m <= 0 && index == -1);
+  if (index == -1 && kind_ == FaultKind::kHeaderM) {
+    const std::string header =
+        std::to_string(params_.n) + " " + std::to_string(std::int64_t{params_.m} + 1) + "\n";
+    return out_.write_line(header);
+  }
+  if (last && kind_ == FaultKind::kNoFinalNewline) {
+    return out_.write_line(line.substr(0, line.size() - 1));
+  }
+  bool written = true;
+  if (index == std::int64_t{place_.line} && needs_edge_line(kind_)) {
+    if (kind_ == FaultKind::kMissingLine) {
+      return true;
+    }
+    written = kind_ == FaultKind::kExtraLine ? out_.write_line(line) && out_.write_line(line)
+                                             : out_.write_line(planted(line));
+  } else {
+    written = out_.write_line(line);
+  }
+  if (written && last && kind_ == FaultKind::kEmptyLastLine) {
+    written = out_.write_line("\n");
+  }
+  return written;
+}
+
+std::string FaultSink::planted(std::string_view line) const {
+  const std::size_t space = line.find(' ');
+  std::string first(line.substr(0, space));
+  std::string second(line.substr(space + 1, line.size() - space - 2));
+  std::string& label = place_.label == 0 ? first : second;
+  const char* separator = " ";
+  switch (kind_) {
+    case FaultKind::kLoop:
+      (place_.label == 0 ? second : first) = label;
+      break;
+    case FaultKind::kLabelZero:
+      label.assign(1, '0');
+      break;
+    case FaultKind::kLabelAboveN:
+      label = std::to_string(std::int64_t{params_.n} + 1);
+      break;
+    case FaultKind::kLabelWraps:
+      label = std::to_string(std::stol(label) + 65536);
+      break;
+    case FaultKind::kLeadingZero:
+      label.insert(0, 1, '0');
+      break;
+    case FaultKind::kPlusSign:
+      label.insert(0, 1, '+');
+      break;
+    case FaultKind::kNotANumber:
+      label.push_back('x');
+      break;
+    case FaultKind::kDoubleSpace:
+      separator = "  ";
+      break;
+    case FaultKind::kTab:
+      separator = "\t";
+      break;
+    case FaultKind::kLeadingSpace:
+      first.insert(0, 1, ' ');
+      break;
+    case FaultKind::kTrailingSpace:
+      second.push_back(' ');
+      break;
+    default:
+      break;
+  }
+  std::string text = std::move(first);
+  text.append(separator).append(second).push_back('\n');
+  return text;
+}
+
+}  // namespace graphgen
+
+// ---- inspect/case_export.cc ----
+// ---- inspect/case_export.h ----
+#ifndef GRAPHGEN_INSPECT_CASE_EXPORT_H_
+#define GRAPHGEN_INSPECT_CASE_EXPORT_H_
+
+// The case and its hidden groups in the formats of other tools: Graphviz
+// DOT, for a picture, and networkx's node-link JSON.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+
+namespace graphgen {
+
+/// What --export writes.
+enum class ExportFormat {
+  kDot,   // Graphviz DOT: each group a cluster
+  kJson,  // node-link JSON, as networkx.node_link_graph() reads it
+};
+
+/// The format named `name` ("dot", "json"), into `format`; false for none.
+bool find_export_format(std::string_view name, ExportFormat& format);
+
+/// The most edges an export holds: more are past what Graphviz lays out
+/// and networkx holds in memory in reasonable time, and are refused.
+inline constexpr std::int32_t kMostExportedEdges = 1000000;
+
+/// Empty where the case of `params` can be exported, and otherwise why not.
+std::string export_refusal(const CaseParameters& params);
+
+/// Writes the case that prepare() accepted into `tables`, made with `seed`
+/// and its edge lines in `order`, as `format`, with LF line ends: the
+/// vertices by label, with their groups, then the edges as the case has
+/// them, in its order, repeated ones repeated. The caption names the case
+/// by its parameter line, the seed of `order` and --shuffle where it is
+/// shuffled. Ends with a flush; on failure the message is the sink's
+/// reason.
+[[nodiscard]] Outcome write_export(ExportFormat format, const CaseParameters& params,
+                                   const Tables& tables, const EdgeOrder& order, LineSink& out);
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_INSPECT_CASE_EXPORT_H_
+// ---- end of inspect/case_export.h ----
+
+#include <algorithm>
+#include <vector>
+
+namespace graphgen {
+
+namespace {
+
+/// The labels of group i (1..k), in increasing order.
+std::vector<std::int32_t> group_labels(const Tables& tables, std::int32_t i) {
+  std::vector<std::int32_t> labels;
+  for (std::int32_t position = tables.c[at(i - 1)] + 1; position <= tables.c[at(i)]; ++position) {
+    labels.push_back(tables.x[at(position)]);
+  }
+  std::sort(labels.begin(), labels.end());
+  return labels;
+}
+
+/// The case's parameter line, as a command makes it: "graphgen 20 10 3 2003".
+std::string parameter_line(const CaseParameters& params, const EdgeOrder& order) {
+  return std::string("graphgen ") + (order.shuffled ? "--shuffle " : "") +
+         std::to_string(params.n) + " " + std::to_string(params.m) + " " +
+         std::to_string(params.k) + " " + std::to_string(order.seed);
+}
+
+std::string counted(std::int64_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+/// The lines of an export that come before the edges, and after them, and
+/// each edge's line, which takes the labels as the case writes them.
+class ExportWriter {
+ public:
+  virtual ~ExportWriter() = default;
+  virtual std::string opening(const CaseParameters& params, const Tables& tables,
+                              const EdgeOrder& order) const = 0;
+  virtual std::string edge(std::string_view a, std::string_view b, bool last) const = 0;
+  virtual std::string closing() const = 0;
+};
+
+/// Graphviz DOT: an undirected graph, which keeps repeated edges as edges
+/// of their own, each group a cluster with its caption.
+class DotWriter : public ExportWriter {
+ public:
+  std::string opening(const CaseParameters& params, const Tables& tables,
+                      const EdgeOrder& order) const override {
+    std::string text = "graph graphgen {\n  label=\"" + parameter_line(params, order) + ": " +
+                       counted(params.n, "vertex", "vertices") + ", " +
+                       counted(params.m, "edge", "edges") + ", " +
+                       counted(params.k, "group", "groups") + "\";\n  labelloc=t;\n";
+    if (params.k == 0) {
+      // No groups: the vertices stand alone.
+      for (std::int32_t label = 1; label <= params.n; ++label) {
+        text += "  " + std::to_string(label) + ";\n";
+      }
+    }
+    for (std::int32_t i = 1; i <= params.k; ++i) {
+      const std::vector<std::int32_t> labels = group_labels(tables, i);
+      text +=
+          "  subgraph cluster_" + std::to_string(i) + " {\n    label=\"group " + std::to_string(i) +
+          ": " + counted(static_cast<std::int64_t>(labels.size()), "vertex", "vertices") + ", " +
+          counted(std::int64_t{tables.d[at(i)]} - tables.d[at(i - 1)], "edge", "edges") + "\";\n";
+      // Ten labels a line.
+      for (std::size_t at_label = 0; at_label < labels.size(); at_label += 10) {
+        text += "   ";
+        for (std::size_t j = at_label; j < std::min(labels.size(), at_label + 10); ++j) {
+          text.append(" ").append(std::to_string(labels[j])).append(";");
+        }
+        text += "\n";
+      }
+      text += "  }\n";
+    }
+    return text;
+  }
+  std::string edge(std::string_view a, std::string_view b, bool) const override {
+    return "  " + std::string(a) + " -- " + std::string(b) + ";\n";
+  }
+  std::string closing() const override { return "}\n"; }
+};
+
+/// networkx's node-link JSON of a multigraph, as node_link_graph() reads
+/// it: the groups in the graph's "partition", as networkx's partition
+/// graphs keep theirs, and each vertex's group by it.
+class JsonWriter : public ExportWriter {
+ public:
+  std::string opening(const CaseParameters& params, const Tables& tables,
+                      const EdgeOrder& order) const override {
+    std::string text = "{\n  \"directed\": false,\n  \"multigraph\": true,\n  \"graph\": {\n";
+    text += "    \"name\": \"" + parameter_line(params, order) + "\",\n";
+    text += "    \"partition\": [";
+    std::vector<std::int32_t> group_of(static_cast<std::size_t>(params.n) + 1, 0);
+    for (std::int32_t i = 1; i <= params.k; ++i) {
+      const std::vector<std::int32_t> labels = group_labels(tables, i);
+      text += i == 1 ? "\n      [" : ",\n      [";
+      for (std::size_t j = 0; j < labels.size(); ++j) {
+        text.append(j == 0 ? "" : ", ").append(std::to_string(labels[j]));
+        group_of[static_cast<std::size_t>(labels[j])] = i;
+      }
+      text += "]";
+    }
+    text += params.k > 0 ? "\n    ]\n  },\n  \"nodes\": [\n" : "]\n  },\n  \"nodes\": [\n";
+    for (std::int32_t label = 1; label <= params.n; ++label) {
+      const std::int32_t group = group_of[static_cast<std::size_t>(label)];
+      text += "    {\"id\": " + std::to_string(label) +
+              (group > 0 ? ", \"group\": " + std::to_string(group) : std::string()) +
+              (label < params.n ? "},\n" : "}\n");
+    }
+    return text + "  ],\n  \"links\": [\n";
+  }
+  std::string edge(std::string_view a, std::string_view b, bool last) const override {
+    return "    {\"source\": " + std::string(a) + ", \"target\": " + std::string(b) +
+           (last ? "}\n" : "},\n");
+  }
+  std::string closing() const override { return "  ]\n}\n"; }
+};
+
+/// Takes the case's lines and passes on, for each edge line, the writer's
+/// line; the header line is dropped.
+class EdgeExportSink : public LineSink {
+ public:
+  EdgeExportSink(const ExportWriter& writer, std::int32_t m, LineSink& out)
+      : writer_(writer), m_(m), out_(out) {}
+  bool write_line(std::string_view line) override {
+    if (seen_++ == 0) {
+      return true;  // the header
+    }
+    const std::size_t space = line.find(' ');
+    return out_.write_line(writer_.edge(line.substr(0, space),
+                                        line.substr(space + 1, line.size() - space - 2),
+                                        seen_ - 1 == std::int64_t{m_}));
+  }
+  std::string error_message() const override { return out_.error_message(); }
+
+ private:
+  const ExportWriter& writer_;
+  std::int32_t m_;
+  LineSink& out_;
+  std::int64_t seen_ = 0;
+};
+
+/// Writes `text`, whole lines, a line a call.
+bool write_all_lines(std::string_view text, LineSink& out) {
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::size_t size = end == std::string_view::npos ? text.size() : end + 1;
+    if (!out.write_line(text.substr(0, size))) {
+      return false;
+    }
+    text.remove_prefix(size);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool find_export_format(std::string_view name, ExportFormat& format) {
+  if (name == "dot") {
+    format = ExportFormat::kDot;
+    return true;
+  }
+  if (name == "json") {
+    format = ExportFormat::kJson;
+    return true;
+  }
+  return false;
+}
+
+std::string export_refusal(const CaseParameters& params) {
+  if (params.m <= kMostExportedEdges) {
+    return {};
+  }
+  return "--export writes at most " + std::to_string(kMostExportedEdges) +
+         " edges, past which Graphviz and networkx take too long over a case, not " +
+         std::to_string(params.m);
+}
+
+Outcome write_export(ExportFormat format, const CaseParameters& params, const Tables& tables,
+                     const EdgeOrder& order, LineSink& out) {
+  const DotWriter dot;
+  const JsonWriter json;
+  const ExportWriter& writer =
+      format == ExportFormat::kDot ? static_cast<const ExportWriter&>(dot) : json;
+  if (!write_all_lines(writer.opening(params, tables, order), out)) {
+    return Outcome::io_error(out.error_message());
+  }
+  EdgeExportSink edges(writer, params.m, out);
+  if (Outcome written = write_case(params, tables, edges, order); !written.ok()) {
+    return written;
+  }
+  if (!write_all_lines(writer.closing(), out) || !out.flush()) {
+    return Outcome::io_error(out.error_message());
+  }
+  return Outcome::success();
 }
 
 }  // namespace graphgen
@@ -6116,16 +6647,19 @@ enum class Action {
   kFittingSeeds,       // --fitting-seeds=A..B N M K: the seeds in A..B that fit the groups
   kIdentify,           // --check=FILE alone: the N M K [SEED] that make FILE
   kSelfTest,           // --self-test: this build against the digests built in
+  kListFaults,         // --invalid=list: the kinds of fault --invalid plants
   kRefuse,             // the arguments cannot be used; `message` says why
 };
 
 /// What a case run makes of its case (kReadStandardInput and kGenerate).
 enum class Product {
-  kCase,    // the case itself
-  kDigest,  // --digest: its SHA-256, as sha256sum prints it
-  kCheck,   // --check=FILE: whether FILE holds it
-  kStats,   // --stats: a summary of it
-  kSize,    // --size: its bytes, as wc -c counts them
+  kCase,     // the case itself
+  kDigest,   // --digest: its SHA-256, as sha256sum prints it
+  kCheck,    // --check=FILE: whether FILE holds it
+  kStats,    // --stats: a summary of it
+  kSize,     // --size: its bytes, as wc -c counts them
+  kInvalid,  // --invalid=KIND: the case with a fault planted
+  kExport,   // --export=FORMAT: the case and its groups for another tool
 };
 
 /// The arguments read.
@@ -6146,6 +6680,8 @@ struct CommandLine {
   std::string_view line_end;  // --eol: kLf or kCrLf; empty for the system's own
   bool fit_next = false;      // --fit=next: a seed that does not fit gives the next that does
   bool shuffle = false;       // --shuffle: the edge lines in the order of the second stream
+  FaultKind fault = FaultKind::kLoop;               // for kInvalid: what is planted
+  ExportFormat export_format = ExportFormat::kDot;  // for kExport
 };
 
 /// Reads the arguments after the program name: none; "N M K [SEED]", each
@@ -6184,6 +6720,8 @@ enum class OptionKind {
   kEol,
   kFit,
   kShuffle,
+  kInvalid,
+  kExport,
   kDigest,
   kCheck,
   kSeeds,
@@ -6218,6 +6756,8 @@ struct Options {
   std::string groups;
   std::optional<std::string> line_end;  // --eol's value
   std::optional<std::string> fit;       // --fit's value
+  std::string invalid;                  // --invalid=KIND, or list
+  std::string export_format;            // --export=dot|json
   std::optional<std::string> seeds;     // --seeds=A..B
   std::string check;                    // --check=FILE
   std::string fitting;                  // --fitting-seeds=A..B
@@ -6291,7 +6831,7 @@ constexpr std::size_t kOptionBytesShown = 32;
 
 /// Every option, in the order --help lists them, each with where what it
 /// says goes.
-constexpr std::array<Option, 16> kOptions = {{
+constexpr std::array<Option, 18> kOptions = {{
     {OptionKind::kOutput, "-o", "--output", "FILE",
      "write to FILE, which appears whole or not at all",
      [](Options& o, std::string value) { o.output = std::move(value); },
@@ -6309,6 +6849,12 @@ constexpr std::array<Option, 16> kOptions = {{
     {OptionKind::kShuffle, "", "--shuffle", "",
      "write the edge lines in a random order of their own",
      [](Options& o, std::string) { o.shuffle = true; }, nullptr},
+    {OptionKind::kInvalid, "", "--invalid", "KIND",
+     "plant a fault a validator must find (list: kinds)",
+     [](Options& o, std::string value) { o.invalid = std::move(value); }, nullptr},
+    {OptionKind::kExport, "", "--export", "dot|json",
+     "the case and its groups, for Graphviz or networkx",
+     [](Options& o, std::string value) { o.export_format = std::move(value); }, nullptr},
     {OptionKind::kDigest, "", "--digest", "", "print the case's SHA-256, as sha256sum does",
      [](Options&, std::string) {}, nullptr},
     {OptionKind::kCheck, "", "--check", "FILE",
@@ -6333,7 +6879,9 @@ constexpr std::array<Option, 16> kOptions = {{
      [](Options& o, std::string) { o.options_ended = true; }, nullptr},
 }};
 
-constexpr std::array<Mode, 6> kModes = {{
+constexpr std::array<Mode, 8> kModes = {{
+    {OptionKind::kInvalid, "--invalid", "", true, true, false, true, true},
+    {OptionKind::kExport, "--export", "", true, true, false, true, true},
     {OptionKind::kDigest, "--digest", "", true, true, true, true, true},
     {OptionKind::kStats, "--stats", "", true, true, true, true, true},
     {OptionKind::kSize, "--size", "", true, true, true, true, true},
@@ -6448,7 +6996,10 @@ std::string mixed_refusal(const Options& options, bool numbers) {
   if (!mode.shuffle && options.shuffle) {
     return std::string(mode.name) + " takes no --shuffle";
   }
-  if (options.line_buffered && mode.kind != OptionKind::kFittingSeeds) {
+  // What writes lines to standard output takes it; what prints a line or
+  // a few does not.
+  if (options.line_buffered && mode.kind != OptionKind::kFittingSeeds &&
+      mode.kind != OptionKind::kInvalid && mode.kind != OptionKind::kExport) {
     return std::string(mode.name) +
            " writes no case to standard output: it takes no "
            "--line-buffered";
@@ -6790,6 +7341,30 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
     return misused("--fit takes next, read " + escaped(*options.fit, kShownBytes));
   }
   const OptionKind mode = options.mode != nullptr ? options.mode->kind : OptionKind::kEndOfOptions;
+  const FaultKindName* fault = nullptr;
+  if (mode == OptionKind::kInvalid) {
+    const std::string kind = lowered(options.invalid);
+    if (kind == "list") {
+      if (!arguments.empty()) {
+        return misused("--invalid=list prints the kinds of fault: it takes no N M K");
+      }
+      if (!options.output.empty() || !options.groups.empty()) {
+        return misused("--invalid=list prints the kinds of fault: it takes no -o or --groups");
+      }
+      return asking_for(Action::kListFaults);
+    }
+    fault = find_fault_kind(kind);
+    if (fault == nullptr) {
+      return misused("--invalid takes a kind of fault, read " +
+                     escaped(options.invalid, kShownBytes) + " (--invalid=list lists them)");
+    }
+  }
+  ExportFormat export_format = ExportFormat::kDot;
+  if (mode == OptionKind::kExport &&
+      !find_export_format(lowered(options.export_format), export_format)) {
+    return misused("--export takes dot or json, read " +
+                   escaped(options.export_format, kShownBytes));
+  }
   if (mode == OptionKind::kSelfTest) {
     return arguments.empty() ? asking_for(Action::kSelfTest)
                              : misused("--self-test makes cases of its own: it takes no N M K");
@@ -6820,11 +7395,15 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   command.fit_next = options.fit.has_value();
   command.shuffle = options.shuffle;
   command.check = std::move(options.check);
-  command.product = mode == OptionKind::kDigest  ? Product::kDigest
-                    : mode == OptionKind::kStats ? Product::kStats
-                    : mode == OptionKind::kSize  ? Product::kSize
-                    : mode == OptionKind::kCheck ? Product::kCheck
-                                                 : Product::kCase;
+  command.fault = fault != nullptr ? fault->kind : FaultKind::kLoop;
+  command.export_format = export_format;
+  command.product = mode == OptionKind::kDigest    ? Product::kDigest
+                    : mode == OptionKind::kStats   ? Product::kStats
+                    : mode == OptionKind::kSize    ? Product::kSize
+                    : mode == OptionKind::kCheck   ? Product::kCheck
+                    : mode == OptionKind::kInvalid ? Product::kInvalid
+                    : mode == OptionKind::kExport  ? Product::kExport
+                                                   : Product::kCase;
   return command;
 }
 
@@ -7729,11 +8308,48 @@ Outcome write_product(const CommandLine& command, const CaseParameters& params,
     case Product::kSize:
       // wc -c prints the count alone; a shuffled case has the same lines.
       return write_text(std::to_string(case_bytes(params, tables, line_end)) + "\n", out);
+    case Product::kInvalid: {
+      FaultSink faults(command.fault, params, fault_place(params, order.seed), out);
+      return write_case(params, tables, faults, order);
+    }
+    case Product::kExport:
+      return write_export(command.export_format, params, tables, order, out);
     case Product::kCase:
     case Product::kCheck:
       break;
   }
   return write_case(params, tables, out, order);
+}
+
+/// Why the case of `params` cannot be made into what `command` asks for,
+/// or empty.
+std::string product_refusal(const CommandLine& command, const CaseParameters& params) {
+  switch (command.product) {
+    case Product::kInvalid:
+      return fault_refusal(command.fault, params);
+    case Product::kExport:
+      return export_refusal(params);
+    default:
+      return {};
+  }
+}
+
+/// The line end of what goes to standard output or -o's file: the digest
+/// line is sha256sum's, with the system's own; a fault is planted in the
+/// LF case that validators want, CR LF being a fault of its own; an export
+/// is a file of other tools, the same on every system. Otherwise the
+/// case's.
+std::string_view product_line_end(const CommandLine& command, const Streams& streams) {
+  switch (command.product) {
+    case Product::kDigest:
+      return streams.native_line_end();
+    case Product::kInvalid:
+      return command.fault == FaultKind::kCrLf ? kCrLf : kLf;
+    case Product::kExport:
+      return kLf;
+    default:
+      return line_end_of(command, streams);
+  }
 }
 
 /// Reads, checks and writes the case, and its groups where asked. Nothing is
@@ -7757,6 +8373,9 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
       return Outcome::rejected(std::move(refusal));
     }
   }
+  if (std::string refusal = product_refusal(command, read.params); !refusal.empty()) {
+    return Outcome::rejected(std::move(refusal));
+  }
   if (command.product == Product::kCheck) {
     return check_case(command, read.params, order, streams, tables);
   }
@@ -7770,8 +8389,7 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
   // digest line is sha256sum's, with the system's own. (A check writes no
   // line here.)
   const std::string_view line_end = line_end_of(command, streams);
-  const std::string_view text_end =
-      command.product == Product::kDigest ? streams.native_line_end() : line_end;
+  const std::string_view text_end = product_line_end(command, streams);
   Destination case_to{command.output, nullptr};
   Destination groups_to{command.groups, nullptr};
   if (outcome = open(case_to, streams, buffering, text_end); !outcome.ok()) {
@@ -7943,6 +8561,8 @@ Outcome carry_out_action(const CommandLine& command, Streams& streams, Tables& t
       return identify_case(command, streams, tables);
     case Action::kSelfTest:
       return self_test(streams, tables);
+    case Action::kListFaults:
+      return print(fault_kinds_text(), streams);
     case Action::kHelp:
     case Action::kVersion:
       return print(command.action == Action::kHelp ? usage_text() : version_text(), streams);

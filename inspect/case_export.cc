@@ -140,7 +140,7 @@ class EdgeExportSink : public LineSink {
 };
 
 /// Writes `text`, whole lines, a line a call.
-bool write_lines(std::string_view text, LineSink& out) {
+bool write_all_lines(std::string_view text, LineSink& out) {
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     const std::size_t size = end == std::string_view::npos ? text.size() : end + 1;
@@ -181,14 +181,14 @@ Outcome write_export(ExportFormat format, const CaseParameters& params, const Ta
   const JsonWriter json;
   const ExportWriter& writer =
       format == ExportFormat::kDot ? static_cast<const ExportWriter&>(dot) : json;
-  if (!write_lines(writer.opening(params, tables, order), out)) {
+  if (!write_all_lines(writer.opening(params, tables, order), out)) {
     return Outcome::io_error(out.error_message());
   }
   EdgeExportSink edges(writer, params.m, out);
   if (Outcome written = write_case(params, tables, edges, order); !written.ok()) {
     return written;
   }
-  if (!write_lines(writer.closing(), out) || !out.flush()) {
+  if (!write_all_lines(writer.closing(), out) || !out.flush()) {
     return Outcome::io_error(out.error_message());
   }
   return Outcome::success();
