@@ -18,7 +18,7 @@ constexpr std::array<FaultKindName, 17> kFaultKinds = {{
     {FaultKind::kMissingLine, "missing-line", "one edge line fewer than the header's M"},
     {FaultKind::kExtraLine, "extra-line", "one edge line more than the header's M, a repeat"},
     {FaultKind::kHeaderM, "header-m", "a header whose M is one more than the edge lines"},
-    {FaultKind::kCrLf, "crlf", "CR LF line ends"},
+    {FaultKind::kCrLfEnds, "crlf", "CR LF line ends"},
     {FaultKind::kTrailingSpace, "trailing-space", "a space at the end of an edge line"},
     {FaultKind::kDoubleSpace, "double-space", "two spaces between the labels of an edge"},
     {FaultKind::kTab, "tab", "a tab between the labels of an edge"},
@@ -60,7 +60,7 @@ std::string fault_kinds_text() {
 bool needs_edge_line(FaultKind kind) {
   switch (kind) {
     case FaultKind::kHeaderM:
-    case FaultKind::kCrLf:
+    case FaultKind::kCrLfEnds:
     case FaultKind::kNoFinalNewline:
     case FaultKind::kEmptyLastLine:
       return false;

@@ -24,7 +24,7 @@ enum class FaultKind {
   kMissingLine,     // one edge line fewer than the header says
   kExtraLine,       // one edge line more than the header says
   kHeaderM,         // a header whose m is one more than the edge lines
-  kCrLf,            // CR LF line ends
+  kCrLfEnds,        // CR LF line ends
   kTrailingSpace,   // a space before a line end
   kDoubleSpace,     // two spaces between the labels
   kTab,             // a tab between the labels
@@ -74,7 +74,7 @@ FaultPlace fault_place(const CaseParameters& params, std::uint32_t seed);
 
 /// A sink that passes the lines of a case on to `out` with one fault of
 /// `kind` planted at `place`. `out` ends the lines: with LF, and with CR
-/// LF for kCrLf, which is that fault. Lines reach `out` one call each, and
+/// LF for kCrLfEnds, which is that fault. Lines reach `out` one call each, and
 /// those of kNoFinalNewline's last line and of kEmptyLastLine are not
 /// lines that end in "\n": `out` passes on what it is given.
 class FaultSink : public LineSink {

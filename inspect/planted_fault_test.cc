@@ -48,7 +48,7 @@ std::string made(const CaseParameters& params, std::uint32_t seed, const FaultKi
   Tables tables{};
   EXPECT_TRUE(prepare(params, tables, seed).ok());
   const EdgeOrder order{shuffled, seed};
-  TextSink out(kind != nullptr && *kind == FaultKind::kCrLf ? kCrLf : kLf);
+  TextSink out(kind != nullptr && *kind == FaultKind::kCrLfEnds ? kCrLf : kLf);
   if (kind == nullptr) {
     EXPECT_TRUE(write_case(params, tables, out, order).ok());
     return out.text();
@@ -138,7 +138,7 @@ const FaultCase kFaultCases[] = {
     {FaultKind::kMissingLine, Change::kRemoved, nullptr},
     {FaultKind::kExtraLine, Change::kAdded, nullptr},
     {FaultKind::kHeaderM, Change::kHeader, nullptr},
-    {FaultKind::kCrLf, Change::kLineEnds, nullptr},
+    {FaultKind::kCrLfEnds, Change::kLineEnds, nullptr},
     {FaultKind::kNoFinalNewline, Change::kLastEnd, nullptr},
     {FaultKind::kEmptyLastLine, Change::kEmptyAdded, nullptr},
 };
@@ -248,7 +248,7 @@ TEST(PlantedFaultTest, ACaseWithoutEdgeLinesTakesOnlyTheKindsThatNeedNone) {
   }
   const std::pair<FaultKind, std::string_view> goldens[] = {
       {FaultKind::kHeaderM, "1 1\n"},
-      {FaultKind::kCrLf, "1 0\r\n"},
+      {FaultKind::kCrLfEnds, "1 0\r\n"},
       {FaultKind::kNoFinalNewline, "1 0"},
       {FaultKind::kEmptyLastLine, "1 0\n\n"},
   };

@@ -175,7 +175,7 @@ std::string_view product_line_end(const CommandLine& command, const Streams& str
     case Product::kDigest:
       return streams.native_line_end();
     case Product::kInvalid:
-      return command.fault == FaultKind::kCrLf ? kCrLf : kLf;
+      return command.fault == FaultKind::kCrLfEnds ? kCrLf : kLf;
     case Product::kExport:
       return kLf;
     default:

@@ -3771,7 +3771,7 @@ enum class FaultKind {
   kMissingLine,     // one edge line fewer than the header says
   kExtraLine,       // one edge line more than the header says
   kHeaderM,         // a header whose m is one more than the edge lines
-  kCrLf,            // CR LF line ends
+  kCrLfEnds,        // CR LF line ends
   kTrailingSpace,   // a space before a line end
   kDoubleSpace,     // two spaces between the labels
   kTab,             // a tab between the labels
@@ -3821,7 +3821,7 @@ FaultPlace fault_place(const CaseParameters& params, std::uint32_t seed);
 
 /// A sink that passes the lines of a case on to `out` with one fault of
 /// `kind` planted at `place`. `out` ends the lines: with LF, and with CR
-/// LF for kCrLf, which is that fault. Lines reach `out` one call each, and
+/// LF for kCrLfEnds, which is that fault. Lines reach `out` one call each, and
 /// those of kNoFinalNewline's last line and of kEmptyLastLine are not
 /// lines that end in "\n": `out` passes on what it is given.
 class FaultSink : public LineSink {
@@ -3865,7 +3865,7 @@ constexpr std::array<FaultKindName, 17> kFaultKinds = {{
     {FaultKind::kMissingLine, "missing-line", "one edge line fewer than the header's M"},
     {FaultKind::kExtraLine, "extra-line", "one edge line more than the header's M, a repeat"},
     {FaultKind::kHeaderM, "header-m", "a header whose M is one more than the edge lines"},
-    {FaultKind::kCrLf, "crlf", "CR LF line ends"},
+    {FaultKind::kCrLfEnds, "crlf", "CR LF line ends"},
     {FaultKind::kTrailingSpace, "trailing-space", "a space at the end of an edge line"},
     {FaultKind::kDoubleSpace, "double-space", "two spaces between the labels of an edge"},
     {FaultKind::kTab, "tab", "a tab between the labels of an edge"},
@@ -3907,7 +3907,7 @@ std::string fault_kinds_text() {
 bool needs_edge_line(FaultKind kind) {
   switch (kind) {
     case FaultKind::kHeaderM:
-    case FaultKind::kCrLf:
+    case FaultKind::kCrLfEnds:
     case FaultKind::kNoFinalNewline:
     case FaultKind::kEmptyLastLine:
       return false;
@@ -8344,7 +8344,7 @@ std::string_view product_line_end(const CommandLine& command, const Streams& str
     case Product::kDigest:
       return streams.native_line_end();
     case Product::kInvalid:
-      return command.fault == FaultKind::kCrLf ? kCrLf : kLf;
+      return command.fault == FaultKind::kCrLfEnds ? kCrLf : kLf;
     case Product::kExport:
       return kLf;
     default:
