@@ -3538,14 +3538,14 @@ bool PrefixSink::consume(std::string_view bytes) {
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 
 namespace graphgen {
 
 /// Gathers what a summary of a case says about its edges from the case's
-/// lines as they are made: one pass, memory flat in m.
+/// lines as they are made: one pass, with the edges seen in at most 8
+/// bytes an edge or a bit for each pair of labels, whichever is less.
 class StatsSink : public BlockSink {
  public:
   /// For a case of `n` vertices and `m` edges.
@@ -3557,7 +3557,7 @@ class StatsSink : public BlockSink {
   /// vertices and by edges, and for k <= 20 each group's vertices and edges;
   /// the connected components, the largest one's vertices, the isolated
   /// vertices, the edge lines that repeat an earlier edge (either way
-  /// round), and the largest degree.
+  /// round), and the largest degree, each repeat of an edge counted.
   std::string text(const CaseParameters& params, const Tables& tables,
                    std::string_view line_end = kLf);
 
@@ -3567,8 +3567,11 @@ class StatsSink : public BlockSink {
  private:
   std::int32_t root(std::int32_t v);
   void add_edge(std::int32_t a, std::int32_t b);
-  /// Whether the edge {a, b} came before; notes that it has now.
-  bool seen_before(std::int32_t a, std::int32_t b);
+  /// Counts the edge {a, b} in repeated_ where it came before, or keeps it
+  /// to be counted at the end.
+  void note_pair(std::int32_t a, std::int32_t b);
+  /// The edges kept, sorted, into repeated_.
+  void count_kept_repeats();
 
   std::int32_t n_;           // vertex count
   std::uint64_t bytes_ = 0;  // the case's bytes, with LF line ends
@@ -3577,8 +3580,12 @@ class StatsSink : public BlockSink {
   std::vector<std::int32_t> size_;    // a root's component size
   std::vector<std::int64_t> degree_;
   std::uint64_t repeated_ = 0;
-  // Edges seen: a set for a case with few, one bit per pair for the others.
-  std::unordered_set<std::uint32_t> seen_;
+  // Edges seen, in whichever takes less memory: for a case with few edges,
+  // each edge's pair index, kept to be sorted at the end, which reads
+  // memory in order where a table of pairs would miss the cache at each
+  // edge; one bit per pair for the others, at most 56 MB.
+  std::vector<std::uint32_t> kept_pairs_;
+  bool keeps_pairs_ = false;
   std::vector<std::uint64_t> seen_bits_;
 };
 
@@ -3593,10 +3600,6 @@ class StatsSink : public BlockSink {
 namespace graphgen {
 
 namespace {
-
-// Up to this many edges, the edges seen are kept in a set; past it, one bit
-// for each of the n(n-1)/2 pairs (56 MB at n = 30000) costs less.
-constexpr std::int32_t kMostEdgesInASet = 1 << 20;
 
 // Up to this many groups, the summary lists each of them.
 constexpr std::int32_t kMostGroupsListed = 20;
@@ -3629,9 +3632,14 @@ StatsSink::StatsSink(std::int32_t n, std::int32_t m)
   for (std::int32_t v = 0; v <= n; ++v) {
     parent_[at(v)] = v;
   }
-  if (m > kMostEdgesInASet) {
-    const std::uint64_t pairs =
-        std::uint64_t{convert<std::uint32_t>(n)} * convert<std::uint32_t>(n - 1) / 2;
+  // A pair kept takes 64 bits, itself and its place in the sort; a pair
+  // seen as a bit, one, for each pair of labels.
+  const std::uint64_t pairs =
+      std::uint64_t{convert<std::uint32_t>(n)} * convert<std::uint32_t>(std::max(n - 1, 0)) / 2;
+  if (std::uint64_t{64} * convert<std::uint32_t>(std::max(m, 0)) < pairs) {
+    keeps_pairs_ = true;
+    kept_pairs_.reserve(convert<std::size_t>(m));
+  } else {
     seen_bits_.assign(convert<std::size_t>(pairs / 64 + 1), 0);
   }
 }
@@ -3644,24 +3652,47 @@ std::int32_t StatsSink::root(std::int32_t v) {
   return v;
 }
 
-bool StatsSink::seen_before(std::int32_t a, std::int32_t b) {
+void StatsSink::note_pair(std::int32_t a, std::int32_t b) {
   const std::uint32_t index = pair_index(a, b);
-  if (seen_bits_.empty()) {
-    return !seen_.insert(index).second;
+  if (keeps_pairs_) {
+    kept_pairs_.push_back(index);
+    return;
   }
   std::uint64_t& word = seen_bits_[index / 64];
   const std::uint64_t bit = std::uint64_t{1} << (index % 64);
-  const bool before = (word & bit) != 0;
+  repeated_ += (word & bit) != 0 ? 1u : 0u;
   word |= bit;
-  return before;
+}
+
+void StatsSink::count_kept_repeats() {
+  // A radix sort, 11 bits a pass over the 32 of an index: three passes,
+  // each in order through memory.
+  constexpr std::uint32_t kDigitBits = 11;
+  constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+  std::vector<std::uint32_t> sorted(kept_pairs_.size());
+  for (std::uint32_t shift = 0; shift < 32; shift += kDigitBits) {
+    std::vector<std::size_t> start(kDigits + 1, 0);
+    for (const std::uint32_t index : kept_pairs_) {
+      ++start[((index >> shift) & (kDigits - 1)) + 1];
+    }
+    for (std::size_t digit = 1; digit <= kDigits; ++digit) {
+      start[digit] += start[digit - 1];
+    }
+    for (const std::uint32_t index : kept_pairs_) {
+      sorted[start[(index >> shift) & (kDigits - 1)]++] = index;
+    }
+    kept_pairs_.swap(sorted);
+  }
+  for (std::size_t i = 1; i < kept_pairs_.size(); ++i) {
+    repeated_ += kept_pairs_[i] == kept_pairs_[i - 1] ? 1u : 0u;
+  }
+  kept_pairs_.clear();
 }
 
 void StatsSink::add_edge(std::int32_t a, std::int32_t b) {
   ++degree_[at(a)];
   ++degree_[at(b)];
-  if (seen_before(a, b)) {
-    ++repeated_;
-  }
+  note_pair(a, b);
   std::int32_t ra = root(a);
   std::int32_t rb = root(b);
   if (ra != rb) {
@@ -3691,6 +3722,10 @@ bool StatsSink::consume(std::string_view bytes) {
 
 std::string StatsSink::text(const CaseParameters& params, const Tables& tables,
                             std::string_view line_end) {
+  if (keeps_pairs_) {
+    count_kept_repeats();
+    keeps_pairs_ = false;
+  }
   std::string text;
   const auto fact = [&text](const std::string& key, std::int64_t value) {
     text += key + " " + std::to_string(value) + "\n";
@@ -3726,6 +3761,8 @@ std::string StatsSink::text(const CaseParameters& params, const Tables& tables,
       }
     }
   }
+  // Each repeat of an edge counts towards the degree, as in a multigraph:
+  // networkx's Graph, which merges them, finds less.
   std::int64_t components = 0, largest_component = 0, isolated = 0, largest_degree = 0;
   for (std::int32_t v = 1; v <= n_; ++v) {
     if (root(v) == v) {
@@ -3739,7 +3776,7 @@ std::string StatsSink::text(const CaseParameters& params, const Tables& tables,
   fact("largest_component_vertices", largest_component);
   fact("isolated_vertices", isolated);
   fact("repeated_edges", convert<std::int64_t>(repeated_));
-  fact("largest_degree", largest_degree);
+  fact("largest_degree_with_repeats", largest_degree);
   return text;
 }
 

@@ -58,7 +58,7 @@ std::map<std::string, std::int64_t> counted(std::int32_t n, std::string_view tex
           {"largest_component_vertices", largest},
           {"isolated_vertices", isolated},
           {"repeated_edges", repeated},
-          {"largest_degree", degree}};
+          {"largest_degree_with_repeats", degree}};
 }
 
 /// The summary's "key value" lines, by key.
@@ -121,24 +121,34 @@ INSTANTIATE_TEST_SUITE_P(
                     CaseParameters{2000, 30000, 25},
                     // Groups are listed up to 20 of them.
                     CaseParameters{2000, 30000, 20}, CaseParameters{2000, 30000, 21},
-                    // Past 2^20 edges the pairs seen are kept as bits.
-                    CaseParameters{40, 1 << 20, 1}, CaseParameters{40, (1 << 20) + 1, 1}));
+                    // The pairs seen as bits, where they take less room than a
+                    // table of 2m slots, and in the table elsewhere: for 32768
+                    // edges among 30000 vertices, and with repeats among 3000.
+                    CaseParameters{40, 1 << 20, 1}, CaseParameters{40, (1 << 20) + 1, 1},
+                    CaseParameters{30000, 32768, 200}, CaseParameters{30000, 200000, 1},
+                    CaseParameters{3000, 60000, 1}));
 
-TEST(Stats, PairsSeenAsBitsReachTheLastPairAtTheLargestN) {
+TEST(Stats, PairsSeenReachTheLastPairAtTheLargestN) {
   // The pair 29999 30000 has the largest index of all; both directions
   // are one pair, and the first pair is the other end of the bits.
+  // So in the table, for 2^20+1 edges, and in the bits, for 10^7 edges.
   static Tables tables;
-  const CaseParameters params{30000, (1 << 20) + 1, 1};
-  ASSERT_TRUE(prepare(params, tables, kDefaultState).ok());
-  StatsSink stats(params.n, params.m);
-  for (const std::string_view line :
-       {"30000 1048577\n", "29999 30000\n", "30000 29999\n", "1 2\n", "2 1\n"}) {
-    ASSERT_TRUE(stats.write_line(line));
+  for (const std::int32_t m : {(1 << 20) + 1, 10000000}) {
+    const CaseParameters params{30000, m, 1};
+    ASSERT_TRUE(prepare(params, tables, kDefaultState).ok());
+    StatsSink stats(params.n, params.m);
+    for (const std::string_view line :
+         {"30000 1048577\n", "29999 30000\n", "30000 29999\n", "1 2\n", "2 1\n", "1 3\n",
+          // Pairs 4495501 and 4495501 + 2^22, which a sort of too few bits
+          // would leave between the two of the first.
+          "3000 1\n", "4170 1610\n", "1 3000\n"}) {
+      ASSERT_TRUE(stats.write_line(line));
+    }
+    ASSERT_TRUE(stats.flush());
+    const std::map<std::string, std::int64_t> summary = facts(stats.text(params, tables));
+    EXPECT_EQ(summary.at("repeated_edges"), 3) << m;
+    EXPECT_EQ(summary.at("largest_degree_with_repeats"), 5) << m;
   }
-  ASSERT_TRUE(stats.flush());
-  const std::map<std::string, std::int64_t> summary = facts(stats.text(params, tables));
-  EXPECT_EQ(summary.at("repeated_edges"), 2);
-  EXPECT_EQ(summary.at("largest_degree"), 2);
 }
 
 TEST(Stats, TheDocumentedCaseReadsSo) {
@@ -154,7 +164,7 @@ TEST(Stats, TheDocumentedCaseReadsSo) {
             "fewest_group_edges 3\nmost_group_edges 4\ngroup_1_vertices 5\ngroup_1_edges 3\n"
             "group_2_vertices 6\ngroup_2_edges 4\ngroup_3_vertices 9\ngroup_3_edges 3\n"
             "components 10\nlargest_component_vertices 5\nisolated_vertices 6\n"
-            "repeated_edges 0\nlargest_degree 3\n");
+            "repeated_edges 0\nlargest_degree_with_repeats 3\n");
 }
 
 }  // namespace
