@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,19 +48,40 @@ std::vector<std::string> edge_lines(const std::string& text) {
   return lines;
 }
 
-/// What `pattern`'s first group matches in each line of `text` that it
-/// matches whole.
-std::vector<std::string> matches(const std::string& text, const std::string& pattern) {
-  std::vector<std::string> found;
+/// The lines of `text`.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
   std::istringstream in(text);
-  const std::regex line_pattern(pattern);
   for (std::string line; std::getline(in, line);) {
-    std::smatch match;
-    if (std::regex_match(line, match, line_pattern)) {
-      found.push_back(match[1]);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+/// For each line of `text` that starts with `before` and ends with
+/// `after`, or with `after` and a comma, what stands between them.
+std::vector<std::string> between(const std::string& text, const std::string& before,
+                                 const std::string& after) {
+  std::vector<std::string> found;
+  for (std::string line : lines_of(text)) {
+    if (!line.empty() && line.back() == ',') {
+      line.pop_back();
+    }
+    if (line.size() >= before.size() + after.size() && line.rfind(before, 0) == 0 &&
+        line.compare(line.size() - after.size(), after.size(), after) == 0) {
+      found.push_back(line.substr(before.size(), line.size() - before.size() - after.size()));
     }
   }
   return found;
+}
+
+/// `text` with each `from` replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
 }
 
 /// A DOT export read back: its clusters hold the labels of --groups in
@@ -74,22 +94,23 @@ TEST(CaseExportTest, DotHoldsTheGroupsAsClustersAndTheEdgeLinesInOrder) {
     SCOPED_TRACE(spelled(params, "", " ", " "));
     const Exported made = exported(ExportFormat::kDot, params, 2003, shuffled);
     std::vector<std::string> edges;
-    for (const std::string& edge : matches(made.text, "  ([0-9]+ -- [0-9]+);")) {
-      edges.push_back(std::regex_replace(edge, std::regex(" -- "), " "));
+    for (const std::string& edge : between(made.text, "  ", ";")) {
+      if (edge.find(" -- ") != std::string::npos) {
+        edges.push_back(replaced(edge, " -- ", " "));
+      }
     }
     EXPECT_EQ(edges, edge_lines(made.case_of));
     // The labels of each cluster, one line of --groups each.
     std::string groups;
-    std::istringstream in(made.text);
     bool in_cluster = false;
-    for (std::string line; std::getline(in, line);) {
+    for (const std::string& line : lines_of(made.text)) {
       if (line.rfind("  subgraph cluster_", 0) == 0) {
         in_cluster = true;
       } else if (line == "  }") {
         groups.back() = '\n';
         in_cluster = false;
       } else if (in_cluster && line.find("label=") == std::string::npos) {
-        groups += std::regex_replace(line.substr(4), std::regex("; ?"), " ");
+        groups += replaced(replaced(line.substr(4), "; ", " "), ";", " ");
       }
     }
     EXPECT_EQ(groups, made.groups);
@@ -102,17 +123,22 @@ TEST(CaseExportTest, DotHoldsTheGroupsAsClustersAndTheEdgeLinesInOrder) {
 /// and 3 edges, and the parameter line, --shuffle in it where given.
 TEST(CaseExportTest, DotCaptionsNameTheCaseAndEachGroupsCounts) {
   const std::string dot = exported(ExportFormat::kDot, {20, 10, 3}).text;
-  EXPECT_EQ(
-      matches(dot, " *label=\"(.*)\";"),
-      (std::vector<std::string>{"graphgen 20 10 3 2003: 20 vertices, 10 edges, 3 groups",
-                                "group 1: 5 vertices, 3 edges", "group 2: 6 vertices, 4 edges",
-                                "group 3: 9 vertices, 3 edges"}));
+  std::vector<std::string> captions = between(dot, "  label=\"", "\";");
+  for (const std::string& caption : between(dot, "    label=\"", "\";")) {
+    captions.push_back(caption);
+  }
+  EXPECT_EQ(captions, (std::vector<std::string>{
+                          "graphgen 20 10 3 2003: 20 vertices, 10 edges, 3 groups",
+                          "group 1: 5 vertices, 3 edges", "group 2: 6 vertices, 4 edges",
+                          "group 3: 9 vertices, 3 edges"}));
   EXPECT_NE(exported(ExportFormat::kDot, {2, 1, 1}, 7, true)
                 .text.find("label=\"graphgen --shuffle 2 1 1 7: 2 vertices, 1 edge, 1 group\""),
             std::string::npos);
   // With no groups the vertices stand alone.
-  EXPECT_EQ(matches(exported(ExportFormat::kDot, {3, 0, 0}).text, "  ([0-9]+);"),
-            (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(
+      between(exported(ExportFormat::kDot, {3, 0, 0}).text, "  ", ";"),
+      (std::vector<std::string>{"label=\"graphgen 3 0 0 2003: 3 vertices, 0 edges, 0 groups\"",
+                                "labelloc=t", "1", "2", "3"}));
 }
 
 /// The JSON export of 20 10 3, read line by line: its partition is the
@@ -121,19 +147,18 @@ TEST(CaseExportTest, DotCaptionsNameTheCaseAndEachGroupsCounts) {
 TEST(CaseExportTest, JsonHoldsTheNodesWithTheirGroupsAndTheEdgeLines) {
   const Exported made = exported(ExportFormat::kJson, {20, 10, 3});
   std::vector<std::string> links;
-  for (const std::string& link :
-       matches(made.text, R"(    \{"source": ([0-9]+, "target": [0-9]+)\},?)")) {
-    links.push_back(std::regex_replace(link, std::regex(", \"target\": "), " "));
+  for (const std::string& link : between(made.text, "    {\"source\": ", "}")) {
+    links.push_back(replaced(link, ", \"target\": ", " "));
   }
   EXPECT_EQ(links, edge_lines(made.case_of));
   EXPECT_NE(made.text.find("{\"source\": 5, \"target\": 1}\n  ]\n}\n"), std::string::npos);
   std::string groups;
-  for (const std::string& group : matches(made.text, R"( *\[([0-9, ]+)\],?)")) {
-    groups += std::regex_replace(group, std::regex(", "), " ") + "\n";
+  for (const std::string& group : between(made.text, "      [", "]")) {
+    groups += replaced(group, ", ", " ") + "\n";
   }
   EXPECT_EQ(groups, made.groups);
   // Vertex 3 stands in group 1, 2 in group 2 and 1 in group 3.
-  const std::vector<std::string> nodes = matches(made.text, R"(    \{"id": ([0-9]+, .*)\},?)");
+  const std::vector<std::string> nodes = between(made.text, "    {\"id\": ", "}");
   ASSERT_EQ(nodes.size(), 20u);
   EXPECT_EQ(nodes[0], "1, \"group\": 3");
   EXPECT_EQ(nodes[1], "2, \"group\": 2");
