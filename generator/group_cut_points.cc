@@ -126,8 +126,8 @@ void draw_edge_cut_points(std::int32_t m, std::int32_t k, Tables& tables) {
   // value, so one bit for each tells it at once, where comparing with the
   // earlier ones would cost k*k for a search that tries every k. The bits
   // are cleared again one by one: clearing all 8 KiB would cost more than
-  // the draws. (The stream is one for the process: so is this.)
-  static std::array<std::uint64_t, 65536 / 64> drawn{};
+  // the draws. (The stream is one for each thread: so is this.)
+  thread_local std::array<std::uint64_t, 65536 / 64> drawn{};
   for (std::int32_t i = 1; i <= k - 1; ++i) {
     std::uint16_t bits = 0;
     do {

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "generator/byte_source.h"
 #include "generator/input_format.h"
 #include "generator/line_sink.h"
 #include "generator/outcome.h"
 #include "inspect/compare_sink.h"
+#include "program/seed_search.h"
 
 namespace graphgen {
 
@@ -171,21 +174,15 @@ struct CaseSearch {
   std::string kept{};    // a pipe's bytes after the prefix, read by a full comparison
   bool complete = true;  // kept holds all that was read after the prefix
 
-  /// Whether the case `params` with `state`, prepared in `tables`, is the
-  /// file; `found` says.
+  /// Whether the case `params` with `state`, whose first bytes are the
+  /// file's, is the file; `found` says.
   Outcome try_case(const CaseParameters& params, std::uint32_t state, bool& found) {
     found = false;
-    PrefixSink tried(prefix, whole, line_end);
-    (void)write_case(params, tables, tried);  // stops at the first difference
-    if (!tried.matched()) {
-      return Outcome::success();
-    }
     if (whole) {
       found = true;
       return Outcome::success();
     }
-    // The case made again, as the try drew some of its edges, and compared
-    // with all of the file.
+    // The case made again, and compared with all of the file.
     (void)prepare(params, tables, state);
     Match match = Match::kUnreadable;
     std::string failure;
@@ -219,22 +216,39 @@ struct CaseSearch {
     failure = compare.error_message();
     return match;
   }
+};
 
-  /// Tries every k with the seed `state`, params.k set to the one found.
-  /// Only the cases that may start with the file's first edge line are made.
-  Outcome try_seed(CaseParameters& params, std::uint32_t state, std::int32_t first_label,
-                   std::int32_t second_label, bool& found) {
-    found = false;
-    Outcome outcome = Outcome::success();
+/// A case whose first bytes are the file's: its seed and its k.
+struct Candidate {
+  std::uint32_t seed;
+  std::int32_t k;
+};
+
+/// The cases of the seeds from..to, in order, whose first bytes are the
+/// file's `prefix` (all of it where `whole`), made in `tables`: of each
+/// seed, only those that may start with the file's first edge line. Where
+/// the prefix is the whole file, the first is the file, and the scan ends
+/// there.
+std::vector<Candidate> prefix_matches(CaseParameters params, std::uint64_t from, std::uint64_t to,
+                                      std::int32_t first_label, std::int32_t second_label,
+                                      const std::string& prefix, bool whole,
+                                      std::string_view line_end, Tables& tables) {
+  std::vector<Candidate> found;
+  for (std::uint64_t seed = from; seed <= to && (found.empty() || !whole); ++seed) {
+    const auto state = static_cast<std::uint32_t>(seed);
     (void)visit_cases_starting_with(params, state, first_label, second_label, tables,
                                     [&](const CaseParameters& prepared) {
-                                      outcome = try_case(prepared, state, found);
-                                      params.k = prepared.k;
-                                      return !outcome.ok() || found;
+                                      PrefixSink tried(prefix, whole, line_end);
+                                      // It stops at the first difference.
+                                      (void)write_case(prepared, tables, tried);
+                                      if (tried.matched()) {
+                                        found.push_back({state, prepared.k});
+                                      }
+                                      return tried.matched() && whole;
                                     });
-    return outcome;
   }
-};
+  return found;
+}
 
 }  // namespace
 
@@ -306,22 +320,42 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
   if (params.m > 0 && !has_edge) {
     return say(no_line_makes(name, params, command), streams, ExitStatus::kMismatch);
   }
+  // The seeds are looked at on every thread, a block each, and the cases
+  // whose first bytes match are compared in full here, in seed order: the
+  // first that is the file is the one a single thread finds.
   CaseSearch search{command, streams, tables, prefix, *file, whole, rewindable, line_end};
-  for (std::uint64_t seed = first; seed <= last; ++seed) {
-    const auto state = static_cast<std::uint32_t>(seed);
-    bool found = false;
-    if (Outcome failed = search.try_seed(params, state, first_label, second_label, found);
-        !failed.ok()) {
-      return failed;
-    }
-    if (found) {
-      // The line that makes the file here, its line ends included.
-      const std::string eol = line_end == streams.native_line_end()
-                                  ? ""
-                                  : (line_end == kCrLf ? "--eol=crlf " : "--eol=lf ");
-      return say(eol + parameter_line(params, command.seeds_given, state), streams,
-                 ExitStatus::kSuccess);
-    }
+  Outcome outcome = Outcome::success();
+  std::optional<Candidate> answer;
+  // A seed's tries take some 15 microseconds.
+  constexpr std::uint64_t kBlockSeeds = 1024;
+  search_seeds<std::vector<Candidate>>(
+      first, last, kBlockSeeds, search_threads(command.jobs),
+      [&](std::uint64_t from, std::uint64_t to, Tables& own) {
+        return prefix_matches(params, from, to, first_label, second_label, prefix, whole, line_end,
+                              own);
+      },
+      [&](std::vector<Candidate>&& candidates) {
+        for (const Candidate& candidate : candidates) {
+          bool found = false;
+          outcome = search.try_case({params.n, params.m, candidate.k}, candidate.seed, found);
+          if (!outcome.ok() || found) {
+            answer = found ? std::optional<Candidate>(candidate) : std::nullopt;
+            return false;
+          }
+        }
+        return true;
+      });
+  if (!outcome.ok()) {
+    return outcome;
+  }
+  if (answer) {
+    // The line that makes the file here, its line ends included.
+    const std::string eol = line_end == streams.native_line_end()
+                                ? ""
+                                : (line_end == kCrLf ? "--eol=crlf " : "--eol=lf ");
+    return say(
+        eol + parameter_line({params.n, params.m, answer->k}, command.seeds_given, answer->seed),
+        streams, ExitStatus::kSuccess);
   }
   return say(no_line_makes(name, params, command), streams, ExitStatus::kMismatch);
 }

@@ -270,6 +270,19 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   if (options.fit && lowered(*options.fit) != "next") {
     return misused("--fit takes next, read " + escaped(*options.fit, kShownBytes));
   }
+  unsigned jobs = 0;
+  if (options.jobs) {
+    // More threads than this only wait on one another.
+    constexpr std::int64_t kMostJobs = 1024;
+    const ArgumentNumber number = read_argument(*options.jobs, "--jobs");
+    if (!number.refusal.empty()) {
+      return misused(number.refusal);
+    }
+    if (number.value < 1 || number.value > kMostJobs) {
+      return misused(range_refusal("--jobs", "1 and 1024", *options.jobs));
+    }
+    jobs = static_cast<unsigned>(number.value);
+  }
   const OptionKind mode = options.mode != nullptr ? options.mode->kind : OptionKind::kEndOfOptions;
   const FaultKindName* fault = nullptr;
   if (mode == OptionKind::kInvalid) {
@@ -302,12 +315,14 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   if (mode == OptionKind::kFittingSeeds) {
     CommandLine command = read_fitting_seeds(arguments, options.fitting);
     command.output = std::move(options.output);
+    command.jobs = jobs;
     return command;
   }
   if (mode == OptionKind::kCheck && arguments.empty()) {
     // The file alone: the parameters that make it are looked for.
     CommandLine command = asking_for(Action::kIdentify);
     command.check = options.check;
+    command.jobs = jobs;
     if (options.seeds) {
       if (std::optional<CommandLine> refused =
               read_seed_range("--seeds", *options.seeds, command)) {

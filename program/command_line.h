@@ -50,6 +50,7 @@ struct CommandLine {
   std::uint32_t last_seed = 0;   // tried, first_seed..last_seed
   bool seed_given = false;       // for kGenerate: SEED was on the command line
   bool seeds_given = false;      // for kIdentify: --seeds=A..B
+  unsigned jobs = 0;             // for kIdentify and kFittingSeeds: --jobs, 0 for every processor
   Product product = Product::kCase;
   std::string check;          // --check=FILE: the file compared with the case
   std::string_view line_end;  // --eol: kLf or kCrLf; empty for the system's own

@@ -317,6 +317,35 @@ TEST(CommandLine, OptionsThatMakeSomethingElseOfTheCaseTakeWhatFitsThem) {
   EXPECT_EQ(read_command_line({"--size", "--eol=crlf", "20", "10", "3"}).product, Product::kSize);
 }
 
+TEST(CommandLine, JobsGoWithTheSearchesOnly) {
+  EXPECT_EQ(read_command_line({"--jobs=4", "--check=f"}).jobs, 4u);
+  EXPECT_EQ(read_command_line({"--check=f", "--jobs", "1", "--seeds=0..9"}).jobs, 1u);
+  EXPECT_EQ(read_command_line({"--fitting-seeds=0..9", "--jobs=0x10", "12", "10", "3"}).jobs, 16u);
+  EXPECT_EQ(read_command_line({"--check=f"}).jobs, 0u);
+  const struct {
+    std::vector<std::string_view> words;
+    std::string_view message;
+  } refused[] = {
+      {{"--jobs=4", "20", "10", "3"},
+       "--jobs goes with the searches: --check=FILE with no N M K, and --fitting-seeds; try "
+       "'graphgen --help'"},
+      {{"--jobs=4", "--check=f", "20", "10", "3"},
+       "--jobs goes with the searches: --check=FILE with no N M K, and --fitting-seeds; try "
+       "'graphgen --help'"},
+      {{"--jobs=0", "--check=f"},
+       "--jobs must be between 1 and 1024, read 0; try 'graphgen --help'"},
+      {{"--jobs=1025", "--check=f"},
+       "--jobs must be between 1 and 1024, read 1025; try 'graphgen --help'"},
+      {{"--jobs=many", "--check=f"},
+       "--jobs must be an integer, read \"many\"; try 'graphgen --help'"},
+  };
+  for (const auto& row : refused) {
+    const CommandLine command = read_command_line(row.words);
+    EXPECT_EQ(command.action, Action::kRefuse) << row.message;
+    EXPECT_EQ(command.message, row.message);
+  }
+}
+
 TEST(CommandLine, InvalidAndExportTakeTheirKindAndTheCasesOptions) {
   const struct {
     std::vector<std::string_view> words;

@@ -12,6 +12,7 @@
 #include "inspect/planted_fault.h"
 #include "program/check_file.h"
 #include "program/options.h"
+#include "program/seed_search.h"
 #include "program/self_testing.h"
 #include "system/arguments.h"
 #include "system/stop_signals.h"
@@ -351,14 +352,35 @@ Outcome list_fitting_seeds(const CommandLine& command, Streams& streams) {
   }
   LineSink& out = to.lines(streams, Buffering::kBlocks, streams.native_line_end());
   std::uint64_t found = 0;
-  for (std::uint64_t seed = command.first_seed; seed <= command.last_seed; ++seed) {
-    const auto state = static_cast<std::uint32_t>(seed);
-    if (seed_fits(params, state)) {
-      ++found;
-      if (!out.write_line(std::to_string(state) + "\n")) {
-        return write_failure(Outcome::io_error(out.error_message()), to.path);
-      }
-    }
+  bool written = true;
+  // The seeds are tried on every thread, a block each, and written here in
+  // order.
+  // A seed takes from a fraction of a microsecond, where its first cut
+  // point is refused, to some ten.
+  constexpr std::uint64_t kBlockSeeds = 16384;
+  search_seeds<std::vector<std::uint32_t>>(
+      command.first_seed, command.last_seed, kBlockSeeds, search_threads(command.jobs),
+      [&params](std::uint64_t from, std::uint64_t to_seed, Tables&) {
+        std::vector<std::uint32_t> fitting;
+        for (std::uint64_t seed = from; seed <= to_seed; ++seed) {
+          if (seed_fits(params, static_cast<std::uint32_t>(seed))) {
+            fitting.push_back(static_cast<std::uint32_t>(seed));
+          }
+        }
+        return fitting;
+      },
+      [&](std::vector<std::uint32_t>&& fitting) {
+        for (const std::uint32_t seed : fitting) {
+          ++found;
+          if (!out.write_line(std::to_string(seed) + "\n")) {
+            written = false;
+            return false;
+          }
+        }
+        return true;
+      });
+  if (!written) {
+    return write_failure(Outcome::io_error(out.error_message()), to.path);
   }
   if (!out.flush()) {
     return write_failure(Outcome::io_error(out.error_message()), to.path);

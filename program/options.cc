@@ -17,7 +17,7 @@ constexpr std::size_t kOptionBytesShown = 32;
 
 /// Every option, in the order --help lists them, each with where what it
 /// says goes.
-constexpr std::array<Option, 18> kOptions = {{
+constexpr std::array<Option, 19> kOptions = {{
     {OptionKind::kOutput, "-o", "--output", "FILE",
      "write to FILE, which appears whole or not at all",
      [](Options& o, std::string value) { o.output = std::move(value); },
@@ -55,6 +55,9 @@ constexpr std::array<Option, 18> kOptions = {{
     {OptionKind::kFittingSeeds, "", "--fitting-seeds", "A..B",
      "print the seeds in A..B that fit the groups",
      [](Options& o, std::string value) { o.fitting = std::move(value); }, nullptr},
+    {OptionKind::kJobs, "", "--jobs", "N",
+     "search on N threads (default: all this may use)",
+     [](Options& o, std::string value) { o.jobs = std::move(value); }, nullptr},
     {OptionKind::kSelfTest, "", "--self-test", "",
      "check that this build makes the cases it should", [](Options&, std::string) {}, nullptr},
     {OptionKind::kHelp, "-h", "--help", "", "print this help and exit",
@@ -153,6 +156,10 @@ std::string mixed_refusal(const Options& options, bool numbers) {
       options.mode != nullptr && options.mode->kind == OptionKind::kCheck && !numbers;
   if (options.seeds && !search) {
     return "--seeds goes with --check=FILE and no N M K";
+  }
+  if (options.jobs && !search &&
+      (options.mode == nullptr || options.mode->kind != OptionKind::kFittingSeeds)) {
+    return "--jobs goes with the searches: --check=FILE with no N M K, and --fitting-seeds";
   }
   if (options.line_end && search) {
     return "--check=FILE alone takes the line ends of FILE: it takes no --eol";

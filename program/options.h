@@ -31,6 +31,7 @@ enum class OptionKind {
   kStats,
   kSize,
   kFittingSeeds,
+  kJobs,
   kSelfTest,
   kHelp,
   kVersion,
@@ -64,6 +65,7 @@ struct Options {
   std::optional<std::string> seeds;     // --seeds=A..B
   std::string check;                    // --check=FILE
   std::string fitting;                  // --fitting-seeds=A..B
+  std::optional<std::string> jobs;      // --jobs=N
   const Mode* mode = nullptr;
   const Mode* second_mode = nullptr;  // another one, which is refused
   bool options_ended = false;         // "--": the rest are numbers

@@ -7,7 +7,7 @@
 ///
 /// Its constants and its scaling are part of the output format: changing any
 /// of them, or the number of calls a caller makes, changes the test cases that
-/// existing parameter lines produce. The state is a single process-wide seed,
+/// existing parameter lines produce. The state is a single seed for each thread,
 /// 1 before the first srand. The functions are inline because every run
 /// makes at least 10000 draws and every edge line two.
 namespace graphgen {
@@ -19,7 +19,8 @@ namespace random_detail {
 inline constexpr std::uint32_t kMultiplier = 22695477u;
 inline constexpr std::uint32_t kIncrement = 1u;
 
-inline std::uint32_t seed = 1u;
+// Each thread's own: a search over seeds runs one stream on each.
+inline thread_local std::uint32_t seed = 1u;
 
 }  // namespace random_detail
 

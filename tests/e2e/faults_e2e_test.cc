@@ -216,10 +216,10 @@ TEST(Memory, RunningOutIsOneMessageAndStatusOne) {
   if (GRAPHGEN_SANITIZED) {
     GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no start under a limit";
   }
-  // --stats keeps a bit for each pair of vertices it has seen joined: 56
-  // MB at n = 30000.
+  // --stats keeps a bit for each pair of vertices it has seen joined, 56
+  // MB at n = 30000, where 8 bytes an edge would take more.
   Child child =
-      spawn({.args = {"--stats", "30000", "2000000", "1"}, .in_child = with_little_memory});
+      spawn({.args = {"--stats", "30000", "10000000", "1"}, .in_child = with_little_memory});
   const Finished f = finish(child);
   expect_exit(f, 1);
   expect_message(f, {"out of memory"});

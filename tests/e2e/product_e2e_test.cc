@@ -228,6 +228,24 @@ TEST(Products, AFaultWithNoPlaceAndAnExportTooLargeAreRefusedWithNoFile) {
   }
 }
 
+TEST(Products, SearchesOnManyThreadsAnswerAsOnOne) {
+  // Seeds that fit 40 100 10 are rare and spread over many blocks; the
+  // file's seed is far into its range, and a thread of every block
+  // before it has looked in vain.
+  const Finished one = run_with_args({"--fitting-seeds=0..200000", "--jobs=1", "40", "100", "10"});
+  expect_exit(one, 0);
+  EXPECT_GT(std::count(one.out.begin(), one.out.end(), '\n'), 10);
+  const Finished many = run_with_args({"--fitting-seeds=0..200000", "--jobs=5", "40", "100", "10"});
+  expect_exit(many, 0);
+  EXPECT_EQ(many.out, one.out);
+  const TempFile file{run_with_args({"70", "100", "10", "45678"}).out};
+  for (const char* jobs : {"--jobs=1", "--jobs=3"}) {
+    const Finished f = run_with_args({"--check=" + file.path(), "--seeds=0..50000", jobs});
+    expect_exit(f, 0);
+    EXPECT_EQ(f.out, "70 100 10 45678\n") << jobs;
+  }
+}
+
 TEST(Products, OptionsThatDoNotGoTogetherAreRefusedWithNothingWritten) {
   const Finished f = run_with_args({"--digest", "--check=x", "20", "10", "3"});
   expect_exit(f, 2);

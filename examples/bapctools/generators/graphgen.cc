@@ -36,6 +36,7 @@
 //         --stats               print a summary of the case instead of it
 //         --size                print the case's size in bytes, as wc -c counts it
 //         --fitting-seeds=A..B  print the seeds in A..B that fit the groups
+//         --jobs=N              search on N threads (default: all this may use)
 //         --self-test           check that this build makes the cases it should
 //     -h, --help                print this help and exit
 //         --version             print the version and exit
@@ -1677,7 +1678,7 @@ void shuffle_labels(std::int32_t n, Tables& tables);
 ///
 /// Its constants and its scaling are part of the output format: changing any
 /// of them, or the number of calls a caller makes, changes the test cases that
-/// existing parameter lines produce. The state is a single process-wide seed,
+/// existing parameter lines produce. The state is a single seed for each thread,
 /// 1 before the first srand. The functions are inline because every run
 /// makes at least 10000 draws and every edge line two.
 namespace graphgen {
@@ -1689,7 +1690,8 @@ namespace random_detail {
 inline constexpr std::uint32_t kMultiplier = 22695477u;
 inline constexpr std::uint32_t kIncrement = 1u;
 
-inline std::uint32_t seed = 1u;
+// Each thread's own: a search over seeds runs one stream on each.
+inline thread_local std::uint32_t seed = 1u;
 
 }  // namespace random_detail
 
@@ -2022,8 +2024,8 @@ void draw_edge_cut_points(std::int32_t m, std::int32_t k, Tables& tables) {
   // value, so one bit for each tells it at once, where comparing with the
   // earlier ones would cost k*k for a search that tries every k. The bits
   // are cleared again one by one: clearing all 8 KiB would cost more than
-  // the draws. (The stream is one for the process: so is this.)
-  static std::array<std::uint64_t, 65536 / 64> drawn{};
+  // the draws. (The stream is one for each thread: so is this.)
+  thread_local std::array<std::uint64_t, 65536 / 64> drawn{};
   for (std::int32_t i = 1; i <= k - 1; ++i) {
     std::uint16_t bits = 0;
     do {
@@ -6648,6 +6650,76 @@ void WholeFile::discard() {
 
 #endif  // _WIN32
 
+// ---- system/processors_posix.cc ----
+#ifndef _WIN32
+
+#include <unistd.h>
+
+#include <thread>
+
+// ---- system/processors.h ----
+#ifndef GRAPHGEN_SYSTEM_PROCESSORS_H_
+#define GRAPHGEN_SYSTEM_PROCESSORS_H_
+
+namespace graphgen {
+
+/// How many processors this process may run on: those of its affinity
+/// mask (taskset, a container's cpuset), at least 1.
+unsigned usable_processors();
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_SYSTEM_PROCESSORS_H_
+// ---- end of system/processors.h ----
+
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+namespace graphgen {
+
+unsigned usable_processors() {
+#ifdef __linux__
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    return count > 0 ? static_cast<unsigned>(count) : 1u;
+  }
+#endif
+  const unsigned count = std::thread::hardware_concurrency();
+  return count > 0 ? count : 1u;
+}
+
+}  // namespace graphgen
+
+#endif  // _WIN32
+
+// ---- system/processors_win32.cc ----
+#ifdef _WIN32
+
+#include <windows.h>
+
+
+namespace graphgen {
+
+unsigned usable_processors() {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0) {
+    return 1;
+  }
+  unsigned count = 0;
+  for (; process != 0; process &= process - 1) {
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace graphgen
+
+#endif  // _WIN32
+
 // ---- program/options.cc ----
 // ---- program/options.h ----
 #ifndef GRAPHGEN_PROGRAM_OPTIONS_H_
@@ -6712,6 +6784,7 @@ struct CommandLine {
   std::uint32_t last_seed = 0;   // tried, first_seed..last_seed
   bool seed_given = false;       // for kGenerate: SEED was on the command line
   bool seeds_given = false;      // for kIdentify: --seeds=A..B
+  unsigned jobs = 0;             // for kIdentify and kFittingSeeds: --jobs, 0 for every processor
   Product product = Product::kCase;
   std::string check;          // --check=FILE: the file compared with the case
   std::string_view line_end;  // --eol: kLf or kCrLf; empty for the system's own
@@ -6765,6 +6838,7 @@ enum class OptionKind {
   kStats,
   kSize,
   kFittingSeeds,
+  kJobs,
   kSelfTest,
   kHelp,
   kVersion,
@@ -6798,6 +6872,7 @@ struct Options {
   std::optional<std::string> seeds;     // --seeds=A..B
   std::string check;                    // --check=FILE
   std::string fitting;                  // --fitting-seeds=A..B
+  std::optional<std::string> jobs;      // --jobs=N
   const Mode* mode = nullptr;
   const Mode* second_mode = nullptr;  // another one, which is refused
   bool options_ended = false;         // "--": the rest are numbers
@@ -6868,7 +6943,7 @@ constexpr std::size_t kOptionBytesShown = 32;
 
 /// Every option, in the order --help lists them, each with where what it
 /// says goes.
-constexpr std::array<Option, 18> kOptions = {{
+constexpr std::array<Option, 19> kOptions = {{
     {OptionKind::kOutput, "-o", "--output", "FILE",
      "write to FILE, which appears whole or not at all",
      [](Options& o, std::string value) { o.output = std::move(value); },
@@ -6906,6 +6981,9 @@ constexpr std::array<Option, 18> kOptions = {{
     {OptionKind::kFittingSeeds, "", "--fitting-seeds", "A..B",
      "print the seeds in A..B that fit the groups",
      [](Options& o, std::string value) { o.fitting = std::move(value); }, nullptr},
+    {OptionKind::kJobs, "", "--jobs", "N",
+     "search on N threads (default: all this may use)",
+     [](Options& o, std::string value) { o.jobs = std::move(value); }, nullptr},
     {OptionKind::kSelfTest, "", "--self-test", "",
      "check that this build makes the cases it should", [](Options&, std::string) {}, nullptr},
     {OptionKind::kHelp, "-h", "--help", "", "print this help and exit",
@@ -7004,6 +7082,10 @@ std::string mixed_refusal(const Options& options, bool numbers) {
       options.mode != nullptr && options.mode->kind == OptionKind::kCheck && !numbers;
   if (options.seeds && !search) {
     return "--seeds goes with --check=FILE and no N M K";
+  }
+  if (options.jobs && !search &&
+      (options.mode == nullptr || options.mode->kind != OptionKind::kFittingSeeds)) {
+    return "--jobs goes with the searches: --check=FILE with no N M K, and --fitting-seeds";
   }
   if (options.line_end && search) {
     return "--check=FILE alone takes the line ends of FILE: it takes no --eol";
@@ -7377,6 +7459,19 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   if (options.fit && lowered(*options.fit) != "next") {
     return misused("--fit takes next, read " + escaped(*options.fit, kShownBytes));
   }
+  unsigned jobs = 0;
+  if (options.jobs) {
+    // More threads than this only wait on one another.
+    constexpr std::int64_t kMostJobs = 1024;
+    const ArgumentNumber number = read_argument(*options.jobs, "--jobs");
+    if (!number.refusal.empty()) {
+      return misused(number.refusal);
+    }
+    if (number.value < 1 || number.value > kMostJobs) {
+      return misused(range_refusal("--jobs", "1 and 1024", *options.jobs));
+    }
+    jobs = static_cast<unsigned>(number.value);
+  }
   const OptionKind mode = options.mode != nullptr ? options.mode->kind : OptionKind::kEndOfOptions;
   const FaultKindName* fault = nullptr;
   if (mode == OptionKind::kInvalid) {
@@ -7409,12 +7504,14 @@ CommandLine read_command_line(const std::vector<std::string_view>& words) {
   if (mode == OptionKind::kFittingSeeds) {
     CommandLine command = read_fitting_seeds(arguments, options.fitting);
     command.output = std::move(options.output);
+    command.jobs = jobs;
     return command;
   }
   if (mode == OptionKind::kCheck && arguments.empty()) {
     // The file alone: the parameters that make it are looked for.
     CommandLine command = asking_for(Action::kIdentify);
     command.check = options.check;
+    command.jobs = jobs;
     if (options.seeds) {
       if (std::optional<CommandLine> refused =
               read_seed_range("--seeds", *options.seeds, command)) {
@@ -7614,8 +7711,161 @@ std::string parameter_line(const CaseParameters& params, bool seed_given, std::u
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+// ---- program/seed_search.h ----
+#ifndef GRAPHGEN_PROGRAM_SEED_SEARCH_H_
+#define GRAPHGEN_PROGRAM_SEED_SEARCH_H_
+
+// A search over a range of seeds on several threads, whose answer is the
+// one a single thread finds: each block of seeds is looked at on a worker,
+// and the blocks' findings are taken on the calling thread in seed order.
+
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+
+namespace graphgen {
+
+/// The threads a search runs on: `asked` (--jobs) where it is not 0, and
+/// otherwise the processors this process may run on.
+unsigned search_threads(unsigned asked);
+
+/// Looks at the seeds first..last a block of `block_seeds` consecutive
+/// ones at a time, which should be some milliseconds of work, so that a
+/// search that ends early wastes little and handing blocks out costs
+/// nothing beside them:
+/// `scan(from, to, tables)` looks at from..to with Tables of its own and
+/// says what it found, and `take(found)` gets each block's finding on the
+/// calling thread, in the order of the seeds, and returns false to end the
+/// search. With `threads` 1, or where no thread can be started (a judge's
+/// build without them), everything runs on the calling thread; otherwise
+/// `scan` runs on that many workers, at most a few blocks ahead of `take`,
+/// each worker's random stream its own. An exception from `scan` (out of
+/// memory) leaves the search and reaches the caller.
+template <typename Found>
+void search_seeds(std::uint64_t first, std::uint64_t last, std::uint64_t block_seeds,
+                  unsigned threads,
+                  const std::function<Found(std::uint64_t, std::uint64_t, Tables&)>& scan,
+                  const std::function<bool(Found&&)>& take) {
+  const std::uint64_t blocks = (last - first) / block_seeds + 1;
+  const auto block_start = [first, block_seeds](std::uint64_t block) {
+    return first + block * block_seeds;
+  };
+  const auto block_end = [&](std::uint64_t block) {
+    return block + 1 == blocks ? last : block_start(block + 1) - 1;
+  };
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable found;     // a block's finding is in
+    std::condition_variable has_room;  // the caller took a block, or the search ends
+    std::uint64_t next = 0;            // the next block to hand out
+    std::uint64_t taken = 0;           // the blocks the caller has taken
+    bool stop = false;
+    std::exception_ptr failure;
+    std::map<std::uint64_t, Found> findings;
+  } shared;
+  // A worker runs a few blocks ahead of the caller at most, so that the
+  // findings waiting stay few.
+  const std::uint64_t ahead = std::uint64_t{threads} * 4;
+  const auto work = [&]() {
+    try {
+      auto tables = std::make_unique<Tables>();
+      for (;;) {
+        std::uint64_t block = 0;
+        {
+          std::unique_lock<std::mutex> lock(shared.mutex);
+          shared.has_room.wait(lock, [&] {
+            return shared.stop || shared.next >= blocks || shared.next < shared.taken + ahead;
+          });
+          if (shared.stop || shared.next >= blocks) {
+            return;
+          }
+          block = shared.next++;
+        }
+        Found finding = scan(block_start(block), block_end(block), *tables);
+        const std::lock_guard<std::mutex> lock(shared.mutex);
+        shared.findings.emplace(block, std::move(finding));
+        shared.found.notify_all();
+      }
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(shared.mutex);
+      shared.failure = std::current_exception();
+      shared.stop = true;
+      shared.found.notify_all();
+      shared.has_room.notify_all();
+    }
+  };
+  std::vector<std::thread> workers;
+  for (unsigned i = 0; i < threads && threads > 1 && blocks > 1; ++i) {
+    try {
+      workers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // the ones started do the work; with none, this thread does
+    }
+  }
+  const auto finish = [&]() {
+    {
+      const std::lock_guard<std::mutex> lock(shared.mutex);
+      shared.stop = true;
+    }
+    shared.has_room.notify_all();
+    for (std::thread& worker : workers) {
+      worker.join();
+    }
+  };
+  if (workers.empty()) {
+    auto tables = std::make_unique<Tables>();
+    for (std::uint64_t block = 0; block < blocks; ++block) {
+      if (!take(scan(block_start(block), block_end(block), *tables))) {
+        return;
+      }
+    }
+    return;
+  }
+  try {
+    for (std::uint64_t block = 0; block < blocks; ++block) {
+      Found finding;
+      {
+        std::unique_lock<std::mutex> lock(shared.mutex);
+        shared.found.wait(lock, [&] { return shared.failure || shared.findings.count(block) > 0; });
+        if (shared.failure) {
+          break;
+        }
+        auto at = shared.findings.find(block);
+        finding = std::move(at->second);
+        shared.findings.erase(at);
+        shared.taken = block + 1;
+      }
+      shared.has_room.notify_all();
+      if (!take(std::move(finding))) {
+        break;
+      }
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+  if (shared.failure) {
+    std::rethrow_exception(shared.failure);
+  }
+}
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_PROGRAM_SEED_SEARCH_H_
+// ---- end of program/seed_search.h ----
 
 namespace graphgen {
 
@@ -7777,21 +8027,15 @@ struct CaseSearch {
   std::string kept{};    // a pipe's bytes after the prefix, read by a full comparison
   bool complete = true;  // kept holds all that was read after the prefix
 
-  /// Whether the case `params` with `state`, prepared in `tables`, is the
-  /// file; `found` says.
+  /// Whether the case `params` with `state`, whose first bytes are the
+  /// file's, is the file; `found` says.
   Outcome try_case(const CaseParameters& params, std::uint32_t state, bool& found) {
     found = false;
-    PrefixSink tried(prefix, whole, line_end);
-    (void)write_case(params, tables, tried);  // stops at the first difference
-    if (!tried.matched()) {
-      return Outcome::success();
-    }
     if (whole) {
       found = true;
       return Outcome::success();
     }
-    // The case made again, as the try drew some of its edges, and compared
-    // with all of the file.
+    // The case made again, and compared with all of the file.
     (void)prepare(params, tables, state);
     Match match = Match::kUnreadable;
     std::string failure;
@@ -7825,22 +8069,39 @@ struct CaseSearch {
     failure = compare.error_message();
     return match;
   }
+};
 
-  /// Tries every k with the seed `state`, params.k set to the one found.
-  /// Only the cases that may start with the file's first edge line are made.
-  Outcome try_seed(CaseParameters& params, std::uint32_t state, std::int32_t first_label,
-                   std::int32_t second_label, bool& found) {
-    found = false;
-    Outcome outcome = Outcome::success();
+/// A case whose first bytes are the file's: its seed and its k.
+struct Candidate {
+  std::uint32_t seed;
+  std::int32_t k;
+};
+
+/// The cases of the seeds from..to, in order, whose first bytes are the
+/// file's `prefix` (all of it where `whole`), made in `tables`: of each
+/// seed, only those that may start with the file's first edge line. Where
+/// the prefix is the whole file, the first is the file, and the scan ends
+/// there.
+std::vector<Candidate> prefix_matches(CaseParameters params, std::uint64_t from, std::uint64_t to,
+                                      std::int32_t first_label, std::int32_t second_label,
+                                      const std::string& prefix, bool whole,
+                                      std::string_view line_end, Tables& tables) {
+  std::vector<Candidate> found;
+  for (std::uint64_t seed = from; seed <= to && (found.empty() || !whole); ++seed) {
+    const auto state = static_cast<std::uint32_t>(seed);
     (void)visit_cases_starting_with(params, state, first_label, second_label, tables,
                                     [&](const CaseParameters& prepared) {
-                                      outcome = try_case(prepared, state, found);
-                                      params.k = prepared.k;
-                                      return !outcome.ok() || found;
+                                      PrefixSink tried(prefix, whole, line_end);
+                                      // It stops at the first difference.
+                                      (void)write_case(prepared, tables, tried);
+                                      if (tried.matched()) {
+                                        found.push_back({state, prepared.k});
+                                      }
+                                      return tried.matched() && whole;
                                     });
-    return outcome;
   }
-};
+  return found;
+}
 
 }  // namespace
 
@@ -7912,24 +8173,55 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
   if (params.m > 0 && !has_edge) {
     return say(no_line_makes(name, params, command), streams, ExitStatus::kMismatch);
   }
+  // The seeds are looked at on every thread, a block each, and the cases
+  // whose first bytes match are compared in full here, in seed order: the
+  // first that is the file is the one a single thread finds.
   CaseSearch search{command, streams, tables, prefix, *file, whole, rewindable, line_end};
-  for (std::uint64_t seed = first; seed <= last; ++seed) {
-    const auto state = static_cast<std::uint32_t>(seed);
-    bool found = false;
-    if (Outcome failed = search.try_seed(params, state, first_label, second_label, found);
-        !failed.ok()) {
-      return failed;
-    }
-    if (found) {
-      // The line that makes the file here, its line ends included.
-      const std::string eol = line_end == streams.native_line_end()
-                                  ? ""
-                                  : (line_end == kCrLf ? "--eol=crlf " : "--eol=lf ");
-      return say(eol + parameter_line(params, command.seeds_given, state), streams,
-                 ExitStatus::kSuccess);
-    }
+  Outcome outcome = Outcome::success();
+  std::optional<Candidate> answer;
+  // A seed's tries take some 15 microseconds.
+  constexpr std::uint64_t kBlockSeeds = 1024;
+  search_seeds<std::vector<Candidate>>(
+      first, last, kBlockSeeds, search_threads(command.jobs),
+      [&](std::uint64_t from, std::uint64_t to, Tables& own) {
+        return prefix_matches(params, from, to, first_label, second_label, prefix, whole, line_end,
+                              own);
+      },
+      [&](std::vector<Candidate>&& candidates) {
+        for (const Candidate& candidate : candidates) {
+          bool found = false;
+          outcome = search.try_case({params.n, params.m, candidate.k}, candidate.seed, found);
+          if (!outcome.ok() || found) {
+            answer = found ? std::optional<Candidate>(candidate) : std::nullopt;
+            return false;
+          }
+        }
+        return true;
+      });
+  if (!outcome.ok()) {
+    return outcome;
+  }
+  if (answer) {
+    // The line that makes the file here, its line ends included.
+    const std::string eol = line_end == streams.native_line_end()
+                                ? ""
+                                : (line_end == kCrLf ? "--eol=crlf " : "--eol=lf ");
+    return say(
+        eol + parameter_line({params.n, params.m, answer->k}, command.seeds_given, answer->seed),
+        streams, ExitStatus::kSuccess);
   }
   return say(no_line_makes(name, params, command), streams, ExitStatus::kMismatch);
+}
+
+}  // namespace graphgen
+
+// ---- program/seed_search.cc ----
+
+
+namespace graphgen {
+
+unsigned search_threads(unsigned asked) {
+  return asked != 0 ? asked : usable_processors();
 }
 
 }  // namespace graphgen
@@ -8557,14 +8849,35 @@ Outcome list_fitting_seeds(const CommandLine& command, Streams& streams) {
   }
   LineSink& out = to.lines(streams, Buffering::kBlocks, streams.native_line_end());
   std::uint64_t found = 0;
-  for (std::uint64_t seed = command.first_seed; seed <= command.last_seed; ++seed) {
-    const auto state = static_cast<std::uint32_t>(seed);
-    if (seed_fits(params, state)) {
-      ++found;
-      if (!out.write_line(std::to_string(state) + "\n")) {
-        return write_failure(Outcome::io_error(out.error_message()), to.path);
-      }
-    }
+  bool written = true;
+  // The seeds are tried on every thread, a block each, and written here in
+  // order.
+  // A seed takes from a fraction of a microsecond, where its first cut
+  // point is refused, to some ten.
+  constexpr std::uint64_t kBlockSeeds = 16384;
+  search_seeds<std::vector<std::uint32_t>>(
+      command.first_seed, command.last_seed, kBlockSeeds, search_threads(command.jobs),
+      [&params](std::uint64_t from, std::uint64_t to_seed, Tables&) {
+        std::vector<std::uint32_t> fitting;
+        for (std::uint64_t seed = from; seed <= to_seed; ++seed) {
+          if (seed_fits(params, static_cast<std::uint32_t>(seed))) {
+            fitting.push_back(static_cast<std::uint32_t>(seed));
+          }
+        }
+        return fitting;
+      },
+      [&](std::vector<std::uint32_t>&& fitting) {
+        for (const std::uint32_t seed : fitting) {
+          ++found;
+          if (!out.write_line(std::to_string(seed) + "\n")) {
+            written = false;
+            return false;
+          }
+        }
+        return true;
+      });
+  if (!written) {
+    return write_failure(Outcome::io_error(out.error_message()), to.path);
   }
   if (!out.flush()) {
     return write_failure(Outcome::io_error(out.error_message()), to.path);
