@@ -40,7 +40,7 @@ bool LineGatherer::write_line(std::string_view text) {
   }
   if (line.size() > block_bytes_) {
     // Longer than a block, as a line of --groups can be: by itself.
-    return hand_on_gathered() && hand_on(line);
+    return flush() && hand_on(line);
   }
   std::size_t bytes = line.size();
   char* const at = room(bytes);
@@ -66,7 +66,7 @@ char* LineGatherer::room(std::size_t& bytes) {
     // Not zeroed: only what the lines fill is ever handed on.
     block_.reset(new char[block_bytes_ + 8]);
   }
-  if (bytes > block_bytes_ - used_ && !hand_on_gathered()) {
+  if (bytes > block_bytes_ - used_ && !flush()) {
     return nullptr;
   }
   bytes = block_bytes_ - used_;
@@ -82,10 +82,6 @@ bool LineGatherer::filled(std::size_t bytes) {
 }
 
 bool LineGatherer::flush() {
-  return hand_on_gathered();
-}
-
-bool LineGatherer::hand_on_gathered() {
   const std::string_view lines(block_.get(), used_);
   used_ = 0;
   return lines.empty() || hand_on(lines);

@@ -107,10 +107,6 @@ class LineGatherer : public LineSink {
   void set_line_end(std::string_view line_end) { line_end_ = line_end; }
 
  private:
-  /// Hands on the lines gathered, as flush() does for a sink that adds
-  /// nothing to it: what a full block does, which is not a flush of an heir.
-  bool hand_on_gathered();
-
   std::string_view line_end_;
   std::string crlf_line_;          // a line with a CR LF end
   std::size_t block_bytes_;        // how much the block holds; 0 for none

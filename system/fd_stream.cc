@@ -173,48 +173,10 @@ void FdSink::expect(std::uint64_t most_bytes) {
     }
     set_block_bytes(bytes);
   }
-  // A thread pays for itself over a megabyte or so: starting it costs what
-  // writing some 100 KiB does.
-  constexpr std::uint64_t kLeastBytesForAWriter = std::uint64_t{1} << 20;
-  wants_writer_ = block_bytes() > 0 && kind_.regular_file && most_bytes >= kLeastBytesForAWriter;
 }
 
 bool FdSink::hand_on(std::string_view lines) {
-  if (block_bytes() == 0) {
-    return write_each(lines);
-  }
-  if (writer_ || (wants_writer_ && start_writer())) {
-    // Output has begun once a block is handed over, on this thread too: a
-    // stop signal from now on waits for the writes.
-    mark_output_begun();
-    if (!writer_->wait()) {
-      return false;
-    }
-    writer_->hand(lines);
-    return true;
-  }
-  return write_out(lines);
-}
-
-bool FdSink::start_writer() {
-  wants_writer_ = false;
-  auto writer =
-      std::make_unique<BlockWriter>([this](std::string_view lines) { return write_out(lines); });
-  if (!writer->start()) {
-    return false;
-  }
-  writer_ = std::move(writer);
-  return true;
-}
-
-bool FdSink::flush() {
-  const bool flushed = LineGatherer::flush();
-  if (!writer_) {
-    return flushed;
-  }
-  const bool written = writer_->wait();
-  writer_.reset();  // the thread ends, and the stop signals come back here
-  return flushed && written;
+  return block_bytes() == 0 ? write_each(lines) : write_out(lines);
 }
 
 inline bool FdSink::write_out(std::string_view lines) {

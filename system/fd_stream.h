@@ -12,7 +12,6 @@
 #include "generator/byte_source.h"
 #include "generator/line_sink.h"
 #include "generator/outcome.h"
-#include "system/block_writer.h"
 #include "system/fd_stream_platform.h"
 
 namespace graphgen {
@@ -120,8 +119,6 @@ class FdSink : public LineGatherer {
   /// In block mode, a block no larger than the lines to come need, made at
   /// the first line.
   void expect(std::uint64_t most_bytes) override;
-  /// Writes the lines kept, and waits for every block to be written.
-  bool flush() override;
 
  private:
   /// In block mode hands `lines` to the system in one write; in line mode
@@ -143,18 +140,8 @@ class FdSink : public LineGatherer {
   /// failed; returns what the message should add.
   std::string cut_back(std::size_t written);
 
-  /// In block mode on a regular file, for a case of many blocks: starts
-  /// writing the blocks on a thread of their own. Whether it runs.
-  bool start_writer();
-
   int fd_;
   SinkCalls calls_;
-  // For a regular file that is to get many blocks, the blocks are written
-  // on a thread of their own while the next is made; a small case, or one
-  // where no thread can be had, is written here. Only where a write cannot
-  // block for long, as a file's, so that a stop signal is answered as soon.
-  bool wants_writer_ = false;
-  std::unique_ptr<BlockWriter> writer_;
   // A terminal or a socket can block a write with nothing out and then take
   // part of a line: it is waited on first, where a stop signal may end the
   // run at once, so that the write itself does not block before its first

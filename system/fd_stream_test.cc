@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "generator/line_sink.h"
@@ -597,96 +596,6 @@ TEST_F(FdSinkInProcess, BlockCutShortInAFileIsCutBackToItsLastWholeLine) {
   std::array<char, 64> content{};
   const std::size_t size = std::fread(content.data(), 1, content.size(), file);
   EXPECT_EQ(std::string(content.data(), size), "12345 6789\n");
-  std::fclose(file);
-}
-
-}  // namespace
-}  // namespace graphgen
-
-namespace graphgen {
-namespace {
-
-// ---- Blocks written on a thread of their own ----
-
-std::thread::id writing_thread;
-int failing_after = 0;  // the writes that go out before the rest fail
-
-long write_noting_thread(int fd, const char* data, std::size_t size) {
-  writing_thread = std::this_thread::get_id();
-  if (failing_after > 0 && ++calls > failing_after) {
-    errno = ENOSPC;
-    return -1;
-  }
-  return static_cast<long>(write(fd, data, size));
-}
-
-std::string file_text(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  std::array<char, 65536> block{};
-  for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), file)) > 0;) {
-    text.append(block.data(), got);
-  }
-  return text;
-}
-
-/// Lines "i 2i" for i from 1 on, `count` of them.
-std::string numbered_lines(int count) {
-  std::string lines;
-  for (int i = 1; i <= count; ++i) {
-    lines += std::to_string(i) + " " + std::to_string(2 * i) + "\n";
-  }
-  return lines;
-}
-
-/// A file that is to get megabytes has its blocks written on another
-/// thread while the next is made: every line arrives, in order.
-TEST_F(FdSinkInProcess, ALargeCaseIsWrittenToAFileOnAThreadOfItsOwnInOrder) {
-  std::FILE* file = std::tmpfile();
-  ASSERT_NE(file, nullptr);
-  const std::string lines = numbered_lines(300000);
-  writing_thread = std::this_thread::get_id();
-  {
-    FdSink sink(fileno(file), {.write = write_noting_thread}, Buffering::kBlocks);
-    sink.expect(lines.size());
-    for (std::size_t at = 0; at < lines.size();) {
-      const std::size_t end = lines.find('\n', at) + 1;
-      ASSERT_TRUE(sink.write_line(std::string_view(lines).substr(at, end - at)));
-      at = end;
-    }
-    ASSERT_TRUE(sink.flush());
-  }
-  EXPECT_NE(writing_thread, std::this_thread::get_id());
-  EXPECT_EQ(file_text(file), lines);
-  std::fclose(file);
-}
-
-/// A block that fails on the writer's thread fails the lines after it, with
-/// its reason, and the blocks before it stand whole in the file.
-TEST_F(FdSinkInProcess, ABlockThatFailsOnTheWritersThreadEndsTheLines) {
-  std::FILE* file = std::tmpfile();
-  ASSERT_NE(file, nullptr);
-  const std::string lines = numbered_lines(300000);
-  failing_after = 3;
-  bool failed = false;
-  {
-    FdSink sink(fileno(file), {.write = write_noting_thread}, Buffering::kBlocks);
-    sink.expect(lines.size());
-    for (std::size_t at = 0; at < lines.size() && !failed;) {
-      const std::size_t end = lines.find('\n', at) + 1;
-      failed = !sink.write_line(std::string_view(lines).substr(at, end - at));
-      at = end;
-    }
-    failed = failed || !sink.flush();
-    EXPECT_EQ(sink.error_message(), std::strerror(ENOSPC));
-  }
-  failing_after = 0;
-  EXPECT_TRUE(failed);
-  const std::string text = file_text(file);
-  EXPECT_EQ(text, lines.substr(0, text.size()));
-  EXPECT_GT(text.size(), 2 * std::size_t{65536});
-  EXPECT_LE(text.size(), 3 * std::size_t{65536});
-  EXPECT_EQ(text.back(), '\n');
   std::fclose(file);
 }
 

@@ -68,14 +68,6 @@ inline int pending_stop_signal() {
 /// code that must act on a signal at a chosen point, as tests do.
 void take_stop_signal(int signal);
 
-/// Leaves the stop signals to the process's other threads, on the calling
-/// thread, until take_stop_signals_back(): for a thread that makes lines
-/// while another writes them, so that a signal lands where the writes are
-/// made, as with one thread. Nothing on Windows, whose console handler has
-/// a thread of its own.
-void leave_stop_signals_to_other_threads();
-void take_stop_signals_back();
-
 /// Back to how a process starts: no output begun, no stop signal noted or
 /// held. For a process that carries out one run after another.
 void reset_stop_state();

@@ -108,26 +108,6 @@ void hold_stop_signals() {
   sigprocmask(SIG_BLOCK, &stops, &mask_before_hold);
 }
 
-namespace {
-
-thread_local sigset_t mask_before_leaving;
-
-}  // namespace
-
-void leave_stop_signals_to_other_threads() {
-  sigset_t stops;
-  sigemptyset(&stops);
-  for (const int signal : stop_signals()) {
-    sigaddset(&stops, signal);
-  }
-  pthread_sigmask(SIG_BLOCK, &stops, &mask_before_leaving);
-}
-
-void take_stop_signals_back() {
-  // One that came meanwhile lands here as the mask drops.
-  pthread_sigmask(SIG_SETMASK, &mask_before_leaving, nullptr);
-}
-
 void release_stop_signals(bool settled) {
   if (settled) {
     stop_detail::settled = 1;

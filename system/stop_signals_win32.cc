@@ -42,10 +42,6 @@ void hold_stop_signals() {
   stop_detail::held = 1;
 }
 
-void leave_stop_signals_to_other_threads() {}
-
-void take_stop_signals_back() {}
-
 void release_stop_signals(bool settled) {
   if (settled) {
     stop_detail::settled = 1;

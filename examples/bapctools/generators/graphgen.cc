@@ -323,10 +323,6 @@ class LineGatherer : public LineSink {
   void set_line_end(std::string_view line_end) { line_end_ = line_end; }
 
  private:
-  /// Hands on the lines gathered, as flush() does for a sink that adds
-  /// nothing to it: what a full block does, which is not a flush of an heir.
-  bool hand_on_gathered();
-
   std::string_view line_end_;
   std::string crlf_line_;          // a line with a CR LF end
   std::size_t block_bytes_;        // how much the block holds; 0 for none
@@ -1010,7 +1006,7 @@ bool LineGatherer::write_line(std::string_view text) {
   }
   if (line.size() > block_bytes_) {
     // Longer than a block, as a line of --groups can be: by itself.
-    return hand_on_gathered() && hand_on(line);
+    return flush() && hand_on(line);
   }
   std::size_t bytes = line.size();
   char* const at = room(bytes);
@@ -1036,7 +1032,7 @@ char* LineGatherer::room(std::size_t& bytes) {
     // Not zeroed: only what the lines fill is ever handed on.
     block_.reset(new char[block_bytes_ + 8]);
   }
-  if (bytes > block_bytes_ - used_ && !hand_on_gathered()) {
+  if (bytes > block_bytes_ - used_ && !flush()) {
     return nullptr;
   }
   bytes = block_bytes_ - used_;
@@ -1052,10 +1048,6 @@ bool LineGatherer::filled(std::size_t bytes) {
 }
 
 bool LineGatherer::flush() {
-  return hand_on_gathered();
-}
-
-bool LineGatherer::hand_on_gathered() {
   const std::string_view lines(block_.get(), used_);
   used_ = 0;
   return lines.empty() || hand_on(lines);
@@ -4405,302 +4397,6 @@ bool backslash_separates_folders() {
 
 }  // namespace graphgen
 
-// ---- system/block_writer.cc ----
-// ---- system/block_writer.h ----
-#ifndef GRAPHGEN_SYSTEM_BLOCK_WRITER_H_
-#define GRAPHGEN_SYSTEM_BLOCK_WRITER_H_
-
-#include <condition_variable>
-#include <cstddef>
-#include <exception>
-#include <functional>
-#include <memory>
-#include <mutex>
-#include <string_view>
-#include <thread>
-
-namespace graphgen {
-
-/// Writes blocks on a thread of its own, so that the next block is made
-/// while the last one is written: one block in hand at a time, copied in,
-/// and written by `write`, whose result the next wait() returns. While it
-/// runs, the stop signals are left to that thread, so that a signal lands
-/// where the writes are made, as with one thread.
-class BlockWriter {
- public:
-  /// Where the blocks go: on the writer's thread, one call a block.
-  explicit BlockWriter(std::function<bool(std::string_view)> write);
-  /// Waits for the block in hand, then ends the thread.
-  ~BlockWriter();
-  BlockWriter(const BlockWriter&) = delete;
-  BlockWriter& operator=(const BlockWriter&) = delete;
-
-  /// Starts the thread; false where none can be had, and nothing else is
-  /// to be called then.
-  bool start();
-  /// Waits until the block in hand is written: true where every block so
-  /// far was, false from the first that was not on. An exception from
-  /// `write`, such as std::bad_alloc, is thrown here.
-  bool wait();
-  /// Copies `lines` in and has them written; after a wait().
-  void hand(std::string_view lines);
-
- private:
-  void run();
-
-  std::function<bool(std::string_view)> write_;
-  std::mutex mutex_;
-  std::condition_variable handed_;   // a block is in hand, or the thread is to end
-  std::condition_variable written_;  // the block in hand is written
-  std::unique_ptr<char[]> block_;
-  std::size_t capacity_ = 0;
-  std::size_t size_ = 0;
-  bool in_hand_ = false;
-  bool quit_ = false;
-  bool ok_ = true;
-  std::exception_ptr failure_;
-  std::thread thread_;
-};
-
-}  // namespace graphgen
-
-#endif  // GRAPHGEN_SYSTEM_BLOCK_WRITER_H_
-// ---- end of system/block_writer.h ----
-
-#include <cstring>
-#include <system_error>
-#include <utility>
-
-// ---- system/stop_signals.h ----
-#ifndef GRAPHGEN_SYSTEM_STOP_SIGNALS_H_
-#define GRAPHGEN_SYSTEM_STOP_SIGNALS_H_
-
-#include <atomic>
-#include <csignal>
-
-namespace graphgen {
-
-/// A temporary file that a stop removes: a name in a folder held open, on
-/// POSIX, where the name alone could be too long for a path; a full path on
-/// Windows.
-struct RemovableFile {
-#ifdef _WIN32
-  const wchar_t* path = nullptr;
-#else
-  int folder = -1;
-  const char* name = nullptr;
-#endif
-};
-
-namespace stop_detail {
-// Written by the signal handler, read by the writer between lines. Atomics
-// that need no lock are safe in a signal handler, and on Windows the console
-// handler runs on a thread of its own.
-inline std::atomic<int> pending{0};       // the stop signal that arrived, or 0
-inline std::atomic<int> output_begun{0};  // a line has been started
-inline std::atomic<int> may_end_now{0};   // no byte of the current line is out
-inline std::atomic<int> held{0};          // the files are being put in place: wait
-inline std::atomic<int> settled{0};       // the run's end is decided: ignore them
-// Temporary files that a run ended by a signal removes first: the case's
-// and the groups'.
-inline constexpr int kFilesToRemove = 2;
-inline std::atomic<const RemovableFile*> to_remove[kFilesToRemove] = {nullptr, nullptr};
-static_assert(std::atomic<int>::is_always_lock_free);
-static_assert(std::atomic<const RemovableFile*>::is_always_lock_free);
-}  // namespace stop_detail
-
-/// Makes every catchable signal whose default action ends the process (HUP,
-/// INT, QUIT, TERM, USR1, USR2, ALRM, VTALRM, PROF, XCPU, POLL, PWR, STKFLT
-/// and the real-time signals, where they exist) wait for the line being
-/// written. Before the first line, and while no byte of the current line can
-/// be out yet (inside a NothingOutScope), they end the process at once, with
-/// their default action; otherwise the handler only notes the signal, and the
-/// writer calls end_by_signal() once the line is whole. A second signal ends
-/// the process at once. Signals that were ignored when the program started
-/// stay ignored, and those that report a fault of the program itself (SEGV,
-/// BUS, ILL, FPE, TRAP, SYS, ABRT) and SIGPIPE keep their default. Also
-/// ignores SIGXFSZ, so that a file-size limit fails the write (EFBIG) instead
-/// of killing the process in the middle of a line. On Windows, console
-/// Ctrl-C and Ctrl-Break are treated the same way.
-void catch_stop_signals();
-
-/// Says that output has begun: from now on a stop signal waits for the line
-/// being written instead of ending the process at once.
-inline void mark_output_begun() {
-  // Called for every line: a plain store, which the handler sees at once on
-  // the same thread, and the console handler's thread soon after.
-  stop_detail::output_begun.store(1, std::memory_order_relaxed);
-}
-
-/// The stop signal that has arrived and waits for the current line, or 0.
-inline int pending_stop_signal() {
-  return stop_detail::pending.load(std::memory_order_relaxed);
-}
-
-/// Takes `signal` as if it had just landed, as the handler does: ends the
-/// process where it would, else notes it for pending_stop_signal(). For
-/// code that must act on a signal at a chosen point, as tests do.
-void take_stop_signal(int signal);
-
-/// Leaves the stop signals to the process's other threads, on the calling
-/// thread, until take_stop_signals_back(): for a thread that makes lines
-/// while another writes them, so that a signal lands where the writes are
-/// made, as with one thread. Nothing on Windows, whose console handler has
-/// a thread of its own.
-void leave_stop_signals_to_other_threads();
-void take_stop_signals_back();
-
-/// Back to how a process starts: no output begun, no stop signal noted or
-/// held. For a process that carries out one run after another.
-void reset_stop_state();
-
-/// Has end_by_signal() remove `file` before it ends the run, until
-/// forget_on_stop() is called with what this returns. `file` must stay
-/// valid until then. At most two files at a time; returns -1 when both
-/// places are taken. forget_on_stop(-1) does nothing.
-int remove_on_stop(const RemovableFile* file);
-void forget_on_stop(int place);
-
-/// Holds the stop signals back over a few calls that must not be cut, such
-/// as putting files in place: until release_stop_signals(), a stop signal
-/// that comes only waits, and a blocked call is not interrupted. One that
-/// came before is still pending_stop_signal().
-void hold_stop_signals();
-
-/// Lets the stop signals through again. With `settled`, the run's end is
-/// decided (its files are in place): a stop signal from here on, or one
-/// that came while they were held, is ignored, so that the status says what
-/// the files hold. Without it, one that came while held is noted as usual.
-void release_stop_signals(bool settled);
-
-/// Removes the files that remove_on_stop() was given, then ends the process
-/// by `signal` with its default action, as if it had never been caught, so
-/// that the parent sees the usual status (130 for SIGINT in a shell, 143 for
-/// SIGTERM, 129 for SIGHUP; STATUS_CONTROL_C_EXIT on Windows).
-[[noreturn]] void end_by_signal(int signal);
-
-/// Brackets a system call that either writes all of a line or none of it,
-/// or that only waits, with nothing of the current line out: a stop signal
-/// that lands inside it ends the process at once, since no line can be cut
-/// there. One that was only noted before it began ends the process as the
-/// scope opens, so that no signal can slip in between a caller's last look
-/// and the call, and leave a blocked call waiting.
-class NothingOutScope {
- public:
-  explicit NothingOutScope(bool active) : active_(active) {
-    if (active_) {
-      stop_detail::may_end_now.store(1, std::memory_order_relaxed);
-      // The flag must be set before pending is read again: from here on the
-      // handler itself ends the process.
-      std::atomic_signal_fence(std::memory_order_seq_cst);
-      if (const int signal = pending_stop_signal(); signal != 0) {
-        end_by_signal(signal);
-      }
-    }
-  }
-  ~NothingOutScope() {
-    if (active_) {
-      std::atomic_signal_fence(std::memory_order_seq_cst);
-      stop_detail::may_end_now.store(0, std::memory_order_relaxed);
-    }
-  }
-  NothingOutScope(const NothingOutScope&) = delete;
-  NothingOutScope& operator=(const NothingOutScope&) = delete;
-
- private:
-  bool active_;
-};
-
-}  // namespace graphgen
-
-#endif  // GRAPHGEN_SYSTEM_STOP_SIGNALS_H_
-// ---- end of system/stop_signals.h ----
-
-namespace graphgen {
-
-BlockWriter::BlockWriter(std::function<bool(std::string_view)> write) : write_(std::move(write)) {}
-
-BlockWriter::~BlockWriter() {
-  if (!thread_.joinable()) {
-    return;
-  }
-  {
-    std::unique_lock<std::mutex> lock(mutex_);
-    written_.wait(lock, [this] { return !in_hand_; });
-  }
-  {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    quit_ = true;
-  }
-  handed_.notify_one();
-  thread_.join();
-  take_stop_signals_back();
-}
-
-bool BlockWriter::start() {
-  // The thread takes this one's signal mask as it starts: first the thread,
-  // then the mask.
-  try {
-    thread_ = std::thread([this] { run(); });
-  } catch (const std::system_error&) {
-    return false;
-  }
-  leave_stop_signals_to_other_threads();
-  return true;
-}
-
-bool BlockWriter::wait() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  written_.wait(lock, [this] { return !in_hand_; });
-  if (failure_) {
-    // Out of memory there is out of memory here, where the run can say so.
-    std::rethrow_exception(std::exchange(failure_, nullptr));
-  }
-  return ok_;
-}
-
-void BlockWriter::hand(std::string_view lines) {
-  if (capacity_ < lines.size()) {
-    block_.reset(new char[lines.size()]);
-    capacity_ = lines.size();
-  }
-  std::memcpy(block_.get(), lines.data(), lines.size());
-  {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    size_ = lines.size();
-    in_hand_ = true;
-  }
-  handed_.notify_one();
-}
-
-void BlockWriter::run() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  for (;;) {
-    handed_.wait(lock, [this] { return in_hand_ || quit_; });
-    if (!in_hand_) {
-      return;
-    }
-    // Once one block fails, none after it is written.
-    if (ok_) {
-      lock.unlock();
-      bool written = false;
-      std::exception_ptr failure;
-      try {
-        written = write_(std::string_view(block_.get(), size_));
-      } catch (...) {
-        failure = std::current_exception();
-      }
-      lock.lock();
-      ok_ = written;
-      failure_ = failure;
-    }
-    in_hand_ = false;
-    written_.notify_one();
-  }
-}
-
-}  // namespace graphgen
-
 // ---- system/standard_descriptors_posix.cc ----
 #ifndef _WIN32
 
@@ -4777,6 +4473,142 @@ void hold_standard_descriptors() {
 #endif  // _WIN32
 
 // ---- system/stop_signals.cc ----
+// ---- system/stop_signals.h ----
+#ifndef GRAPHGEN_SYSTEM_STOP_SIGNALS_H_
+#define GRAPHGEN_SYSTEM_STOP_SIGNALS_H_
+
+#include <atomic>
+#include <csignal>
+
+namespace graphgen {
+
+/// A temporary file that a stop removes: a name in a folder held open, on
+/// POSIX, where the name alone could be too long for a path; a full path on
+/// Windows.
+struct RemovableFile {
+#ifdef _WIN32
+  const wchar_t* path = nullptr;
+#else
+  int folder = -1;
+  const char* name = nullptr;
+#endif
+};
+
+namespace stop_detail {
+// Written by the signal handler, read by the writer between lines. Atomics
+// that need no lock are safe in a signal handler, and on Windows the console
+// handler runs on a thread of its own.
+inline std::atomic<int> pending{0};       // the stop signal that arrived, or 0
+inline std::atomic<int> output_begun{0};  // a line has been started
+inline std::atomic<int> may_end_now{0};   // no byte of the current line is out
+inline std::atomic<int> held{0};          // the files are being put in place: wait
+inline std::atomic<int> settled{0};       // the run's end is decided: ignore them
+// Temporary files that a run ended by a signal removes first: the case's
+// and the groups'.
+inline constexpr int kFilesToRemove = 2;
+inline std::atomic<const RemovableFile*> to_remove[kFilesToRemove] = {nullptr, nullptr};
+static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<const RemovableFile*>::is_always_lock_free);
+}  // namespace stop_detail
+
+/// Makes every catchable signal whose default action ends the process (HUP,
+/// INT, QUIT, TERM, USR1, USR2, ALRM, VTALRM, PROF, XCPU, POLL, PWR, STKFLT
+/// and the real-time signals, where they exist) wait for the line being
+/// written. Before the first line, and while no byte of the current line can
+/// be out yet (inside a NothingOutScope), they end the process at once, with
+/// their default action; otherwise the handler only notes the signal, and the
+/// writer calls end_by_signal() once the line is whole. A second signal ends
+/// the process at once. Signals that were ignored when the program started
+/// stay ignored, and those that report a fault of the program itself (SEGV,
+/// BUS, ILL, FPE, TRAP, SYS, ABRT) and SIGPIPE keep their default. Also
+/// ignores SIGXFSZ, so that a file-size limit fails the write (EFBIG) instead
+/// of killing the process in the middle of a line. On Windows, console
+/// Ctrl-C and Ctrl-Break are treated the same way.
+void catch_stop_signals();
+
+/// Says that output has begun: from now on a stop signal waits for the line
+/// being written instead of ending the process at once.
+inline void mark_output_begun() {
+  // Called for every line: a plain store, which the handler sees at once on
+  // the same thread, and the console handler's thread soon after.
+  stop_detail::output_begun.store(1, std::memory_order_relaxed);
+}
+
+/// The stop signal that has arrived and waits for the current line, or 0.
+inline int pending_stop_signal() {
+  return stop_detail::pending.load(std::memory_order_relaxed);
+}
+
+/// Takes `signal` as if it had just landed, as the handler does: ends the
+/// process where it would, else notes it for pending_stop_signal(). For
+/// code that must act on a signal at a chosen point, as tests do.
+void take_stop_signal(int signal);
+
+/// Back to how a process starts: no output begun, no stop signal noted or
+/// held. For a process that carries out one run after another.
+void reset_stop_state();
+
+/// Has end_by_signal() remove `file` before it ends the run, until
+/// forget_on_stop() is called with what this returns. `file` must stay
+/// valid until then. At most two files at a time; returns -1 when both
+/// places are taken. forget_on_stop(-1) does nothing.
+int remove_on_stop(const RemovableFile* file);
+void forget_on_stop(int place);
+
+/// Holds the stop signals back over a few calls that must not be cut, such
+/// as putting files in place: until release_stop_signals(), a stop signal
+/// that comes only waits, and a blocked call is not interrupted. One that
+/// came before is still pending_stop_signal().
+void hold_stop_signals();
+
+/// Lets the stop signals through again. With `settled`, the run's end is
+/// decided (its files are in place): a stop signal from here on, or one
+/// that came while they were held, is ignored, so that the status says what
+/// the files hold. Without it, one that came while held is noted as usual.
+void release_stop_signals(bool settled);
+
+/// Removes the files that remove_on_stop() was given, then ends the process
+/// by `signal` with its default action, as if it had never been caught, so
+/// that the parent sees the usual status (130 for SIGINT in a shell, 143 for
+/// SIGTERM, 129 for SIGHUP; STATUS_CONTROL_C_EXIT on Windows).
+[[noreturn]] void end_by_signal(int signal);
+
+/// Brackets a system call that either writes all of a line or none of it,
+/// or that only waits, with nothing of the current line out: a stop signal
+/// that lands inside it ends the process at once, since no line can be cut
+/// there. One that was only noted before it began ends the process as the
+/// scope opens, so that no signal can slip in between a caller's last look
+/// and the call, and leave a blocked call waiting.
+class NothingOutScope {
+ public:
+  explicit NothingOutScope(bool active) : active_(active) {
+    if (active_) {
+      stop_detail::may_end_now.store(1, std::memory_order_relaxed);
+      // The flag must be set before pending is read again: from here on the
+      // handler itself ends the process.
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      if (const int signal = pending_stop_signal(); signal != 0) {
+        end_by_signal(signal);
+      }
+    }
+  }
+  ~NothingOutScope() {
+    if (active_) {
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      stop_detail::may_end_now.store(0, std::memory_order_relaxed);
+    }
+  }
+  NothingOutScope(const NothingOutScope&) = delete;
+  NothingOutScope& operator=(const NothingOutScope&) = delete;
+
+ private:
+  bool active_;
+};
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_SYSTEM_STOP_SIGNALS_H_
+// ---- end of system/stop_signals.h ----
 
 // ---- system/stop_signals_platform.h ----
 #ifndef GRAPHGEN_SYSTEM_STOP_SIGNALS_PLATFORM_H_
@@ -4971,26 +4803,6 @@ void hold_stop_signals() {
   sigprocmask(SIG_BLOCK, &stops, &mask_before_hold);
 }
 
-namespace {
-
-thread_local sigset_t mask_before_leaving;
-
-}  // namespace
-
-void leave_stop_signals_to_other_threads() {
-  sigset_t stops;
-  sigemptyset(&stops);
-  for (const int signal : stop_signals()) {
-    sigaddset(&stops, signal);
-  }
-  pthread_sigmask(SIG_BLOCK, &stops, &mask_before_leaving);
-}
-
-void take_stop_signals_back() {
-  // One that came meanwhile lands here as the mask drops.
-  pthread_sigmask(SIG_SETMASK, &mask_before_leaving, nullptr);
-}
-
 void release_stop_signals(bool settled) {
   if (settled) {
     stop_detail::settled = 1;
@@ -5063,10 +4875,6 @@ void hold_stop_signals() {
   // only notes.
   stop_detail::held = 1;
 }
-
-void leave_stop_signals_to_other_threads() {}
-
-void take_stop_signals_back() {}
 
 void release_stop_signals(bool settled) {
   if (settled) {
@@ -5305,8 +5113,6 @@ class FdSink : public LineGatherer {
   /// In block mode, a block no larger than the lines to come need, made at
   /// the first line.
   void expect(std::uint64_t most_bytes) override;
-  /// Writes the lines kept, and waits for every block to be written.
-  bool flush() override;
 
  private:
   /// In block mode hands `lines` to the system in one write; in line mode
@@ -5328,18 +5134,8 @@ class FdSink : public LineGatherer {
   /// failed; returns what the message should add.
   std::string cut_back(std::size_t written);
 
-  /// In block mode on a regular file, for a case of many blocks: starts
-  /// writing the blocks on a thread of their own. Whether it runs.
-  bool start_writer();
-
   int fd_;
   SinkCalls calls_;
-  // For a regular file that is to get many blocks, the blocks are written
-  // on a thread of their own while the next is made; a small case, or one
-  // where no thread can be had, is written here. Only where a write cannot
-  // block for long, as a file's, so that a stop signal is answered as soon.
-  bool wants_writer_ = false;
-  std::unique_ptr<BlockWriter> writer_;
   // A terminal or a socket can block a write with nothing out and then take
   // part of a line: it is waited on first, where a stop signal may end the
   // run at once, so that the write itself does not block before its first
@@ -5526,48 +5322,10 @@ void FdSink::expect(std::uint64_t most_bytes) {
     }
     set_block_bytes(bytes);
   }
-  // A thread pays for itself over a megabyte or so: starting it costs what
-  // writing some 100 KiB does.
-  constexpr std::uint64_t kLeastBytesForAWriter = std::uint64_t{1} << 20;
-  wants_writer_ = block_bytes() > 0 && kind_.regular_file && most_bytes >= kLeastBytesForAWriter;
 }
 
 bool FdSink::hand_on(std::string_view lines) {
-  if (block_bytes() == 0) {
-    return write_each(lines);
-  }
-  if (writer_ || (wants_writer_ && start_writer())) {
-    // Output has begun once a block is handed over, on this thread too: a
-    // stop signal from now on waits for the writes.
-    mark_output_begun();
-    if (!writer_->wait()) {
-      return false;
-    }
-    writer_->hand(lines);
-    return true;
-  }
-  return write_out(lines);
-}
-
-bool FdSink::start_writer() {
-  wants_writer_ = false;
-  auto writer =
-      std::make_unique<BlockWriter>([this](std::string_view lines) { return write_out(lines); });
-  if (!writer->start()) {
-    return false;
-  }
-  writer_ = std::move(writer);
-  return true;
-}
-
-bool FdSink::flush() {
-  const bool flushed = LineGatherer::flush();
-  if (!writer_) {
-    return flushed;
-  }
-  const bool written = writer_->wait();
-  writer_.reset();  // the thread ends, and the stop signals come back here
-  return flushed && written;
+  return block_bytes() == 0 ? write_each(lines) : write_out(lines);
 }
 
 inline bool FdSink::write_out(std::string_view lines) {
