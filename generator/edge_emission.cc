@@ -9,9 +9,70 @@
 #include "generator/output_format.h"
 #include "random_source/random_source.h"
 
+// The draws with AVX2, where the compiler takes a function of its own for
+// it (g++ and clang++ on x86-64); the processor is asked before it is used.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define GRAPHGEN_VECTOR_DRAWS 1
+#include <cpuid.h>
+#include <immintrin.h>
+#else
+#define GRAPHGEN_VECTOR_DRAWS 0
+#endif
+
 namespace graphgen {
 
 namespace {
+
+#if GRAPHGEN_VECTOR_DRAWS
+
+/// Whether the processor has AVX2, and the system keeps its registers.
+bool processor_has_avx2() {
+  unsigned int a = 0, b = 0, c = 0, d = 0;
+  // OSXSAVE and AVX, then the SSE and AVX state in the system's XCR0.
+  if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c >> 27 & 1u) == 0 || (c >> 28 & 1u) == 0) {
+    return false;
+  }
+  unsigned int xcr0 = 0;
+  unsigned int xcr0_high = 0;
+  __asm__("xgetbv" : "=a"(xcr0), "=d"(xcr0_high) : "c"(0));
+  return (xcr0 & 6u) == 6u && __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b >> 5 & 1u) != 0;
+}
+
+/// The jumps of steps 1, 3, ..., 15 (the first value of eight pairs) and
+/// 2, 4, ..., 16 (the second), a lane each.
+struct PairJumps {
+  alignas(32) std::uint32_t first_multiplier[8];
+  alignas(32) std::uint32_t first_increment[8];
+  alignas(32) std::uint32_t second_multiplier[8];
+  alignas(32) std::uint32_t second_increment[8];
+};
+
+constexpr PairJumps pair_jumps() {
+  PairJumps jumps{};
+  for (unsigned i = 0; i < 8; ++i) {
+    jumps.first_multiplier[i] = jump(2 * i + 1).multiplier;
+    jumps.first_increment[i] = jump(2 * i + 1).increment;
+    jumps.second_multiplier[i] = jump(2 * i + 2).multiplier;
+    jumps.second_increment[i] = jump(2 * i + 2).increment;
+  }
+  return jumps;
+}
+
+constexpr PairJumps kPairJumps = pair_jumps();
+
+#endif
+
+bool vector_draws_allowed = true;
+
+/// Whether the processor has the vector path: asked once.
+bool vector_draws_present() {
+#if GRAPHGEN_VECTOR_DRAWS
+  static const bool present = processor_has_avx2();
+  return present;
+#else
+  return false;
+#endif
+}
 
 /// How many lines a vertex a case must have for LabelText's table to pay for
 /// itself: making an entry, mostly the first touch of its memory, costs what
@@ -49,10 +110,73 @@ class GroupEmitter {
   /// where Format puts a line, a char* for text, a count for its bytes.
   template <typename At>
   At put_lines(At at, std::int32_t lines) {
-    return bound_ > 0 ? put_lines_fast(at, lines) : put_lines_as_drawn(at, lines);
+    if (bound_ <= 0) {
+      return put_lines_as_drawn(at, lines);
+    }
+#if GRAPHGEN_VECTOR_DRAWS
+    if (vector_draws_in_use()) {
+      return put_lines_avx2(at, lines);
+    }
+#endif
+    return put_lines_fast(at, lines);
   }
 
  private:
+#if GRAPHGEN_VECTOR_DRAWS
+  /// put_lines_fast() with AVX2: eight pairs of draws a round, the sixteen
+  /// steps of the stream from the state before them, a lane a pair.
+  template <typename At>
+  __attribute__((target("avx2"))) At put_lines_avx2(At at, std::int32_t lines) {
+    constexpr Jump kSixteen = jump(16);
+    const __m256i first_multiplier =
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(kPairJumps.first_multiplier));
+    const __m256i first_increment =
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(kPairJumps.first_increment));
+    const __m256i second_multiplier =
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(kPairJumps.second_multiplier));
+    const __m256i second_increment =
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(kPairJumps.second_increment));
+    const __m256i scale = _mm256_set1_epi32(static_cast<int>(bound_));
+    const __m256i base = _mm256_set1_epi32(first_ + 1);
+    const __m256i low15 = _mm256_set1_epi32(0x7FFF);
+    alignas(32) std::int32_t a[8];
+    alignas(32) std::int32_t b[8];
+    std::uint32_t state = state_;
+    for (std::int32_t k1 = 0; k1 < lines;) {
+      const __m256i from = _mm256_set1_epi32(static_cast<int>(state));
+      const __m256i first_values = _mm256_and_si256(
+          _mm256_srli_epi32(
+              _mm256_add_epi32(_mm256_mullo_epi32(from, first_multiplier), first_increment), 16),
+          low15);
+      const __m256i second_values = _mm256_and_si256(
+          _mm256_srli_epi32(
+              _mm256_add_epi32(_mm256_mullo_epi32(from, second_multiplier), second_increment), 16),
+          low15);
+      // value * bound < 2^30, as in 32 bits.
+      _mm256_store_si256(
+          reinterpret_cast<__m256i*>(a),
+          _mm256_add_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(first_values, scale), 15), base));
+      _mm256_store_si256(
+          reinterpret_cast<__m256i*>(b),
+          _mm256_add_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(second_values, scale), 15), base));
+      for (unsigned i = 0; i < 8; ++i) {
+        if (a[i] != b[i]) {
+          at = text_.put_line(at, a[i], b[i]);
+          if (++k1 == lines) {
+            // The pairs after this one were never drawn.
+            const Jump done = jump(2 * i + 2);
+            state_ = state * done.multiplier + done.increment;
+            return at;
+          }
+        }
+      }
+      state = state * kSixteen.multiplier + kSixteen.increment;
+    }
+    state_ = state;
+    return at;
+  }
+#endif
+
   /// For a bound above 0, as every group within the limits has: two pairs
   /// of draws a round, all four steps of the stream computed from the state
   /// before them, and each scaled with a shift, which equals the signed
@@ -285,6 +409,14 @@ std::uint64_t edge_bytes(std::int32_t k, const Tables& tables, std::string_view 
     return true;
   });
   return bytes;
+}
+
+bool vector_draws_in_use() {
+  return vector_draws_allowed && vector_draws_present();
+}
+
+void allow_vector_draws(bool allowed) {
+  vector_draws_allowed = allowed;
 }
 
 void first_edge(std::int32_t n1, std::int32_t& a, std::int32_t& b) {

@@ -37,6 +37,13 @@ void bin_edges(std::int32_t k, const Tables& tables, EdgeShuffle& shuffle);
 [[nodiscard]] std::uint64_t edge_bytes(std::int32_t k, const Tables& tables,
                                        std::string_view line_end);
 
+/// Whether the edge draws take the AVX2 path: where the build has it, the
+/// processor runs it and it is allowed. Both paths draw the same positions.
+bool vector_draws_in_use();
+/// Allows the AVX2 path, as by default, or keeps to the portable one: for
+/// the test that holds the two against each other.
+void allow_vector_draws(bool allowed);
+
 /// The positions of the first edge that emit_edges() draws for a group of
 /// the positions 1..n1, drawn from the stream where it stands, which is left
 /// there: for a caller that looks for a case by its first edge line without

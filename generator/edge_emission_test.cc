@@ -128,3 +128,58 @@ TEST_F(EdgeEmissionTest, StopsAtTheRefusedLineWithoutFurtherDraws) {
 
 }  // namespace
 }  // namespace graphgen
+
+#include "generator/edge_shuffle.h"
+#include "generator/run.h"
+
+namespace graphgen {
+namespace {
+
+/// The case of `params` and `seed` written, shuffled, and counted, with the
+/// draws on the path that allow_vector_draws() leaves.
+std::string made_every_way(const CaseParameters& params, std::uint32_t seed) {
+  static Tables tables;
+  std::string made;
+  for (const bool shuffled : {false, true}) {
+    StringSink out;
+    out.gather_in_blocks();
+    EXPECT_TRUE(prepare(params, tables, seed).ok());
+    EXPECT_TRUE(write_case(params, tables, out, EdgeOrder{shuffled, seed}).ok());
+    made += out.text();
+  }
+  EXPECT_TRUE(prepare(params, tables, seed).ok());
+  return made + std::to_string(case_bytes(params, tables, kLf));
+}
+
+/// The AVX2 draws, where this processor has them, and the portable ones
+/// make the same cases: quotas that end inside a round of eight pairs and
+/// on its last, groups of two positions that draw many equal pairs, 200
+/// groups, and the largest n.
+TEST(VectorDraws, MakeTheCasesThePortableDrawsMake) {
+  std::printf("the AVX2 draws are %s here\n", vector_draws_in_use() ? "in use" : "not in use");
+  const std::pair<CaseParameters, std::uint32_t> cases[] = {{{20, 10, 3}, kDefaultState},
+                                                            {{2, 1, 1}, 5},
+                                                            {{2, 17, 1}, 9},
+                                                            {{3, 16, 1}, 1},
+                                                            {{10, 5, 1}, 2003},
+                                                            {{30000, 32768, 200}, 7},
+                                                            {{1000, 5000, 10}, 42},
+                                                            {{30000, 100003, 1}, 3},
+                                                            {{7, 3, 2}, 11}};
+  for (const auto& [params, seed] : cases) {
+    allow_vector_draws(true);
+    const std::string vector = made_every_way(params, seed);
+    allow_vector_draws(false);
+    EXPECT_FALSE(vector_draws_in_use());
+    const std::string portable = made_every_way(params, seed);
+    // Where they part, not a diff of megabytes.
+    const auto parted =
+        std::mismatch(portable.begin(), portable.end(), vector.begin(), vector.end());
+    EXPECT_TRUE(portable == vector)
+        << spelled(params, "", " ", " ") << " part at byte " << (parted.first - portable.begin());
+  }
+  allow_vector_draws(true);
+}
+
+}  // namespace
+}  // namespace graphgen
