@@ -73,33 +73,34 @@ class ShuffleStream {
   bool lower_pending_ = false;  // whether it is
 };
 
-/// The second stream of the case of n, m and k whose first stream starts
-/// at `seed` (2003 when none is given): its state starts at 0 and takes in
-/// n, m, k and seed in turn, each as a 32-bit unsigned number, by
-/// state = mix(state XOR value + kGamma); the stream starts from the last.
-/// So it depends on the parameter line alone.
-constexpr ShuffleStream shuffle_stream_of(std::int32_t n, std::int32_t m, std::int32_t k,
-                                          std::uint32_t seed) {
+/// The stream whose state starts at 0 and takes in each of `values` in
+/// turn, as a 32-bit unsigned number, by state = mix(state XOR value +
+/// kGamma); it starts from the last.
+constexpr ShuffleStream stream_taking_in(std::initializer_list<std::uint32_t> values) {
   std::uint64_t state = 0;
-  for (const std::uint32_t value : {static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(m),
-                                    static_cast<std::uint32_t>(k), seed}) {
+  for (const std::uint32_t value : values) {
     state = ShuffleStream::mix((state ^ value) + ShuffleStream::kGamma);
   }
   return ShuffleStream(state);
 }
 
+/// The second stream of the case of n, m and k whose first stream starts
+/// at `seed` (2003 when none is given): the stream taking in n, m, k and
+/// seed. So it depends on the parameter line alone.
+constexpr ShuffleStream shuffle_stream_of(std::int32_t n, std::int32_t m, std::int32_t k,
+                                          std::uint32_t seed) {
+  return stream_taking_in({static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(m),
+                           static_cast<std::uint32_t>(k), seed});
+}
+
 /// The stream that places the fault of --invalid: shuffle_stream_of()'s
-/// start, taking in one value more, 1, by the same step. A stream of its
-/// own, so that a fault lands on the same line whether the lines are
-/// shuffled or not, and the shuffled order stays that of the valid case.
+/// values, and one more, 1. A stream of its own, so that a fault lands on
+/// the same line whether the lines are shuffled or not, and the shuffled
+/// order stays that of the valid case.
 constexpr ShuffleStream fault_stream_of(std::int32_t n, std::int32_t m, std::int32_t k,
                                         std::uint32_t seed) {
-  std::uint64_t state = 0;
-  for (const std::uint32_t value : {static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(m),
-                                    static_cast<std::uint32_t>(k), seed, 1u}) {
-    state = ShuffleStream::mix((state ^ value) + ShuffleStream::kGamma);
-  }
-  return ShuffleStream(state);
+  return stream_taking_in({static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(m),
+                           static_cast<std::uint32_t>(k), seed, 1u});
 }
 
 }  // namespace graphgen
