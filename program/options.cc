@@ -68,16 +68,16 @@ constexpr std::array<Option, 19> kOptions = {{
 }};
 
 constexpr std::array<Mode, 8> kModes = {{
-    {OptionKind::kInvalid, "--invalid", "", true, true, false, true, true},
-    {OptionKind::kExport, "--export", "", true, true, false, true, true},
-    {OptionKind::kDigest, "--digest", "", true, true, true, true, true},
-    {OptionKind::kStats, "--stats", "", true, true, true, true, true},
-    {OptionKind::kSize, "--size", "", true, true, true, true, true},
-    {OptionKind::kCheck, "--check", "a verdict, not a case", false, false, true, true, true},
+    {OptionKind::kInvalid, "--invalid", "", true, true, false, true, true, true},
+    {OptionKind::kExport, "--export", "", true, true, false, true, true, true},
+    {OptionKind::kDigest, "--digest", "", true, true, true, true, true, false},
+    {OptionKind::kStats, "--stats", "", true, true, true, true, true, false},
+    {OptionKind::kSize, "--size", "", true, true, true, true, true, false},
+    {OptionKind::kCheck, "--check", "a verdict, not a case", false, false, true, true, true, false},
     {OptionKind::kFittingSeeds, "--fitting-seeds", "seeds, not a case", true, false, false, false,
-     false},
+     false, true},
     {OptionKind::kSelfTest, "--self-test", "a verdict, not a case", false, false, false, false,
-     false},
+     false, false},
 }};
 
 const Mode* mode_of(OptionKind kind) {
@@ -188,10 +188,7 @@ std::string mixed_refusal(const Options& options, bool numbers) {
   if (!mode.shuffle && options.shuffle) {
     return std::string(mode.name) + " takes no --shuffle";
   }
-  // What writes lines to standard output takes it; what prints a line or
-  // a few does not.
-  if (options.line_buffered && mode.kind != OptionKind::kFittingSeeds &&
-      mode.kind != OptionKind::kInvalid && mode.kind != OptionKind::kExport) {
+  if (!mode.line_buffered && options.line_buffered) {
     return std::string(mode.name) +
            " writes no case to standard output: it takes no "
            "--line-buffered";

@@ -43,12 +43,13 @@ enum class OptionKind {
 struct Mode {
   OptionKind kind;
   const char* name;
-  const char* what;  // what it writes, for a refusal: "seeds, not a case"
-  bool output;       // takes -o
-  bool groups;       // takes --groups
-  bool line_end;     // takes --eol
-  bool fit;          // takes --fit
-  bool shuffle;      // takes --shuffle
+  const char* what;    // what it writes, for a refusal: "seeds, not a case"
+  bool output;         // takes -o
+  bool groups;         // takes --groups
+  bool line_end;       // takes --eol
+  bool fit;            // takes --fit
+  bool shuffle;        // takes --shuffle
+  bool line_buffered;  // takes --line-buffered: it writes lines, many of them
 };
 
 /// What the options beside the numbers say, as read.
