@@ -24,6 +24,18 @@ void copy_line(std::string_view line, char* to) {
 
 }  // namespace
 
+bool write_text_lines(std::string_view text, LineSink& out) {
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::size_t size = end == std::string_view::npos ? text.size() : end + 1;
+    if (!out.write_line(text.substr(0, size))) {
+      return false;
+    }
+    text.remove_prefix(size);
+  }
+  return true;
+}
+
 LineGatherer::LineGatherer(std::string_view line_end, std::size_t block_bytes)
     : line_end_(line_end), block_bytes_(block_bytes) {}
 

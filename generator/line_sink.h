@@ -54,6 +54,10 @@ class LineSink {
   virtual std::string_view line_end() const { return "\n"; }
 };
 
+/// Hands `text`, whole lines each ending in "\n" (the last may lack it),
+/// to `out`, one write_line() a line. Returns false as write_line() does.
+[[nodiscard]] bool write_text_lines(std::string_view text, LineSink& out);
+
 /// The two line ends a case can have: LF, and CR LF, which Windows tools
 /// want.
 inline constexpr std::string_view kLf = "\n";

@@ -3,19 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "generator/group_listing.h"
+
 namespace graphgen {
 
 namespace {
-
-/// The labels of group i (1..k), in increasing order.
-std::vector<std::int32_t> group_labels(const Tables& tables, std::int32_t i) {
-  std::vector<std::int32_t> labels;
-  for (std::int32_t position = tables.c[at(i - 1)] + 1; position <= tables.c[at(i)]; ++position) {
-    labels.push_back(tables.x[at(position)]);
-  }
-  std::sort(labels.begin(), labels.end());
-  return labels;
-}
 
 /// The case's parameter line, as a command makes it: "graphgen 20 10 3 2003".
 std::string parameter_line(const CaseParameters& params, const EdgeOrder& order) {
@@ -56,7 +48,7 @@ class DotWriter : public ExportWriter {
       }
     }
     for (std::int32_t i = 1; i <= params.k; ++i) {
-      const std::vector<std::int32_t> labels = group_labels(tables, i);
+      const std::vector<std::int16_t> labels = group_labels(i, tables);
       text +=
           "  subgraph cluster_" + std::to_string(i) + " {\n    label=\"group " + std::to_string(i) +
           ": " + counted(static_cast<std::int64_t>(labels.size()), "vertex", "vertices") + ", " +
@@ -91,7 +83,7 @@ class JsonWriter : public ExportWriter {
     text += "    \"partition\": [";
     std::vector<std::int32_t> group_of(static_cast<std::size_t>(params.n) + 1, 0);
     for (std::int32_t i = 1; i <= params.k; ++i) {
-      const std::vector<std::int32_t> labels = group_labels(tables, i);
+      const std::vector<std::int16_t> labels = group_labels(i, tables);
       text += i == 1 ? "\n      [" : ",\n      [";
       for (std::size_t j = 0; j < labels.size(); ++j) {
         text.append(j == 0 ? "" : ", ").append(std::to_string(labels[j]));
@@ -139,19 +131,6 @@ class EdgeExportSink : public LineSink {
   std::int64_t seen_ = 0;
 };
 
-/// Writes `text`, whole lines, a line a call.
-bool write_all_lines(std::string_view text, LineSink& out) {
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::size_t size = end == std::string_view::npos ? text.size() : end + 1;
-    if (!out.write_line(text.substr(0, size))) {
-      return false;
-    }
-    text.remove_prefix(size);
-  }
-  return true;
-}
-
 }  // namespace
 
 bool find_export_format(std::string_view name, ExportFormat& format) {
@@ -181,14 +160,14 @@ Outcome write_export(ExportFormat format, const CaseParameters& params, const Ta
   const JsonWriter json;
   const ExportWriter& writer =
       format == ExportFormat::kDot ? static_cast<const ExportWriter&>(dot) : json;
-  if (!write_all_lines(writer.opening(params, tables, order), out)) {
+  if (!write_text_lines(writer.opening(params, tables, order), out)) {
     return Outcome::io_error(out.error_message());
   }
   EdgeExportSink edges(writer, params.m, out);
   if (Outcome written = write_case(params, tables, edges, order); !written.ok()) {
     return written;
   }
-  if (!write_all_lines(writer.closing(), out) || !out.flush()) {
+  if (!write_text_lines(writer.closing(), out) || !out.flush()) {
     return Outcome::io_error(out.error_message());
   }
   return Outcome::success();

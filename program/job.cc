@@ -453,15 +453,7 @@ int finish(const Outcome& outcome, Streams& streams) {
 }
 
 Outcome write_text(std::string_view text, LineSink& out) {
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::size_t size = end == std::string_view::npos ? text.size() : end + 1;
-    if (!out.write_line(text.substr(0, size))) {
-      return Outcome::io_error(out.error_message());
-    }
-    text.remove_prefix(size);
-  }
-  if (!out.flush()) {
+  if (!write_text_lines(text, out) || !out.flush()) {
     return Outcome::io_error(out.error_message());
   }
   return Outcome::success();
