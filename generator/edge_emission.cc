@@ -163,9 +163,9 @@ class GroupEmitter {
         if (a[i] != b[i]) {
           at = text_.put_line(at, a[i], b[i]);
           if (++k1 == lines) {
-            // The pairs after this one were never drawn.
-            const Jump done = jump(2 * i + 2);
-            state_ = state * done.multiplier + done.increment;
+            // The pairs after this one were never drawn: the state is that
+            // of this pair's second value, 2i + 2 steps on.
+            state_ = state * kPairJumps.second_multiplier[i] + kPairJumps.second_increment[i];
             return at;
           }
         }
