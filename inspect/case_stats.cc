@@ -45,7 +45,6 @@ StatsSink::StatsSink(std::int32_t n, std::int32_t m)
   const std::uint64_t pairs =
       std::uint64_t{convert<std::uint32_t>(n)} * convert<std::uint32_t>(std::max(n - 1, 0)) / 2;
   if (std::uint64_t{64} * convert<std::uint32_t>(std::max(m, 0)) < pairs) {
-    keeps_pairs_ = true;
     kept_pairs_.reserve(convert<std::size_t>(m));
   } else {
     seen_bits_.assign(convert<std::size_t>(pairs / 64 + 1), 0);
@@ -62,7 +61,7 @@ std::int32_t StatsSink::root(std::int32_t v) {
 
 void StatsSink::note_pair(std::int32_t a, std::int32_t b) {
   const std::uint32_t index = pair_index(a, b);
-  if (keeps_pairs_) {
+  if (seen_bits_.empty()) {
     kept_pairs_.push_back(index);
     return;
   }
@@ -73,6 +72,9 @@ void StatsSink::note_pair(std::int32_t a, std::int32_t b) {
 }
 
 void StatsSink::count_kept_repeats() {
+  if (kept_pairs_.empty()) {
+    return;  // the pairs went to the bits, or were counted
+  }
   // A radix sort, 11 bits a pass over the 32 of an index: three passes,
   // each in order through memory.
   constexpr std::uint32_t kDigitBits = 11;
@@ -130,10 +132,8 @@ bool StatsSink::consume(std::string_view bytes) {
 
 std::string StatsSink::text(const CaseParameters& params, const Tables& tables,
                             std::string_view line_end) {
-  if (keeps_pairs_) {
-    count_kept_repeats();
-    keeps_pairs_ = false;
-  }
+  // Each pair kept is counted once: the count empties them.
+  count_kept_repeats();
   std::string text;
   const auto fact = [&text](const std::string& key, std::int64_t value) {
     text += key + " " + std::to_string(value) + "\n";

@@ -54,8 +54,7 @@ class StatsSink : public BlockSink {
   // memory in order where a table of pairs would miss the cache at each
   // edge; one bit per pair for the others, at most 56 MB.
   std::vector<std::uint32_t> kept_pairs_;
-  bool keeps_pairs_ = false;
-  std::vector<std::uint64_t> seen_bits_;
+  std::vector<std::uint64_t> seen_bits_;  // empty where the pairs are kept
 };
 
 }  // namespace graphgen
