@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,23 +37,8 @@ Exported exported(ExportFormat format, const CaseParameters& params, std::uint32
 
 /// The edge lines of a case, "a b" each.
 std::vector<std::string> edge_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  std::getline(in, line);  // the header
-  while (std::getline(in, line)) {
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-/// The lines of `text`.
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
+  std::vector<std::string> lines = lines_of(text);
+  lines.erase(lines.begin());  // the header
   return lines;
 }
 

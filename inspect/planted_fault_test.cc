@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,16 +11,6 @@
 
 namespace graphgen {
 namespace {
-
-/// The lines of `text`, each without its "\n"; a last one without it too.
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 /// Whatever it is given, as a descriptor's sink passes it on: the last
 /// line of no-final-newline has no "\n".
@@ -200,7 +189,7 @@ TEST(PlantedFaultTest, EachKindChangesTheCaseAsItSaysAndAStrictReaderRefusesIt) 
       const std::string bad = made(params, seed, &fault.kind);
       ASSERT_TRUE(valid(good, params.n));
       EXPECT_FALSE(valid(bad, params.n));
-      EXPECT_EQ(bad, expected(split_lines(good), fault, fault_place(params, seed), params.n));
+      EXPECT_EQ(bad, expected(lines_of(good), fault, fault_place(params, seed), params.n));
     }
   }
 }
@@ -213,7 +202,7 @@ TEST(PlantedFaultTest, AShuffledCaseGetsItsFaultInTheSameLine) {
   const std::string good = made(params, 42, nullptr, true);
   const FaultKind kind = FaultKind::kLoop;
   EXPECT_EQ(made(params, 42, &kind, true),
-            expected(split_lines(good), kFaultCases[0], fault_place(params, 42), params.n));
+            expected(lines_of(good), kFaultCases[0], fault_place(params, 42), params.n));
   EXPECT_NE(good, made(params, 42, nullptr));
 }
 
@@ -259,7 +248,7 @@ TEST(PlantedFaultTest, ACaseWithoutEdgeLinesTakesOnlyTheKindsThatNeedNone) {
 
 /// Every kind has a name that finds it and a line in the list.
 TEST(PlantedFaultTest, EveryKindIsListedUnderANameThatFindsIt) {
-  const std::vector<std::string> listed = split_lines(fault_kinds_text());
+  const std::vector<std::string> listed = lines_of(fault_kinds_text());
   ASSERT_EQ(listed.size(), std::size(kFaultCases));
   std::set<FaultKind> found;
   for (const std::string& line : listed) {

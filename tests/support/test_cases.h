@@ -30,6 +30,18 @@ inline std::string with_crlf(std::string_view text) {
   return crlf;
 }
 
+/// The lines of `text`, each without its "\n"; a last one that has none
+/// too.
+inline std::vector<std::string> lines_of(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    lines.emplace_back(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  return lines;
+}
+
 using NumberPair = std::pair<std::int32_t, std::int32_t>;
 
 /// The lines of `text`, each two decimal numbers without sign or leading
