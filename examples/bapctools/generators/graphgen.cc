@@ -270,6 +270,10 @@ class LineSink {
   virtual std::string_view line_end() const { return "\n"; }
 };
 
+/// Hands `text`, whole lines each ending in "\n" (the last may lack it),
+/// to `out`, one write_line() a line. Returns false as write_line() does.
+[[nodiscard]] bool write_text_lines(std::string_view text, LineSink& out);
+
 /// The two line ends a case can have: LF, and CR LF, which Windows tools
 /// want.
 inline constexpr std::string_view kLf = "\n";
@@ -989,6 +993,18 @@ void copy_line(std::string_view line, char* to) {
 }
 
 }  // namespace
+
+bool write_text_lines(std::string_view text, LineSink& out) {
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::size_t size = end == std::string_view::npos ? text.size() : end + 1;
+    if (!out.write_line(text.substr(0, size))) {
+      return false;
+    }
+    text.remove_prefix(size);
+  }
+  return true;
+}
 
 LineGatherer::LineGatherer(std::string_view line_end, std::size_t block_bytes)
     : line_end_(line_end), block_bytes_(block_bytes) {}
@@ -2133,33 +2149,34 @@ class ShuffleStream {
   bool lower_pending_ = false;  // whether it is
 };
 
-/// The second stream of the case of n, m and k whose first stream starts
-/// at `seed` (2003 when none is given): its state starts at 0 and takes in
-/// n, m, k and seed in turn, each as a 32-bit unsigned number, by
-/// state = mix(state XOR value + kGamma); the stream starts from the last.
-/// So it depends on the parameter line alone.
-constexpr ShuffleStream shuffle_stream_of(std::int32_t n, std::int32_t m, std::int32_t k,
-                                          std::uint32_t seed) {
+/// The stream whose state starts at 0 and takes in each of `values` in
+/// turn, as a 32-bit unsigned number, by state = mix(state XOR value +
+/// kGamma); it starts from the last.
+constexpr ShuffleStream stream_taking_in(std::initializer_list<std::uint32_t> values) {
   std::uint64_t state = 0;
-  for (const std::uint32_t value : {static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(m),
-                                    static_cast<std::uint32_t>(k), seed}) {
+  for (const std::uint32_t value : values) {
     state = ShuffleStream::mix((state ^ value) + ShuffleStream::kGamma);
   }
   return ShuffleStream(state);
 }
 
+/// The second stream of the case of n, m and k whose first stream starts
+/// at `seed` (2003 when none is given): the stream taking in n, m, k and
+/// seed. So it depends on the parameter line alone.
+constexpr ShuffleStream shuffle_stream_of(std::int32_t n, std::int32_t m, std::int32_t k,
+                                          std::uint32_t seed) {
+  return stream_taking_in({static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(m),
+                           static_cast<std::uint32_t>(k), seed});
+}
+
 /// The stream that places the fault of --invalid: shuffle_stream_of()'s
-/// start, taking in one value more, 1, by the same step. A stream of its
-/// own, so that a fault lands on the same line whether the lines are
-/// shuffled or not, and the shuffled order stays that of the valid case.
+/// values, and one more, 1. A stream of its own, so that a fault lands on
+/// the same line whether the lines are shuffled or not, and the shuffled
+/// order stays that of the valid case.
 constexpr ShuffleStream fault_stream_of(std::int32_t n, std::int32_t m, std::int32_t k,
                                         std::uint32_t seed) {
-  std::uint64_t state = 0;
-  for (const std::uint32_t value : {static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(m),
-                                    static_cast<std::uint32_t>(k), seed, 1u}) {
-    state = ShuffleStream::mix((state ^ value) + ShuffleStream::kGamma);
-  }
-  return ShuffleStream(state);
+  return stream_taking_in({static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(m),
+                           static_cast<std::uint32_t>(k), seed, 1u});
 }
 
 }  // namespace graphgen
@@ -2537,9 +2554,9 @@ class GroupEmitter {
         if (a[i] != b[i]) {
           at = text_.put_line(at, a[i], b[i]);
           if (++k1 == lines) {
-            // The pairs after this one were never drawn.
-            const Jump done = jump(2 * i + 2);
-            state_ = state * done.multiplier + done.increment;
+            // The pairs after this one were never drawn: the state is that
+            // of this pair's second value, 2i + 2 steps on.
+            state_ = state * kPairJumps.second_multiplier[i] + kPairJumps.second_increment[i];
             return at;
           }
         }
@@ -2811,9 +2828,14 @@ bool emit_edges(std::int32_t k, const Tables& tables, LineSink& out) {
 #define GRAPHGEN_GENERATOR_GROUP_LISTING_H_
 
 #include <cstdint>
+#include <vector>
 
 
 namespace graphgen {
+
+/// The labels of group i (1..k) of a prepared case, positions
+/// c[i-1]+1..c[i], in increasing order.
+std::vector<std::int16_t> group_labels(std::int32_t i, const Tables& tables);
 
 /// Writes the hidden groups of a prepared case: k lines, the i-th holding
 /// the labels of group i (positions c[i-1]+1..c[i]) in increasing order,
@@ -2836,20 +2858,22 @@ namespace graphgen {
 
 namespace graphgen {
 
+std::vector<std::int16_t> group_labels(std::int32_t i, const Tables& tables) {
+  std::vector<std::int16_t> labels(tables.x.data() + at(tables.c[at(i - 1)] + 1),
+                                   tables.x.data() + at(tables.c[at(i)]) + 1);
+  std::sort(labels.begin(), labels.end());
+  return labels;
+}
+
 Outcome write_groups(std::int32_t k, const Tables& tables, LineSink& out) {
   // Every label 1..n once, with a space or a line end after it.
   if (k >= 1) {
     out.expect(7 * static_cast<std::uint64_t>(std::max(tables.c[at(k)], 0)) + 2);
   }
-  std::vector<std::int16_t> labels;
   std::string line;
   for (std::int32_t i = 1; i <= k; ++i) {
-    // Group i holds positions c[i-1]+1..c[i].
-    labels.assign(tables.x.data() + at(tables.c[at(i - 1)] + 1),
-                  tables.x.data() + at(tables.c[at(i)]) + 1);
-    std::sort(labels.begin(), labels.end());
     line.clear();
-    for (const std::int16_t label : labels) {
+    for (const std::int16_t label : group_labels(i, tables)) {
       std::array<char, 8> digits{};
       const auto [last, error] = std::to_chars(digits.data(), digits.data() + digits.size(), label);
       (void)error;  // a 16-bit value always fits
@@ -3726,8 +3750,7 @@ class StatsSink : public BlockSink {
   // memory in order where a table of pairs would miss the cache at each
   // edge; one bit per pair for the others, at most 56 MB.
   std::vector<std::uint32_t> kept_pairs_;
-  bool keeps_pairs_ = false;
-  std::vector<std::uint64_t> seen_bits_;
+  std::vector<std::uint64_t> seen_bits_;  // empty where the pairs are kept
 };
 
 }  // namespace graphgen
@@ -3778,7 +3801,6 @@ StatsSink::StatsSink(std::int32_t n, std::int32_t m)
   const std::uint64_t pairs =
       std::uint64_t{convert<std::uint32_t>(n)} * convert<std::uint32_t>(std::max(n - 1, 0)) / 2;
   if (std::uint64_t{64} * convert<std::uint32_t>(std::max(m, 0)) < pairs) {
-    keeps_pairs_ = true;
     kept_pairs_.reserve(convert<std::size_t>(m));
   } else {
     seen_bits_.assign(convert<std::size_t>(pairs / 64 + 1), 0);
@@ -3795,7 +3817,7 @@ std::int32_t StatsSink::root(std::int32_t v) {
 
 void StatsSink::note_pair(std::int32_t a, std::int32_t b) {
   const std::uint32_t index = pair_index(a, b);
-  if (keeps_pairs_) {
+  if (seen_bits_.empty()) {
     kept_pairs_.push_back(index);
     return;
   }
@@ -3806,6 +3828,9 @@ void StatsSink::note_pair(std::int32_t a, std::int32_t b) {
 }
 
 void StatsSink::count_kept_repeats() {
+  if (kept_pairs_.empty()) {
+    return;  // the pairs went to the bits, or were counted
+  }
   // A radix sort, 11 bits a pass over the 32 of an index: three passes,
   // each in order through memory.
   constexpr std::uint32_t kDigitBits = 11;
@@ -3863,10 +3888,8 @@ bool StatsSink::consume(std::string_view bytes) {
 
 std::string StatsSink::text(const CaseParameters& params, const Tables& tables,
                             std::string_view line_end) {
-  if (keeps_pairs_) {
-    count_kept_repeats();
-    keeps_pairs_ = false;
-  }
+  // Each pair kept is counted once: the count empties them.
+  count_kept_repeats();
   std::string text;
   const auto fact = [&text](const std::string& key, std::int64_t value) {
     text += key + " " + std::to_string(value) + "\n";
@@ -4245,19 +4268,10 @@ std::string export_refusal(const CaseParameters& params);
 #include <algorithm>
 #include <vector>
 
+
 namespace graphgen {
 
 namespace {
-
-/// The labels of group i (1..k), in increasing order.
-std::vector<std::int32_t> group_labels(const Tables& tables, std::int32_t i) {
-  std::vector<std::int32_t> labels;
-  for (std::int32_t position = tables.c[at(i - 1)] + 1; position <= tables.c[at(i)]; ++position) {
-    labels.push_back(tables.x[at(position)]);
-  }
-  std::sort(labels.begin(), labels.end());
-  return labels;
-}
 
 /// The case's parameter line, as a command makes it: "graphgen 20 10 3 2003".
 std::string parameter_line(const CaseParameters& params, const EdgeOrder& order) {
@@ -4298,7 +4312,7 @@ class DotWriter : public ExportWriter {
       }
     }
     for (std::int32_t i = 1; i <= params.k; ++i) {
-      const std::vector<std::int32_t> labels = group_labels(tables, i);
+      const std::vector<std::int16_t> labels = group_labels(i, tables);
       text +=
           "  subgraph cluster_" + std::to_string(i) + " {\n    label=\"group " + std::to_string(i) +
           ": " + counted(static_cast<std::int64_t>(labels.size()), "vertex", "vertices") + ", " +
@@ -4333,7 +4347,7 @@ class JsonWriter : public ExportWriter {
     text += "    \"partition\": [";
     std::vector<std::int32_t> group_of(static_cast<std::size_t>(params.n) + 1, 0);
     for (std::int32_t i = 1; i <= params.k; ++i) {
-      const std::vector<std::int32_t> labels = group_labels(tables, i);
+      const std::vector<std::int16_t> labels = group_labels(i, tables);
       text += i == 1 ? "\n      [" : ",\n      [";
       for (std::size_t j = 0; j < labels.size(); ++j) {
         text.append(j == 0 ? "" : ", ").append(std::to_string(labels[j]));
@@ -4381,19 +4395,6 @@ class EdgeExportSink : public LineSink {
   std::int64_t seen_ = 0;
 };
 
-/// Writes `text`, whole lines, a line a call.
-bool write_all_lines(std::string_view text, LineSink& out) {
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::size_t size = end == std::string_view::npos ? text.size() : end + 1;
-    if (!out.write_line(text.substr(0, size))) {
-      return false;
-    }
-    text.remove_prefix(size);
-  }
-  return true;
-}
-
 }  // namespace
 
 bool find_export_format(std::string_view name, ExportFormat& format) {
@@ -4423,14 +4424,14 @@ Outcome write_export(ExportFormat format, const CaseParameters& params, const Ta
   const JsonWriter json;
   const ExportWriter& writer =
       format == ExportFormat::kDot ? static_cast<const ExportWriter&>(dot) : json;
-  if (!write_all_lines(writer.opening(params, tables, order), out)) {
+  if (!write_text_lines(writer.opening(params, tables, order), out)) {
     return Outcome::io_error(out.error_message());
   }
   EdgeExportSink edges(writer, params.m, out);
   if (Outcome written = write_case(params, tables, edges, order); !written.ok()) {
     return written;
   }
-  if (!write_all_lines(writer.closing(), out) || !out.flush()) {
+  if (!write_text_lines(writer.closing(), out) || !out.flush()) {
     return Outcome::io_error(out.error_message());
   }
   return Outcome::success();
@@ -6989,12 +6990,13 @@ enum class OptionKind {
 struct Mode {
   OptionKind kind;
   const char* name;
-  const char* what;  // what it writes, for a refusal: "seeds, not a case"
-  bool output;       // takes -o
-  bool groups;       // takes --groups
-  bool line_end;     // takes --eol
-  bool fit;          // takes --fit
-  bool shuffle;      // takes --shuffle
+  const char* what;    // what it writes, for a refusal: "seeds, not a case"
+  bool output;         // takes -o
+  bool groups;         // takes --groups
+  bool line_end;       // takes --eol
+  bool fit;            // takes --fit
+  bool shuffle;        // takes --shuffle
+  bool line_buffered;  // takes --line-buffered: it writes lines, many of them
 };
 
 /// What the options beside the numbers say, as read.
@@ -7133,16 +7135,16 @@ constexpr std::array<Option, 19> kOptions = {{
 }};
 
 constexpr std::array<Mode, 8> kModes = {{
-    {OptionKind::kInvalid, "--invalid", "", true, true, false, true, true},
-    {OptionKind::kExport, "--export", "", true, true, false, true, true},
-    {OptionKind::kDigest, "--digest", "", true, true, true, true, true},
-    {OptionKind::kStats, "--stats", "", true, true, true, true, true},
-    {OptionKind::kSize, "--size", "", true, true, true, true, true},
-    {OptionKind::kCheck, "--check", "a verdict, not a case", false, false, true, true, true},
+    {OptionKind::kInvalid, "--invalid", "", true, true, false, true, true, true},
+    {OptionKind::kExport, "--export", "", true, true, false, true, true, true},
+    {OptionKind::kDigest, "--digest", "", true, true, true, true, true, false},
+    {OptionKind::kStats, "--stats", "", true, true, true, true, true, false},
+    {OptionKind::kSize, "--size", "", true, true, true, true, true, false},
+    {OptionKind::kCheck, "--check", "a verdict, not a case", false, false, true, true, true, false},
     {OptionKind::kFittingSeeds, "--fitting-seeds", "seeds, not a case", true, false, false, false,
-     false},
+     false, true},
     {OptionKind::kSelfTest, "--self-test", "a verdict, not a case", false, false, false, false,
-     false},
+     false, false},
 }};
 
 const Mode* mode_of(OptionKind kind) {
@@ -7253,10 +7255,7 @@ std::string mixed_refusal(const Options& options, bool numbers) {
   if (!mode.shuffle && options.shuffle) {
     return std::string(mode.name) + " takes no --shuffle";
   }
-  // What writes lines to standard output takes it; what prints a line or
-  // a few does not.
-  if (options.line_buffered && mode.kind != OptionKind::kFittingSeeds &&
-      mode.kind != OptionKind::kInvalid && mode.kind != OptionKind::kExport) {
+  if (!mode.line_buffered && options.line_buffered) {
     return std::string(mode.name) +
            " writes no case to standard output: it takes no "
            "--line-buffered";
@@ -9088,15 +9087,7 @@ int finish(const Outcome& outcome, Streams& streams) {
 }
 
 Outcome write_text(std::string_view text, LineSink& out) {
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::size_t size = end == std::string_view::npos ? text.size() : end + 1;
-    if (!out.write_line(text.substr(0, size))) {
-      return Outcome::io_error(out.error_message());
-    }
-    text.remove_prefix(size);
-  }
-  if (!out.flush()) {
+  if (!write_text_lines(text, out) || !out.flush()) {
     return Outcome::io_error(out.error_message());
   }
   return Outcome::success();
