@@ -73,6 +73,14 @@ Outcome say(const std::string& line, Streams& streams, ExitStatus status) {
   return printed.ok() ? Outcome{status, {}} : printed;
 }
 
+/// Hands identification's answer to `streams` as a Finding, then prints it:
+/// `parameters` is the line that makes the file, empty where none does.
+Outcome answer(const std::string& line, const std::string& parameters, Streams& streams) {
+  streams.take(Finding{parameters.empty() ? Match::kDiffers : Match::kSame, 0, {}, {}, parameters,
+                       line});
+  return say(line, streams, parameters.empty() ? ExitStatus::kMismatch : ExitStatus::kSuccess);
+}
+
 /// "no parameter line makes FILE", and what was tried.
 std::string no_line_makes(const std::string& name, const CaseParameters& params,
                           const CommandLine& command) {
@@ -275,7 +283,17 @@ Outcome check_case(const CommandLine& command, const CaseParameters& params, con
   const std::string parameters = std::string(command.shuffle ? "--shuffle " : "") +
                                  (command.fit_next ? "--fit=next " : "") +
                                  parameter_line(params, command.seed_given, command.state);
-  return say(verdict_text(match, compare, file_name(command.check), parameters, line_end), streams,
+  Finding finding{match, 0, {}, {}, parameters,
+                  verdict_text(match, compare, file_name(command.check), parameters, line_end)};
+  if (match == Match::kDiffers || match == Match::kShorter || match == Match::kLonger) {
+    finding.line = compare.line();
+  }
+  if (match == Match::kDiffers) {
+    finding.expected = compare.expected();
+    finding.found = compare.found();
+  }
+  streams.take(finding);
+  return say(finding.verdict, streams,
              match == Match::kSame ? ExitStatus::kSuccess : ExitStatus::kMismatch);
 }
 
@@ -304,10 +322,10 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
   CaseParameters params{0, 0, 0};
   std::string_view line_end;
   if (!read_header(prefix, params.n, params.m, line_end)) {
-    return say(name +
-                   " is not a graphgen case: its first line is not \"N M\" with N in 1..30000 "
-                   "and M in 0..2147483647",
-               streams, ExitStatus::kMismatch);
+    return answer(name +
+                      " is not a graphgen case: its first line is not \"N M\" with N in 1..30000 "
+                      "and M in 0..2147483647",
+                  {}, streams);
   }
   const std::uint32_t first = command.seeds_given ? command.first_seed : kDefaultState;
   const std::uint32_t last = command.seeds_given ? command.last_seed : kDefaultState;
@@ -318,14 +336,14 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
       params.m > 0 && read_edge(std::string_view(prefix).substr(prefix.find('\n') + 1), params.n,
                                 first_label, second_label, line_end);
   if (params.m > 0 && !has_edge) {
-    return say(no_line_makes(name, params, command), streams, ExitStatus::kMismatch);
+    return answer(no_line_makes(name, params, command), {}, streams);
   }
   // The seeds are looked at on every thread, a block each, and the cases
   // whose first bytes match are compared in full here, in seed order: the
   // first that is the file is the one a single thread finds.
   CaseSearch search{command, streams, tables, prefix, *file, whole, rewindable, line_end};
   Outcome outcome = Outcome::success();
-  std::optional<Candidate> answer;
+  std::optional<Candidate> match;
   // A seed's tries take some 15 microseconds.
   constexpr std::uint64_t kBlockSeeds = 1024;
   search_seeds<std::vector<Candidate>>(
@@ -335,11 +353,15 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
                               own);
       },
       [&](std::vector<Candidate>&& candidates) {
+        if (streams.cancelled()) {
+          outcome = Outcome::io_error("stopped");
+          return false;
+        }
         for (const Candidate& candidate : candidates) {
           bool found = false;
           outcome = search.try_case({params.n, params.m, candidate.k}, candidate.seed, found);
           if (!outcome.ok() || found) {
-            answer = found ? std::optional<Candidate>(candidate) : std::nullopt;
+            match = found ? std::optional<Candidate>(candidate) : std::nullopt;
             return false;
           }
         }
@@ -348,16 +370,16 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
   if (!outcome.ok()) {
     return outcome;
   }
-  if (answer) {
+  if (match) {
     // The line that makes the file here, its line ends included.
     const std::string eol = line_end == streams.native_line_end()
                                 ? ""
                                 : (line_end == kCrLf ? "--eol=crlf " : "--eol=lf ");
-    return say(
-        eol + parameter_line({params.n, params.m, answer->k}, command.seeds_given, answer->seed),
-        streams, ExitStatus::kSuccess);
+    const std::string found =
+        parameter_line({params.n, params.m, match->k}, command.seeds_given, match->seed);
+    return answer(eol + found, found, streams);
   }
-  return say(no_line_makes(name, params, command), streams, ExitStatus::kMismatch);
+  return answer(no_line_makes(name, params, command), {}, streams);
 }
 
 }  // namespace graphgen

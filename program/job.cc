@@ -353,6 +353,7 @@ Outcome list_fitting_seeds(const CommandLine& command, Streams& streams) {
   LineSink& out = to.lines(streams, Buffering::kBlocks, streams.native_line_end());
   std::uint64_t found = 0;
   bool written = true;
+  bool cancelled = false;
   // The seeds are tried on every thread, a block each, and written here in
   // order.
   // A seed takes from a fraction of a microsecond, where its first cut
@@ -370,6 +371,10 @@ Outcome list_fitting_seeds(const CommandLine& command, Streams& streams) {
         return fitting;
       },
       [&](std::vector<std::uint32_t>&& fitting) {
+        if (streams.cancelled()) {
+          cancelled = true;
+          return false;
+        }
         for (const std::uint32_t seed : fitting) {
           ++found;
           if (!out.write_line(std::to_string(seed) + "\n")) {
@@ -379,6 +384,9 @@ Outcome list_fitting_seeds(const CommandLine& command, Streams& streams) {
         }
         return true;
       });
+  if (cancelled) {
+    return Outcome::io_error("stopped");
+  }
   if (!written) {
     return write_failure(Outcome::io_error(out.error_message()), to.path);
   }

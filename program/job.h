@@ -11,6 +11,7 @@
 #include "generator/line_sink.h"
 #include "generator/outcome.h"
 #include "generator/run.h"
+#include "inspect/compare_sink.h"
 #include "program/command_line.h"
 #include "system/fd_stream.h"
 #include "system/output_file.h"
@@ -29,6 +30,22 @@ class PendingFile {
   virtual bool same_file(const PendingFile& other) const = 0;
   /// Whether standard output is a regular file that this one leads to.
   virtual bool is_standard_output() const = 0;
+};
+
+/// What --check=FILE found, as a value beside the verdict it prints, for a
+/// caller that takes it as one (the Python module).
+struct Finding {
+  /// kSame where FILE is the case, or where a parameter line makes it; for a
+  /// search that found none, kDiffers.
+  Match match = Match::kSame;
+  /// The line it concerns: for kDiffers the one that differs, for kShorter
+  /// the one the file ends in or before, for kLonger the first past the
+  /// case's last; 0 otherwise.
+  std::uint64_t line = 0;
+  std::string expected;    // for kDiffers: the case's line, without its line end
+  std::string found;       // for kDiffers: the file's line, without its line end
+  std::string parameters;  // the parameter line checked, or found; empty if none was
+  std::string verdict;     // the line printed
 };
 
 /// What a job reads from and writes to: the process's own streams and files
@@ -64,6 +81,12 @@ class Streams {
   /// the message is the reason, without the path.
   [[nodiscard]] virtual Outcome read_file(const std::string& path,
                                           std::unique_ptr<ByteSource>& source) = 0;
+  /// Takes what --check=FILE found, just before its verdict is printed.
+  virtual void take(const Finding& finding) { (void)finding; }
+  /// Whether the one who started the job wants it stopped: a search over
+  /// seeds looks between its blocks, and then fails with the message
+  /// "stopped". A stop signal to the process is answered otherwise.
+  virtual bool cancelled() const { return false; }
 };
 
 /// The process's own streams: descriptors 0, 1 and 2, and whole files.

@@ -320,6 +320,69 @@ TEST(Check, AloneFindsTheParameterLineThatMakesTheFile) {
   }
 }
 
+/// Memory streams that keep what a check found, and that can ask for a stop.
+class FindingStreams : public MemoryStreams {
+ public:
+  void take(const Finding& finding) override { findings.push_back(finding); }
+  bool cancelled() const override { return cancel; }
+  std::vector<Finding> findings;
+  bool cancel = false;
+};
+
+TEST(Check, HandsOnWhatItFoundAsAValueWithTheLinePrinted) {
+  std::string changed(kTwentyTenThree);
+  changed[changed.find("20 8")] = '4';  // line 5
+  const struct {
+    std::vector<std::string_view> words;
+    std::string file;
+    Match match;
+    std::uint64_t line;
+    std::string expected, found, parameters;
+  } rows[] = {
+      {{"--check=f", "20", "10", "3", "2003"}, std::string(kTwentyTenThree), Match::kSame, 0, "",
+       "", "20 10 3 2003"},
+      {{"--check=f", "20", "10", "3"}, changed, Match::kDiffers, 5, "20 8", "40 8", "20 10 3"},
+      // Four whole lines, so it ends before the fifth; the case's last is line 11.
+      {{"--check=f", "20", "10", "3"}, "20 10\n3 15\n4 3\n19 4\n", Match::kShorter, 5, "", "",
+       "20 10 3"},
+      {{"--check=f", "20", "10", "3"}, std::string(kTwentyTenThree) + "\n", Match::kLonger, 12,
+       "", "", "20 10 3"},
+      {{"--check=f", "20", "10", "3"}, with_crlf(kTwentyTenThree), Match::kOnlyLineEnds, 0, "",
+       "", "20 10 3"},
+      // Identification: the line found, or none.
+      {{"--check=f"}, std::string(kTwentyTenThree), Match::kSame, 0, "", "", "20 10 3"},
+      {{"--check=f"}, changed, Match::kDiffers, 0, "", "", ""},
+      {{"--check=f"}, "hello\n", Match::kDiffers, 0, "", "", ""},
+  };
+  for (const auto& row : rows) {
+    FindingStreams streams;
+    streams.files["f"] = row.file;
+    (void)run(row.words, streams);
+    ASSERT_EQ(streams.findings.size(), 1u) << row.parameters;
+    const Finding& finding = streams.findings[0];
+    EXPECT_EQ(finding.match, row.match) << finding.verdict;
+    EXPECT_EQ(finding.line, row.line) << finding.verdict;
+    EXPECT_EQ(finding.expected, row.expected) << finding.verdict;
+    EXPECT_EQ(finding.found, row.found) << finding.verdict;
+    EXPECT_EQ(finding.parameters, row.parameters) << finding.verdict;
+    EXPECT_EQ(finding.verdict + "\n", streams.output_text());
+  }
+}
+
+TEST(Check, AloneAndTheFittingSeedsStopBetweenBlocksWhenAskedTo) {
+  for (const std::vector<std::string_view>& words :
+       {std::vector<std::string_view>{"--check=f", "--seeds=0..2000000"},
+        std::vector<std::string_view>{"--fitting-seeds=0..2000000000", "12", "10", "3"}}) {
+    FindingStreams streams;
+    streams.files["f"] = made({"40", "100", "10", "102"});
+    streams.cancel = true;
+    const Outcome outcome = run(words, streams);
+    EXPECT_EQ(outcome.status, ExitStatus::kIoError) << words[0];
+    EXPECT_EQ(outcome.message, "stopped") << words[0];
+    EXPECT_EQ(streams.output_text(), "") << words[0];
+  }
+}
+
 TEST(Check, AloneRefusesAFileThatNoParameterLineMakes) {
   std::string late(made({"30000", "32768", "200", "7"}));
   late[late.size() - 3] = late[late.size() - 3] == '1' ? '2' : '1';  // past the first block
