@@ -320,7 +320,7 @@ class LabelLengths {
   }
 
  private:
-  std::uint64_t extra_ = 2;  // the space and the line end
+  std::uint64_t extra_ = 0;  // the space and the line end, set by prepare()
   std::array<std::uint8_t, kMaxN + 1> length_{};
 };
 
@@ -336,8 +336,9 @@ bool with_format(std::int32_t k, const Tables& tables, const LineSink& out, Writ
   if (m / kLinesToEarnTable < n) {
     return write(LabelDigits(tables.x.data(), line_end));
   }
-  // About 480 KB, of which a case touches 16 bytes a vertex.
-  static LabelText text;
+  // About 480 KB, of which a case touches 16 bytes a vertex. One a thread:
+  // the searches over seeds make cases on several at once.
+  thread_local LabelText text;
   text.prepare(n, tables.x.data(), line_end);
   return write(text);
 }
@@ -398,7 +399,7 @@ std::uint64_t edge_bytes(std::int32_t k, const Tables& tables, std::string_view 
   if (k < 1) {
     return 0;
   }
-  static LabelLengths lengths;  // 30 KB, of which a case touches a byte a vertex
+  thread_local LabelLengths lengths;  // 30 KB, of which a case touches a byte a vertex
   lengths.prepare(tables.c[at(k)], tables.x.data(), line_end);
   std::uint64_t bytes = 0;
   (void)for_each_group(k, tables, [&](std::int32_t first, std::int32_t n1, std::int32_t m1) {
