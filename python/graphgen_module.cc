@@ -256,7 +256,8 @@ PYBIND11_MODULE(_graphgen, module) {
              "The errno whose text ends MESSAGE, or 0.");
   py::class_<graphgen::BlockStream>(module, "BlockStream")
       .def(py::init<std::vector<std::string>>(), py::arg("arguments"))
-      .def("__iter__", [](graphgen::BlockStream& stream) -> graphgen::BlockStream& { return stream; })
+      .def("__iter__",
+           [](graphgen::BlockStream& stream) -> graphgen::BlockStream& { return stream; })
       .def("__next__", &graphgen::BlockStream::next)
       .def("close", &graphgen::BlockStream::close);
 }

@@ -48,9 +48,7 @@ class StoppableSink : public LineSink {
   }
   void expect(std::uint64_t most_bytes) override { lines_.expect(most_bytes); }
   bool offers_room() const override { return lines_.offers_room(); }
-  char* room(std::size_t& bytes) override {
-    return stop_.stopped() ? nullptr : lines_.room(bytes);
-  }
+  char* room(std::size_t& bytes) override { return stop_.stopped() ? nullptr : lines_.room(bytes); }
   bool filled(std::size_t bytes) override { return !stop_.stopped() && lines_.filled(bytes); }
   std::string_view line_end() const override { return lines_.line_end(); }
 
@@ -129,7 +127,9 @@ ModuleStreams::ModuleStreams(BlockTaker take_output, const StopRequest& stop)
 
 ModuleStreams::~ModuleStreams() = default;
 
-ByteSource& ModuleStreams::input() { return impl_->input; }
+ByteSource& ModuleStreams::input() {
+  return impl_->input;
+}
 
 LineSink& ModuleStreams::output(Buffering, std::string_view line_end) {
   if (!impl_->output) {
@@ -138,7 +138,9 @@ LineSink& ModuleStreams::output(Buffering, std::string_view line_end) {
   return *impl_->output;
 }
 
-LineSink& ModuleStreams::errors() { return impl_->errors; }
+LineSink& ModuleStreams::errors() {
+  return impl_->errors;
+}
 
 Outcome ModuleStreams::create(const std::string& path, Buffering buffering,
                               std::string_view line_end, std::unique_ptr<PendingFile>& file) {

@@ -112,11 +112,13 @@ def _run(words: List[str], path: Optional[str] = None) -> Tuple[bytes, list]:
 
 
 def size(n: int, m: int, k: int, seed: Optional[int] = None, *, eol: str = "lf",
-         fit_next: bool = False) -> int:
+         shuffle: bool = False, fit_next: bool = False) -> int:
     """The bytes of the case N M K [SEED], as `graphgen N M K [SEED] | wc -c`
     counts them, with the line ends `eol` ("lf" or "crlf"); made from the
-    draws without writing the text."""
-    output, _ = _run(["--size"] + _options(eol=eol, fit_next=fit_next) + _case_words(n, m, k, seed))
+    draws without writing the text. Shuffled, a case has the same size, but
+    is refused where --shuffle refuses it."""
+    options = _options(eol=eol, shuffle=shuffle, fit_next=fit_next)
+    output, _ = _run(["--size"] + options + _case_words(n, m, k, seed))
     return int(output)
 
 
@@ -132,7 +134,7 @@ def case(n: int, m: int, k: int, seed: Optional[int] = None, *, eol: str = "lf",
     over a block at a time."""
     options = _options(eol=eol, shuffle=shuffle, fit_next=fit_next)
     words = options + _case_words(n, m, k, seed)
-    total = size(n, m, k, seed, eol=eol, fit_next=fit_next)
+    total = size(n, m, k, seed, eol=eol, shuffle=shuffle, fit_next=fit_next)
     if total > MAX_CASE_BYTES:
         raise ValueError(f"the case is {total} bytes, more than graphgen.case() builds in memory "
                          f"({MAX_CASE_BYTES}); use graphgen.write() for a file, or "
