@@ -20,11 +20,15 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 LOCK = ROOT / ".ci" / "same-bytes.lock"
 
 
+BINARY = os.environ.get("GRAPHGEN_BINARY")
+if BINARY:
+    BINARY = os.path.abspath(BINARY)
+
+
 def program():
-    binary = os.environ.get("GRAPHGEN_BINARY")
-    if not binary:
+    if not BINARY:
         pytest.fail("GRAPHGEN_BINARY must name the graphgen program to compare with")
-    return binary
+    return BINARY
 
 
 def run_program(*words, stdin=b""):
@@ -189,7 +193,7 @@ def test_read_and_write_failures_are_os_errors_with_errno_and_name(tmp_path):
         graphgen.write(tmp_path, 20, 10, 3)
 
 
-def test_write_puts_the_case_and_its_groups_in_place_as_o_does(tmp_path):
+def test_write_puts_the_case_and_its_groups_in_place_as_o_does(tmp_path, monkeypatch):
     case_file, groups_file = tmp_path / "01.in", tmp_path / "01.groups"
     graphgen.write(case_file, 1000, 5000, 10, seed=42, groups=groups_file, eol="crlf")
     status, written, _ = run_program("--eol=crlf", "1000", "5000", "10", "42")
@@ -197,7 +201,7 @@ def test_write_puts_the_case_and_its_groups_in_place_as_o_does(tmp_path):
     assert [[int(x) for x in line.split()] for line in groups_file.read_text().splitlines()] == \
         graphgen.groups(1000, 5000, 10, seed=42)
     # A name that starts with "-" is a file, not standard input.
-    os.chdir(tmp_path)
+    monkeypatch.chdir(tmp_path)
     graphgen.write("-dash.in", 20, 10, 3)
     assert (tmp_path / "-dash.in").read_bytes() == graphgen.case(20, 10, 3)
     assert sorted(p.name for p in tmp_path.iterdir()) == ["-dash.in", "01.groups", "01.in"]
