@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -40,16 +41,25 @@ void run_released(Work&& work, StopRequest& stop) {
   std::condition_variable ended;
   bool done = false;
   std::exception_ptr failure;
-  std::thread worker([&] {
-    try {
-      work();
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    const std::lock_guard<std::mutex> hold(lock);
-    done = true;
-    ended.notify_all();
-  });
+  std::thread worker;
+  try {
+    worker = std::thread([&] {
+      try {
+        work();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      const std::lock_guard<std::mutex> hold(lock);
+      done = true;
+      ended.notify_all();
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had, as in a sandbox that allows one process (pisek's
+    // runs its generators so): the work is done here, and Ctrl-C waits.
+    py::gil_scoped_release released;
+    work();
+    return;
+  }
   bool interrupted = false;
   for (;;) {
     {
@@ -145,6 +155,7 @@ py::tuple make_case(const std::vector<std::string>& arguments, std::size_t size)
 /// job runs on a thread of its own, a few blocks ahead of the reader.
 class BlockStream {
  public:
+  /// Throws std::system_error where no thread can be started.
   explicit BlockStream(std::vector<std::string> arguments) {
     worker_ = std::thread([this, arguments = std::move(arguments)] {
       ModuleStreams streams([this](std::string_view lines) { return put(lines); }, stop_);

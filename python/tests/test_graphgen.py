@@ -332,3 +332,52 @@ def test_self_test_and_version():
     assert graphgen.self_test() is True
     status, said, _ = run_program("--version")
     assert said.decode().split()[1] == graphgen.__version__
+
+
+def test_the_make_tests_example_makes_what_the_shell_one_makes(tmp_path):
+    import sys
+    params = tmp_path / "params"
+    params.write_text("20 10 3\n# a comment\n\n--shuffle 1000 5000 10 7\n--fit=next 12 10 3 3\n")
+    env = dict(os.environ, GRAPHGEN=program())
+    python_dir, shell_dir = tmp_path / "python", tmp_path / "shell"
+    script = ROOT / "examples" / "python" / "make_tests.py"
+    subprocess.run([sys.executable, str(script), str(params), str(python_dir)], check=True,
+                   capture_output=True, env=env)
+    subprocess.run([str(ROOT / "examples" / "shell" / "make-tests"), str(params), str(shell_dir)],
+                   check=True, capture_output=True, env=env)
+    names = sorted(p.name for p in python_dir.iterdir())
+    assert names == ["01.in", "02.in", "03.in"]
+    assert names == sorted(p.name for p in shell_dir.iterdir())
+    for name in names:
+        assert (python_dir / name).read_bytes() == (shell_dir / name).read_bytes()
+    # A refused line leaves the set as it was, and says where it is.
+    params.write_text("20 10 3\n5 10 3\n")
+    refused = subprocess.run([sys.executable, str(script), str(params), str(python_dir)],
+                             capture_output=True, env=env, text=True)
+    assert refused.returncode != 0 and f"{params}:2: n must be at least" in refused.stderr
+    assert sorted(p.name for p in python_dir.iterdir()) == names
+
+
+def test_where_no_thread_can_be_started_the_work_is_done_on_the_callers():
+    # RLIMIT_NPROC binds a user other than root only: the test runs the
+    # module as nobody, which takes root to switch to.
+    import shutil
+    import sys
+    if os.geteuid() != 0 or not shutil.which("setpriv"):
+        pytest.skip("needs root and setpriv, to run as another user under RLIMIT_NPROC")
+    script = (
+        "import resource, sys\n"
+        "resource.setrlimit(resource.RLIMIT_NPROC, (1, 1))\n"
+        "import graphgen, threading\n"
+        "try:\n"
+        "    threading.Thread(target=print).start()\n"
+        "    sys.exit('a thread was started')\n"
+        "except RuntimeError:\n"
+        "    pass\n"
+        "sys.stdout.buffer.write(graphgen.case(20, 10, 3))\n")
+    module_dir = os.path.dirname(os.path.dirname(os.path.abspath(graphgen.__file__)))
+    done = subprocess.run(
+        ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", sys.executable, "-c", script],
+        capture_output=True, env=dict(os.environ, PYTHONPATH=module_dir), check=False)
+    assert done.returncode == 0, done.stderr.decode()
+    assert done.stdout == run_program("20", "10", "3")[1]
