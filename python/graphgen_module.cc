@@ -11,7 +11,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <exception>
 #include <mutex>
 #include <string>
@@ -23,6 +22,7 @@
 
 #include "generator/outcome.h"
 #include "python/module_streams.h"
+#include "system/large_pages.h"
 
 namespace py = pybind11;
 
@@ -121,34 +121,33 @@ py::tuple run(const std::vector<std::string>& arguments) {
                         findings);
 }
 
-/// make_case(arguments, size) -> (status, message, bytes): the case, whose
-/// size is known, written straight into the bytes object returned.
-py::tuple make_case(const std::vector<std::string>& arguments, std::size_t size) {
-  PyObject* made = PyBytes_FromStringAndSize(nullptr, static_cast<Py_ssize_t>(size));
+/// make_case(arguments, most) -> (status, message, bytes): the case, of at
+/// most `most` bytes, written straight into the bytes object returned.
+py::tuple make_case(const std::vector<std::string>& arguments, std::size_t most) {
+  // 8 bytes more, which the writer may overwrite past the lines it hands over.
+  PyObject* made = PyBytes_FromStringAndSize(nullptr, static_cast<Py_ssize_t>(most + 8));
   if (made == nullptr) {
     throw py::error_already_set();
   }
-  py::bytes text = py::reinterpret_steal<py::bytes>(made);
   char* into = PyBytes_AS_STRING(made);
-  std::size_t used = 0;
+  // A large case is mostly page faults on its fresh memory otherwise.
+  prefer_large_pages(into, most + 8);
   StopRequest stop;
-  ModuleStreams streams(
-      [&](std::string_view lines) {
-        if (lines.size() > size - used) {
-          return false;  // more than --size said: never, but never past the end
-        }
-        std::memcpy(into + used, lines.data(), lines.size());
-        used += lines.size();
-        return true;
-      },
-      stop);
+  MemorySink sink(into, most, stop);
+  ModuleStreams streams(sink, stop);
   Outcome outcome;
-  run_released([&] { outcome = run_job(arguments, streams); }, stop);
-  if (outcome.ok() && used != size) {
-    outcome = Outcome::io_error("the case came to " + std::to_string(used) + " bytes, not " +
-                                std::to_string(size));
+  try {
+    run_released([&] { outcome = run_job(arguments, streams); }, stop);
+  } catch (...) {
+    Py_DECREF(made);
+    throw;
   }
-  return py::make_tuple(static_cast<int>(outcome.status), outcome.message, text);
+  // Cut to the case's size: the object has no other reference yet.
+  if (_PyBytes_Resize(&made, static_cast<Py_ssize_t>(sink.size())) != 0) {
+    throw py::error_already_set();
+  }
+  return py::make_tuple(static_cast<int>(outcome.status), outcome.message,
+                        py::reinterpret_steal<py::bytes>(made));
 }
 
 /// The blocks of a job's standard output, as Python iterates over them: the
@@ -156,14 +155,11 @@ py::tuple make_case(const std::vector<std::string>& arguments, std::size_t size)
 class BlockStream {
  public:
   /// Throws std::system_error where no thread can be started.
-  explicit BlockStream(std::vector<std::string> arguments) {
+  explicit BlockStream(std::vector<std::string> arguments) : queue_(stop_) {
     worker_ = std::thread([this, arguments = std::move(arguments)] {
-      ModuleStreams streams([this](std::string_view lines) { return put(lines); }, stop_);
-      Outcome outcome = run_job(arguments, streams);
-      const std::lock_guard<std::mutex> hold(lock_);
-      outcome_ = std::move(outcome);
-      done_ = true;
-      changed_.notify_all();
+      ModuleStreams streams(queue_, stop_);
+      outcome_ = run_job(arguments, streams);
+      queue_.close();
     });
   }
   BlockStream(const BlockStream&) = delete;
@@ -171,31 +167,27 @@ class BlockStream {
   ~BlockStream() { close(); }
 
   /// The next block; StopIteration at the end, and the job's failure as
-  /// (status, message) through ending().
+  /// (status, message), which graphgen/__init__.py raises.
   py::object next() {
-    std::string block;
+    Block block;
     for (;;) {
+      BlockQueue::Next got = BlockQueue::Next::kWaiting;
       {
         py::gil_scoped_release released;
-        std::unique_lock<std::mutex> hold(lock_);
-        changed_.wait_for(hold, kSignalLook, [this] { return !blocks_.empty() || done_; });
-        if (!blocks_.empty()) {
-          block = std::move(blocks_.front());
-          blocks_.pop_front();
-          changed_.notify_all();
-          break;
-        }
-        if (done_) {
-          break;
-        }
+        got = queue_.next(kSignalLook, block);
+      }
+      if (got == BlockQueue::Next::kBlock) {
+        py::bytes bytes(block.bytes.data(), block.size);
+        queue_.give_back(std::move(block));
+        return bytes;
+      }
+      if (got == BlockQueue::Next::kEnd) {
+        break;
       }
       if (PyErr_CheckSignals() != 0) {
         close();
         throw py::error_already_set();
       }
-    }
-    if (!block.empty()) {
-      return py::bytes(block);
     }
     close();
     if (!outcome_.ok()) {
@@ -210,36 +202,15 @@ class BlockStream {
       return;
     }
     stop_.asked = true;
-    {
-      const std::lock_guard<std::mutex> hold(lock_);
-      blocks_.clear();
-      changed_.notify_all();
-    }
+    queue_.wake();
     py::gil_scoped_release released;
     worker_.join();
   }
 
  private:
-  /// How many blocks the job may be ahead of the reader.
-  static constexpr std::size_t kAhead = 4;
-
-  bool put(std::string_view lines) {
-    std::unique_lock<std::mutex> hold(lock_);
-    changed_.wait(hold, [this] { return blocks_.size() < kAhead || stop_.stopped(); });
-    if (stop_.stopped()) {
-      return false;
-    }
-    blocks_.emplace_back(lines);
-    changed_.notify_all();
-    return true;
-  }
-
   StopRequest stop_;
-  std::mutex lock_;
-  std::condition_variable changed_;
-  std::deque<std::string> blocks_;
-  bool done_ = false;
-  Outcome outcome_;
+  BlockQueue queue_;
+  Outcome outcome_;  // written by the job's thread before it ends
   std::thread worker_;
 };
 

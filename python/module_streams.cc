@@ -1,5 +1,6 @@
 #include "python/module_streams.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -114,6 +115,157 @@ CommandLine read_arguments(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
+bool MemorySink::append(const char* bytes, std::size_t count) {
+  if (count > capacity_ - used_) {
+    full_ = true;
+    return false;
+  }
+  std::memcpy(data_ + used_, bytes, count);
+  used_ += count;
+  return true;
+}
+
+bool MemorySink::write_line(std::string_view line) {
+  if (stop_.stopped()) {
+    return false;
+  }
+  const std::string_view ended = with_line_end(line, line_end_, crlf_line_);
+  return append(ended.data(), ended.size());
+}
+
+std::string MemorySink::error_message() const {
+  if (stop_.stopped()) {
+    return kStopped;
+  }
+  return full_ ? "the case is longer than the memory made for it" : "";
+}
+
+char* MemorySink::room(std::size_t& bytes) {
+  if (stop_.stopped()) {
+    return nullptr;
+  }
+  constexpr std::size_t kMostRoom = std::size_t{1} << 20;
+  const std::size_t left = capacity_ - used_;
+  if (bytes <= left) {
+    in_spare_ = false;
+    bytes = std::min(left, std::max(bytes, kMostRoom));
+    return data_ + used_;
+  }
+  // Near the end the writer may ask for more than is left, and use less.
+  in_spare_ = true;
+  spare_.resize(bytes + 8);
+  return spare_.data();
+}
+
+bool MemorySink::filled(std::size_t bytes) {
+  if (stop_.stopped()) {
+    return false;
+  }
+  if (in_spare_) {
+    return append(spare_.data(), bytes);
+  }
+  used_ += bytes;
+  return true;
+}
+
+bool BlockQueue::next_buffer() {
+  std::unique_lock<std::mutex> hold(lock_);
+  if (have_current_ && current_.size > 0) {
+    filled_.push_back(std::move(current_));
+    changed_.notify_all();
+  } else if (have_current_) {
+    free_.push_back(std::move(current_));
+  }
+  have_current_ = false;
+  changed_.wait(hold, [this] { return !free_.empty() || made_ < kBuffers || stop_.stopped(); });
+  if (stop_.stopped()) {
+    return false;
+  }
+  if (free_.empty()) {
+    ++made_;
+    current_ = Block{std::vector<char>(kBlockBytes + 8), 0};
+  } else {
+    current_ = std::move(free_.back());
+    free_.pop_back();
+    current_.size = 0;
+  }
+  have_current_ = true;
+  return true;
+}
+
+char* BlockQueue::room(std::size_t& bytes) {
+  if (stop_.stopped()) {
+    return nullptr;
+  }
+  if (!have_current_ || bytes > current_.bytes.size() - 8 - current_.size) {
+    if (!next_buffer()) {
+      return nullptr;
+    }
+    if (bytes > current_.bytes.size() - 8) {
+      current_.bytes.resize(bytes + 8);
+    }
+  }
+  bytes = current_.bytes.size() - 8 - current_.size;
+  return current_.bytes.data() + current_.size;
+}
+
+bool BlockQueue::filled(std::size_t bytes) {
+  current_.size += bytes;
+  return !stop_.stopped();
+}
+
+bool BlockQueue::write_line(std::string_view line) {
+  const std::string_view ended = with_line_end(line, line_end_, crlf_line_);
+  std::size_t bytes = ended.size();
+  char* into = room(bytes);
+  if (into == nullptr) {
+    return false;
+  }
+  std::memcpy(into, ended.data(), ended.size());
+  return filled(ended.size());
+}
+
+bool BlockQueue::flush() {
+  if (stop_.stopped()) {
+    return false;
+  }
+  if (have_current_ && current_.size > 0) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    filled_.push_back(std::move(current_));
+    have_current_ = false;
+    changed_.notify_all();
+  }
+  return true;
+}
+
+void BlockQueue::close() {
+  const std::lock_guard<std::mutex> hold(lock_);
+  closed_ = true;
+  changed_.notify_all();
+}
+
+BlockQueue::Next BlockQueue::next(std::chrono::milliseconds wait, Block& block) {
+  std::unique_lock<std::mutex> hold(lock_);
+  changed_.wait_for(hold, wait, [this] { return !filled_.empty() || closed_; });
+  if (!filled_.empty()) {
+    block = std::move(filled_.front());
+    filled_.pop_front();
+    return Next::kBlock;
+  }
+  return closed_ ? Next::kEnd : Next::kWaiting;
+}
+
+void BlockQueue::give_back(Block&& block) {
+  const std::lock_guard<std::mutex> hold(lock_);
+  free_.push_back(std::move(block));
+  changed_.notify_all();
+}
+
+void BlockQueue::wake() {
+  const std::lock_guard<std::mutex> hold(lock_);
+  changed_.notify_all();
+}
+
 class ModuleStreams::Impl {
  public:
   SystemStreams system;
@@ -125,6 +277,9 @@ class ModuleStreams::Impl {
 ModuleStreams::ModuleStreams(BlockTaker take_output, const StopRequest& stop)
     : take_output_(std::move(take_output)), stop_(stop), impl_(std::make_unique<Impl>()) {}
 
+ModuleStreams::ModuleStreams(OwnOutput& output, const StopRequest& stop)
+    : own_output_(&output), stop_(stop), impl_(std::make_unique<Impl>()) {}
+
 ModuleStreams::~ModuleStreams() = default;
 
 ByteSource& ModuleStreams::input() {
@@ -132,6 +287,10 @@ ByteSource& ModuleStreams::input() {
 }
 
 LineSink& ModuleStreams::output(Buffering, std::string_view line_end) {
+  if (own_output_ != nullptr) {
+    own_output_->set_line_end(line_end);
+    return *own_output_;
+  }
   if (!impl_->output) {
     impl_->output.emplace(line_end, take_output_, stop_);
   }

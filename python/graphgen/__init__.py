@@ -122,6 +122,15 @@ def size(n: int, m: int, k: int, seed: Optional[int] = None, *, eol: str = "lf",
     return int(output)
 
 
+def _most_bytes(m: object, eol: str) -> Optional[int]:
+    """The most bytes a case of m edge lines takes, or None for an m that
+    the case would refuse (its refusal then comes from size())."""
+    if isinstance(m, bool) or not isinstance(m, int) or not 0 <= m <= 2147483647:
+        return None
+    line_end = 2 if eol == "crlf" else 1
+    return 16 + line_end + m * (11 + line_end)
+
+
 def case(n: int, m: int, k: int, seed: Optional[int] = None, *, eol: str = "lf",
          shuffle: bool = False, fit_next: bool = False) -> bytes:
     """The exact bytes `graphgen N M K [SEED]` writes: the header line "N M",
@@ -134,12 +143,17 @@ def case(n: int, m: int, k: int, seed: Optional[int] = None, *, eol: str = "lf",
     over a block at a time."""
     options = _options(eol=eol, shuffle=shuffle, fit_next=fit_next)
     words = options + _case_words(n, m, k, seed)
-    total = size(n, m, k, seed, eol=eol, shuffle=shuffle, fit_next=fit_next)
-    if total > MAX_CASE_BYTES:
-        raise ValueError(f"the case is {total} bytes, more than graphgen.case() builds in memory "
-                         f"({MAX_CASE_BYTES}); use graphgen.write() for a file, or "
-                         f"graphgen.blocks() for its bytes a block at a time")
-    status, message, data = _graphgen.make_case(words, total)
+    # At most "30000 2147483647" and a line end, then two labels of five
+    # digits a line: the memory made for the case, unless that is too much,
+    # when the case's size, counted, decides.
+    most = _most_bytes(m, eol)
+    if most is None or most > MAX_CASE_BYTES:
+        most = size(n, m, k, seed, eol=eol, shuffle=shuffle, fit_next=fit_next)
+        if most > MAX_CASE_BYTES:
+            raise ValueError(f"the case is {most} bytes, more than graphgen.case() builds in "
+                             f"memory ({MAX_CASE_BYTES}); use graphgen.write() for a file, or "
+                             f"graphgen.blocks() for its bytes a block at a time")
+    status, message, data = _graphgen.make_case(words, most)
     if status != 0:
         _raise(status, message)
     return data

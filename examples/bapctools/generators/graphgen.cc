@@ -2711,7 +2711,7 @@ class LabelLengths {
   }
 
  private:
-  std::uint64_t extra_ = 2;  // the space and the line end
+  std::uint64_t extra_ = 0;  // the space and the line end, set by prepare()
   std::array<std::uint8_t, kMaxN + 1> length_{};
 };
 
@@ -2727,8 +2727,9 @@ bool with_format(std::int32_t k, const Tables& tables, const LineSink& out, Writ
   if (m / kLinesToEarnTable < n) {
     return write(LabelDigits(tables.x.data(), line_end));
   }
-  // About 480 KB, of which a case touches 16 bytes a vertex.
-  static LabelText text;
+  // About 480 KB, of which a case touches 16 bytes a vertex. One a thread:
+  // the searches over seeds make cases on several at once.
+  thread_local LabelText text;
   text.prepare(n, tables.x.data(), line_end);
   return write(text);
 }
@@ -2789,7 +2790,7 @@ std::uint64_t edge_bytes(std::int32_t k, const Tables& tables, std::string_view 
   if (k < 1) {
     return 0;
   }
-  static LabelLengths lengths;  // 30 KB, of which a case touches a byte a vertex
+  thread_local LabelLengths lengths;  // 30 KB, of which a case touches a byte a vertex
   lengths.prepare(tables.c[at(k)], tables.x.data(), line_end);
   std::uint64_t bytes = 0;
   (void)for_each_group(k, tables, [&](std::int32_t first, std::int32_t n1, std::int32_t m1) {
@@ -7723,6 +7724,22 @@ class PendingFile {
   virtual bool is_standard_output() const = 0;
 };
 
+/// What --check=FILE found, as a value beside the verdict it prints, for a
+/// caller that takes it as one (the Python module).
+struct Finding {
+  /// kSame where FILE is the case, or where a parameter line makes it; for a
+  /// search that found none, kDiffers.
+  Match match = Match::kSame;
+  /// The line it concerns: for kDiffers the one that differs, for kShorter
+  /// the one the file ends in or before, for kLonger the first past the
+  /// case's last; 0 otherwise.
+  std::uint64_t line = 0;
+  std::string expected;    // for kDiffers: the case's line, without its line end
+  std::string found;       // for kDiffers: the file's line, without its line end
+  std::string parameters;  // the parameter line checked, or found; empty if none was
+  std::string verdict;     // the line printed
+};
+
 /// What a job reads from and writes to: the process's own streams and files
 /// (SystemStreams), or stand-ins in memory for the tests and the fuzzer.
 class Streams {
@@ -7756,6 +7773,12 @@ class Streams {
   /// the message is the reason, without the path.
   [[nodiscard]] virtual Outcome read_file(const std::string& path,
                                           std::unique_ptr<ByteSource>& source) = 0;
+  /// Takes what --check=FILE found, just before its verdict is printed.
+  virtual void take(const Finding& finding) { (void)finding; }
+  /// Whether the one who started the job wants it stopped: a search over
+  /// seeds looks between its blocks, and then fails with the message
+  /// "stopped". A stop signal to the process is answered otherwise.
+  virtual bool cancelled() const { return false; }
 };
 
 /// The process's own streams: descriptors 0, 1 and 2, and whole files.
@@ -8063,6 +8086,14 @@ Outcome say(const std::string& line, Streams& streams, ExitStatus status) {
   return printed.ok() ? Outcome{status, {}} : printed;
 }
 
+/// Hands identification's answer to `streams` as a Finding, then prints it:
+/// `parameters` is the line that makes the file, empty where none does.
+Outcome answer(const std::string& line, const std::string& parameters, Streams& streams) {
+  streams.take(Finding{parameters.empty() ? Match::kDiffers : Match::kSame, 0, {}, {}, parameters,
+                       line});
+  return say(line, streams, parameters.empty() ? ExitStatus::kMismatch : ExitStatus::kSuccess);
+}
+
 /// "no parameter line makes FILE", and what was tried.
 std::string no_line_makes(const std::string& name, const CaseParameters& params,
                           const CommandLine& command) {
@@ -8265,7 +8296,17 @@ Outcome check_case(const CommandLine& command, const CaseParameters& params, con
   const std::string parameters = std::string(command.shuffle ? "--shuffle " : "") +
                                  (command.fit_next ? "--fit=next " : "") +
                                  parameter_line(params, command.seed_given, command.state);
-  return say(verdict_text(match, compare, file_name(command.check), parameters, line_end), streams,
+  Finding finding{match, 0, {}, {}, parameters,
+                  verdict_text(match, compare, file_name(command.check), parameters, line_end)};
+  if (match == Match::kDiffers || match == Match::kShorter || match == Match::kLonger) {
+    finding.line = compare.line();
+  }
+  if (match == Match::kDiffers) {
+    finding.expected = compare.expected();
+    finding.found = compare.found();
+  }
+  streams.take(finding);
+  return say(finding.verdict, streams,
              match == Match::kSame ? ExitStatus::kSuccess : ExitStatus::kMismatch);
 }
 
@@ -8294,10 +8335,10 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
   CaseParameters params{0, 0, 0};
   std::string_view line_end;
   if (!read_header(prefix, params.n, params.m, line_end)) {
-    return say(name +
-                   " is not a graphgen case: its first line is not \"N M\" with N in 1..30000 "
-                   "and M in 0..2147483647",
-               streams, ExitStatus::kMismatch);
+    return answer(name +
+                      " is not a graphgen case: its first line is not \"N M\" with N in 1..30000 "
+                      "and M in 0..2147483647",
+                  {}, streams);
   }
   const std::uint32_t first = command.seeds_given ? command.first_seed : kDefaultState;
   const std::uint32_t last = command.seeds_given ? command.last_seed : kDefaultState;
@@ -8308,14 +8349,14 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
       params.m > 0 && read_edge(std::string_view(prefix).substr(prefix.find('\n') + 1), params.n,
                                 first_label, second_label, line_end);
   if (params.m > 0 && !has_edge) {
-    return say(no_line_makes(name, params, command), streams, ExitStatus::kMismatch);
+    return answer(no_line_makes(name, params, command), {}, streams);
   }
   // The seeds are looked at on every thread, a block each, and the cases
   // whose first bytes match are compared in full here, in seed order: the
   // first that is the file is the one a single thread finds.
   CaseSearch search{command, streams, tables, prefix, *file, whole, rewindable, line_end};
   Outcome outcome = Outcome::success();
-  std::optional<Candidate> answer;
+  std::optional<Candidate> match;
   // A seed's tries take some 15 microseconds.
   constexpr std::uint64_t kBlockSeeds = 1024;
   search_seeds<std::vector<Candidate>>(
@@ -8325,11 +8366,15 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
                               own);
       },
       [&](std::vector<Candidate>&& candidates) {
+        if (streams.cancelled()) {
+          outcome = Outcome::io_error("stopped");
+          return false;
+        }
         for (const Candidate& candidate : candidates) {
           bool found = false;
           outcome = search.try_case({params.n, params.m, candidate.k}, candidate.seed, found);
           if (!outcome.ok() || found) {
-            answer = found ? std::optional<Candidate>(candidate) : std::nullopt;
+            match = found ? std::optional<Candidate>(candidate) : std::nullopt;
             return false;
           }
         }
@@ -8338,16 +8383,16 @@ Outcome identify_case(const CommandLine& command, Streams& streams, Tables& tabl
   if (!outcome.ok()) {
     return outcome;
   }
-  if (answer) {
+  if (match) {
     // The line that makes the file here, its line ends included.
     const std::string eol = line_end == streams.native_line_end()
                                 ? ""
                                 : (line_end == kCrLf ? "--eol=crlf " : "--eol=lf ");
-    return say(
-        eol + parameter_line({params.n, params.m, answer->k}, command.seeds_given, answer->seed),
-        streams, ExitStatus::kSuccess);
+    const std::string found =
+        parameter_line({params.n, params.m, match->k}, command.seeds_given, match->seed);
+    return answer(eol + found, found, streams);
   }
-  return say(no_line_makes(name, params, command), streams, ExitStatus::kMismatch);
+  return answer(no_line_makes(name, params, command), {}, streams);
 }
 
 }  // namespace graphgen
@@ -8987,6 +9032,7 @@ Outcome list_fitting_seeds(const CommandLine& command, Streams& streams) {
   LineSink& out = to.lines(streams, Buffering::kBlocks, streams.native_line_end());
   std::uint64_t found = 0;
   bool written = true;
+  bool cancelled = false;
   // The seeds are tried on every thread, a block each, and written here in
   // order.
   // A seed takes from a fraction of a microsecond, where its first cut
@@ -9004,6 +9050,10 @@ Outcome list_fitting_seeds(const CommandLine& command, Streams& streams) {
         return fitting;
       },
       [&](std::vector<std::uint32_t>&& fitting) {
+        if (streams.cancelled()) {
+          cancelled = true;
+          return false;
+        }
         for (const std::uint32_t seed : fitting) {
           ++found;
           if (!out.write_line(std::to_string(seed) + "\n")) {
@@ -9013,6 +9063,9 @@ Outcome list_fitting_seeds(const CommandLine& command, Streams& streams) {
         }
         return true;
       });
+  if (cancelled) {
+    return Outcome::io_error("stopped");
+  }
   if (!written) {
     return write_failure(Outcome::io_error(out.error_message()), to.path);
   }

@@ -1,0 +1,82 @@
+"""Times the Python module against the program, for bench/run.
+
+Usage: python_speed.py GRAPHGEN ROUNDS LARGEST
+  GRAPHGEN: the program; the module must be importable (PYTHONPATH)
+  ROUNDS: runs of each, taken in turn; LARGEST: 1 to time the largest case too
+
+graphgen.case() is timed in the process, from the call to its return; the
+program from its start to its end, writing the same case into /dev/null.
+Prints the report's rows, in Markdown.
+"""
+
+import os
+import statistics
+import sys
+import time
+
+import graphgen
+
+
+def program_time(binary, numbers):
+    # posix_spawn, which costs far less than subprocess's setup.
+    null = os.open(os.devnull, os.O_WRONLY)
+    try:
+        started = time.perf_counter()
+        pid = os.posix_spawn(binary, [binary, *map(str, numbers)], os.environ,
+                             file_actions=[(os.POSIX_SPAWN_DUP2, null, 1)])
+        _, status = os.waitpid(pid, 0)
+        elapsed = time.perf_counter() - started
+    finally:
+        os.close(null)
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"python_speed: {binary} failed")
+    return elapsed
+
+
+def case_time(numbers):
+    started = time.perf_counter()
+    graphgen.case(*numbers)
+    return time.perf_counter() - started
+
+
+def blocks_time(numbers):
+    started = time.perf_counter()
+    for _ in graphgen.blocks(*numbers):
+        pass
+    return time.perf_counter() - started
+
+
+def compare(binary, numbers, timed, rounds):
+    own, theirs = [], []
+    for round_ in range(rounds + 1):
+        pair = [lambda: timed(numbers), lambda: program_time(binary, numbers)]
+        if round_ % 2:
+            pair.reverse()
+        first, second = pair[0](), pair[1]()
+        if round_ == 0:
+            continue  # the untimed first round
+        if round_ % 2:
+            second, first = first, second
+        own.append(first)
+        theirs.append(second)
+    return statistics.median(own), statistics.median(theirs)
+
+
+def main(argv):
+    binary, rounds, largest = argv[1], int(argv[2]), argv[3] == "1"
+    rows = [("graphgen.case", (30000, 10**7, 1), case_time, rounds, 1.3),
+            ("graphgen.blocks", (30000, 10**8, 1), blocks_time, max(1, rounds // 2), 1.2)]
+    if largest:
+        rows.append(("graphgen.blocks", (30000, 2147483647, 1), blocks_time, 1, 1.2))
+    print("| call | case | module | program into /dev/null | module/program | target |")
+    print("|---|---|---|---|---|---|")
+    for name, numbers, timed, runs, target in rows:
+        own, theirs = compare(binary, numbers, timed, runs)
+        ratio = own / theirs
+        print(f"| {name} | {' '.join(map(str, numbers))} | {own * 1000:.1f} ms | "
+              f"{theirs * 1000:.1f} ms | {ratio:.2f} | <= {target}: "
+              f"{'met' if ratio <= target else 'MISSED'} |")
+
+
+if __name__ == "__main__":
+    main(sys.argv)

@@ -1,0 +1,17 @@
+#ifndef GRAPHGEN_SYSTEM_LARGE_PAGES_H_
+#define GRAPHGEN_SYSTEM_LARGE_PAGES_H_
+
+#include <cstddef>
+
+namespace graphgen {
+
+/// Asks the system to back the memory `data`..`data + size`, not yet
+/// touched, with large pages where it can, so that filling it costs one
+/// page fault per large page instead of one per 4 KiB: for a case made
+/// whole in memory. Only a hint, which does nothing where the system has
+/// no such pages or refuses.
+void prefer_large_pages(void* data, std::size_t size);
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_SYSTEM_LARGE_PAGES_H_
