@@ -180,6 +180,18 @@ def test_a_case_larger_than_memory_takes_points_to_write_and_blocks():
         graphgen.case(30000, 2147483647, 1)
 
 
+@pytest.mark.parametrize("numbers,kwargs", CASES)
+def test_a_case_counted_before_it_is_made_has_the_same_bytes(numbers, kwargs, monkeypatch):
+    # Where the most a case can take is more than case() builds, its size is
+    # counted first, and the case is made into exactly that much memory.
+    expected = run_program(*program_words(numbers, kwargs))[1]
+    monkeypatch.setattr(graphgen, "MAX_CASE_BYTES", len(expected))
+    assert graphgen.case(*numbers, **kwargs) == expected
+    monkeypatch.setattr(graphgen, "MAX_CASE_BYTES", len(expected) - 1)
+    with pytest.raises(ValueError, match=f"the case is {len(expected)} bytes"):
+        graphgen.case(*numbers, **kwargs)
+
+
 def test_read_and_write_failures_are_os_errors_with_errno_and_name(tmp_path):
     missing = tmp_path / "nowhere" / "case.in"
     with pytest.raises(FileNotFoundError) as failed:
@@ -227,6 +239,10 @@ def test_an_interrupted_write_leaves_the_old_file_and_no_temporary(tmp_path):
 
 
 def test_an_interrupted_iteration_and_an_interrupted_search_stop_too(tmp_path):
+    timer = interrupt_soon(0.3)
+    with pytest.raises(KeyboardInterrupt):
+        graphgen.case(30000, 80000000, 1)  # about 900 MB
+    timer.join()
     timer = interrupt_soon(0.3)
     with pytest.raises(KeyboardInterrupt):
         for _ in graphgen.blocks(30000, 2147483647, 1):
