@@ -177,6 +177,107 @@ class GroupEmitter {
   }
 #endif
 
+#if GRAPHGEN_VECTOR_DRAWS
+  /// put_lines() for LabelLengths, which counts bytes: the lengths looked
+  /// up with gathers and summed in the vector unit too, each round of eight
+  /// pairs at once, but the last, which is taken lane by lane as
+  /// put_lines_avx2() takes every round.
+  __attribute__((target("avx2"))) std::uint64_t count_bytes_avx2(std::uint64_t bytes,
+                                                                 std::int32_t lines) {
+    constexpr Jump kSixteen = jump(16);
+    // The sums of a lane, at most 10 a round, are widened to 64 bits this
+    // often.
+    constexpr std::int32_t kRoundsBetweenWidenings = 4096;
+    const __m256i first_multiplier =
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(kPairJumps.first_multiplier));
+    const __m256i first_increment =
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(kPairJumps.first_increment));
+    const __m256i second_multiplier =
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(kPairJumps.second_multiplier));
+    const __m256i second_increment =
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(kPairJumps.second_increment));
+    const __m256i scale = _mm256_set1_epi32(static_cast<int>(bound_));
+    const __m256i base = _mm256_set1_epi32(first_ + 1);
+    const __m256i low15 = _mm256_set1_epi32(0x7FFF);
+    const __m256i low8 = _mm256_set1_epi32(0xFF);
+    // Four bytes read at each position, the length in the lowest.
+    const auto* lengths = reinterpret_cast<const int*>(text_.padded_lengths());
+    __m256i wide = _mm256_setzero_si256();  // four sums of 64 bits
+    std::uint64_t counted = 0;              // lines whose lengths are in the sums
+    std::uint32_t state = state_;
+    for (;;) {
+      __m256i sums = _mm256_setzero_si256();
+      for (std::int32_t round = 0; round < kRoundsBetweenWidenings; ++round) {
+        const __m256i from = _mm256_set1_epi32(static_cast<int>(state));
+        const __m256i first_values = _mm256_and_si256(
+            _mm256_srli_epi32(
+                _mm256_add_epi32(_mm256_mullo_epi32(from, first_multiplier), first_increment), 16),
+            low15);
+        const __m256i second_values = _mm256_and_si256(
+            _mm256_srli_epi32(
+                _mm256_add_epi32(_mm256_mullo_epi32(from, second_multiplier), second_increment),
+                16),
+            low15);
+        const __m256i a =
+            _mm256_add_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(first_values, scale), 15), base);
+        const __m256i b =
+            _mm256_add_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(second_values, scale), 15), base);
+        const __m256i same = _mm256_cmpeq_epi32(a, b);
+        const auto kept =
+            static_cast<std::uint64_t>(8 - __builtin_popcount(static_cast<unsigned>(
+                                               _mm256_movemask_ps(_mm256_castsi256_ps(same)))));
+        if (counted + kept >= static_cast<std::uint64_t>(lines)) {
+          // The last round: its pairs in order, as far as the quota goes.
+          alignas(32) std::int32_t a_lanes[8];
+          alignas(32) std::int32_t b_lanes[8];
+          _mm256_store_si256(reinterpret_cast<__m256i*>(a_lanes), a);
+          _mm256_store_si256(reinterpret_cast<__m256i*>(b_lanes), b);
+          bytes += sum_of(wide) + sum_of(_mm256_cvtepu32_epi64(_mm256_castsi256_si128(sums))) +
+                   sum_of(_mm256_cvtepu32_epi64(_mm256_extracti128_si256(sums, 1))) +
+                   counted * text_.extra();
+          for (unsigned i = 0; i < 8; ++i) {
+            if (a_lanes[i] != b_lanes[i]) {
+              bytes = text_.put_line(bytes, a_lanes[i], b_lanes[i]);
+              if (++counted == static_cast<std::uint64_t>(lines)) {
+                state_ = state * kPairJumps.second_multiplier[i] + kPairJumps.second_increment[i];
+                return bytes;
+              }
+            }
+          }
+        }
+        const __m256i both =
+            _mm256_add_epi32(_mm256_and_si256(_mm256_i32gather_epi32(lengths, a, 1), low8),
+                             _mm256_and_si256(_mm256_i32gather_epi32(lengths, b, 1), low8));
+        sums = _mm256_add_epi32(sums, _mm256_andnot_si256(same, both));
+        counted += kept;
+        state = state * kSixteen.multiplier + kSixteen.increment;
+      }
+      wide = _mm256_add_epi64(wide, _mm256_cvtepu32_epi64(_mm256_castsi256_si128(sums)));
+      wide = _mm256_add_epi64(wide, _mm256_cvtepu32_epi64(_mm256_extracti128_si256(sums, 1)));
+    }
+  }
+
+  /// The four 64-bit lanes of `lanes`, added.
+  __attribute__((target("avx2"))) static std::uint64_t sum_of(__m256i lanes) {
+    alignas(32) std::uint64_t parts[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(parts), lanes);
+    return parts[0] + parts[1] + parts[2] + parts[3];
+  }
+#endif
+
+ public:
+  /// put_lines() for a Format that counts the bytes of the lines (`At` a
+  /// count), with the vector unit where it is in use.
+  std::uint64_t count_bytes(std::uint64_t bytes, std::int32_t lines) {
+#if GRAPHGEN_VECTOR_DRAWS
+    if (bound_ > 0 && vector_draws_in_use()) {
+      return count_bytes_avx2(bytes, lines);
+    }
+#endif
+    return put_lines(bytes, lines);
+  }
+
+ private:
   /// For a bound above 0, as every group within the limits has: two pairs
   /// of draws a round, all four steps of the stream computed from the state
   /// before them, and each scaled with a shift, which equals the signed
@@ -318,10 +419,15 @@ class LabelLengths {
   std::uint64_t put_line(std::uint64_t bytes, std::int32_t a, std::int32_t b) const {
     return bytes + length_[at(a)] + length_[at(b)] + extra_;
   }
+  /// The lengths by position, with 3 bytes after the last, so that 4 bytes
+  /// can be read at any position (for gathers).
+  const std::uint8_t* padded_lengths() const { return length_.data(); }
+  /// What a line adds to its labels' lengths: the space and the line end.
+  std::uint64_t extra() const { return extra_; }
 
  private:
   std::uint64_t extra_ = 0;  // the space and the line end, set by prepare()
-  std::array<std::uint8_t, kMaxN + 1> length_{};
+  std::array<std::uint8_t, kMaxN + 1 + 3> length_{};
 };
 
 /// Calls `write(format)` with the labels of the case of k >= 1 groups in
@@ -405,7 +511,7 @@ std::uint64_t edge_bytes(std::int32_t k, const Tables& tables, std::string_view 
   (void)for_each_group(k, tables, [&](std::int32_t first, std::int32_t n1, std::int32_t m1) {
     if (m1 > 0) {
       GroupEmitter<LabelLengths> emitter(first, n1, lengths);
-      bytes = emitter.put_lines(bytes, m1);
+      bytes = emitter.count_bytes(bytes, m1);
     }
     return true;
   });

@@ -270,7 +270,7 @@ def fitting_seeds(n: int, m: int, k: int, seeds: _Seeds, *, jobs: Optional[int] 
 
 @dataclasses.dataclass(frozen=True)
 class CheckResult:
-    """What check() found. True in a condition where the file is the case.
+    """What check() found; true exactly when the file is the case.
 
     match: "same", "differs" (at `line`: the case's line `expected`, the
     file's `found`, without line ends), "line-ends" (the same lines with the
@@ -292,8 +292,8 @@ class CheckResult:
 
 @dataclasses.dataclass(frozen=True)
 class Identification:
-    """What identify() found. True in a condition where a parameter line makes
-    the file: then `parameters` is it ("20 10 3", or "20 10 3 77" for a
+    """What identify() found; true exactly when a parameter line makes the
+    file: then `parameters` is it ("20 10 3", or "20 10 3 77" for a
     seed of the range tried), with n, m, k and seed (None for the default)
     and eol ("lf" or "crlf"). verdict: the line `graphgen --check` prints."""
 
