@@ -64,18 +64,23 @@ def compare(binary, numbers, timed, rounds):
 
 def main(argv):
     binary, rounds, largest = argv[1], int(argv[2]), argv[3] == "1"
-    rows = [("graphgen.case", (30000, 10**7, 1), case_time, rounds, 1.3),
-            ("graphgen.blocks", (30000, 10**8, 1), blocks_time, max(1, rounds // 2), 1.2)]
+    # The targets: case() of 10^7 lines within 1.3 of the program, and
+    # blocks() of the largest case within 1.2; a quick run times blocks() on
+    # 10^7 lines instead, with no target.
+    rows = [("graphgen.case", (30000, 10**7, 1), case_time, rounds, 1.3)]
     if largest:
         rows.append(("graphgen.blocks", (30000, 2147483647, 1), blocks_time, 1, 1.2))
+    else:
+        rows.append(("graphgen.blocks", (30000, 10**7, 1), blocks_time, rounds, None))
     print("| call | case | module | program into /dev/null | module/program | target |")
     print("|---|---|---|---|---|---|")
     for name, numbers, timed, runs, target in rows:
         own, theirs = compare(binary, numbers, timed, runs)
         ratio = own / theirs
+        verdict = "-" if target is None else \
+            f"<= {target}: {'met' if ratio <= target else 'MISSED'}"
         print(f"| {name} | {' '.join(map(str, numbers))} | {own * 1000:.1f} ms | "
-              f"{theirs * 1000:.1f} ms | {ratio:.2f} | <= {target}: "
-              f"{'met' if ratio <= target else 'MISSED'} |")
+              f"{theirs * 1000:.1f} ms | {ratio:.2f} | {verdict} |")
 
 
 if __name__ == "__main__":
