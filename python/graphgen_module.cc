@@ -137,7 +137,21 @@ py::tuple make_case(const std::vector<std::string>& arguments, std::size_t most)
   ModuleStreams streams(sink, stop);
   Outcome outcome;
   try {
-    run_released([&] { outcome = run_job(arguments, streams); }, stop);
+    run_released(
+        [&] {
+          // The fresh memory zeroed on another thread while the case is
+          // made, ahead of the writes, where a thread can be had.
+          std::thread populating;
+          try {
+            populating = std::thread([into, most] { populate_for_writing(into, most); });
+          } catch (const std::system_error&) {
+          }
+          outcome = run_job(arguments, streams);
+          if (populating.joinable()) {
+            populating.join();
+          }
+        },
+        stop);
   } catch (...) {
     Py_DECREF(made);
     throw;

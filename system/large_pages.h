@@ -12,6 +12,12 @@ namespace graphgen {
 /// no such pages or refuses.
 void prefer_large_pages(void* data, std::size_t size);
 
+/// Has the system back `data`..`data + size` with memory now, as a first
+/// write would, without changing a byte: fresh memory is zeroed then, by
+/// the thread that calls this, instead of by the first write to each page.
+/// Where the system cannot, does nothing.
+void populate_for_writing(void* data, std::size_t size);
+
 }  // namespace graphgen
 
 #endif  // GRAPHGEN_SYSTEM_LARGE_PAGES_H_

@@ -11,6 +11,11 @@ void prefer_large_pages(void* data, std::size_t size) {
   (void)size;
 }
 
+void populate_for_writing(void* data, std::size_t size) {
+  (void)data;
+  (void)size;
+}
+
 }  // namespace graphgen
 
 #endif  // _WIN32
