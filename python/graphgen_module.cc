@@ -8,6 +8,8 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -141,12 +143,21 @@ py::tuple make_case(const std::vector<std::string>& arguments, std::size_t most)
         [&] {
           // The fresh memory zeroed on another thread while the case is
           // made, ahead of the writes, where a thread can be had.
+          // It goes a piece at a time, and no further once the job has
+          // ended, stopped or refused included.
+          std::atomic<bool> ended{false};
           std::thread populating;
           try {
-            populating = std::thread([into, most] { populate_for_writing(into, most); });
+            populating = std::thread([into, most, &ended] {
+              constexpr std::size_t kPiece = std::size_t{32} << 20;
+              for (std::size_t at = 0; at < most && !ended.load(); at += kPiece) {
+                populate_for_writing(into + at, std::min(kPiece, most - at));
+              }
+            });
           } catch (const std::system_error&) {
           }
           outcome = run_job(arguments, streams);
+          ended = true;
           if (populating.joinable()) {
             populating.join();
           }
