@@ -8195,8 +8195,11 @@ Outcome say(const std::string& line, Streams& streams, ExitStatus status) {
 /// Hands identification's answer to `streams` as a Finding, then prints it:
 /// `parameters` is the line that makes the file, empty where none does.
 Outcome answer(const std::string& line, const std::string& parameters, Streams& streams) {
-  streams.take(
-      Finding{parameters.empty() ? Match::kDiffers : Match::kSame, 0, {}, {}, parameters, line});
+  Finding finding;
+  finding.match = parameters.empty() ? Match::kDiffers : Match::kSame;
+  finding.parameters = parameters;
+  finding.verdict = line;
+  streams.take(finding);
   return say(line, streams, parameters.empty() ? ExitStatus::kMismatch : ExitStatus::kSuccess);
 }
 
@@ -8402,10 +8405,10 @@ Outcome check_case(const CommandLine& command, const CaseParameters& params, con
   const std::string parameters = std::string(command.shuffle ? "--shuffle " : "") +
                                  (command.fit_next ? "--fit=next " : "") +
                                  parameter_line(params, command.seed_given, command.state);
-  Finding finding{
-      match,      0,
-      {},         {},
-      parameters, verdict_text(match, compare, file_name(command.check), parameters, line_end)};
+  Finding finding;
+  finding.match = match;
+  finding.parameters = parameters;
+  finding.verdict = verdict_text(match, compare, file_name(command.check), parameters, line_end);
   if (match == Match::kDiffers || match == Match::kShorter || match == Match::kLonger) {
     finding.line = compare.line();
   }
