@@ -90,13 +90,33 @@ py::tuple ending(const Outcome& outcome) {
   return py::make_tuple(static_cast<int>(outcome.status), outcome.message);
 }
 
+/// The name of a verdict, as CheckResult.match gives it.
+const char* match_name(Match match) {
+  switch (match) {
+    case Match::kSame:
+      return "same";
+    case Match::kDiffers:
+      return "differs";
+    case Match::kOnlyLineEnds:
+      return "line-ends";
+    case Match::kShorter:
+      return "shorter";
+    case Match::kLonger:
+      return "longer";
+    case Match::kUnreadable:
+      break;
+  }
+  return "unreadable";
+}
+
+/// What --check found, for graphgen/__init__.py. The lines are bytes: a
+/// file's line need not be text.
 py::dict finding_dict(const Finding& finding) {
   py::dict found;
-  const char* const matches[] = {"same", "differs", "line-ends", "shorter", "longer", "unreadable"};
-  found["match"] = matches[static_cast<int>(finding.match)];
+  found["match"] = match_name(finding.match);
   found["line"] = finding.line;
-  found["expected"] = finding.expected;
-  found["found"] = finding.found;
+  found["expected"] = py::bytes(finding.expected);
+  found["found"] = py::bytes(finding.found);
   found["parameters"] = finding.parameters;
   found["verdict"] = finding.verdict;
   return found;

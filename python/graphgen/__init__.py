@@ -273,7 +273,8 @@ class CheckResult:
     """What check() found; true exactly when the file is the case.
 
     match: "same", "differs" (at `line`: the case's line `expected`, the
-    file's `found`, without line ends), "line-ends" (the same lines with the
+    file's `found`, without line ends, its bytes outside UTF-8 as
+    backslash escapes), "line-ends" (the same lines with the
     other line end), "shorter" (it ends in or before `line`), or "longer"
     (it goes on at `line`, past the case's last). verdict: the line that
     `graphgen --check` prints."""
@@ -324,8 +325,8 @@ def check(path: _Path, n: int, m: int, k: int, seed: Optional[int] = None, *, eo
         is_case=found["match"] == "same",
         match=found["match"],
         line=found["line"] or None,
-        expected=found["expected"] if differs else None,
-        found=found["found"] if differs else None,
+        expected=found["expected"].decode("ascii") if differs else None,
+        found=found["found"].decode("utf-8", "backslashreplace") if differs else None,
         parameters=found["parameters"],
         verdict=found["verdict"],
     )

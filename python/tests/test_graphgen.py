@@ -323,6 +323,11 @@ def test_check_says_whether_a_file_is_the_case_and_where_it_differs(tmp_path):
     short = tmp_path / "short"
     short.write_bytes(b"20 10\n3 15\n4 3\n19 4\n")
     assert (graphgen.check(short, 20, 10, 3).match, graphgen.check(short, 20, 10, 3).line) == ("shorter", 5)
+    # A line that is no text at all.
+    binary = tmp_path / "binary"
+    binary.write_bytes(written.replace(b"20 8\n", b"\xff\xfe 8\n"))
+    result = graphgen.check(binary, 20, 10, 3)
+    assert (result.match, result.line, result.found) == ("differs", 5, "\\xff\\xfe 8")
     crlf = tmp_path / "crlf"
     crlf.write_bytes(written.replace(b"\n", b"\r\n"))
     assert graphgen.check(crlf, 20, 10, 3).match == "line-ends"
