@@ -85,14 +85,19 @@ def _options(*, eol: Optional[str] = None, shuffle: bool = False, fit_next: bool
     return words
 
 
-def _path(path: _Path) -> str:
-    text = os.fspath(path)
-    if not isinstance(text, str):
-        text = os.fsdecode(text)
-    if text.startswith("-"):
-        # The program's "-" is standard input; a name that starts with one is a file here.
-        text = os.path.join(".", text)
-    return text
+def _path(path: _Path) -> bytes:
+    """The path as the program takes it: its bytes, as the system has them
+    (a name need not be UTF-8), and "./" before a name that starts with "-",
+    which the program would take for standard input or an option."""
+    name = os.fsencode(path)
+    if name.startswith(b"-"):
+        name = b"./" + name
+    return name
+
+
+def _name(path: _Path) -> str:
+    """The path as an OSError names it."""
+    return os.fsdecode(path)
 
 
 def _raise(status: int, message: str, path: Optional[str] = None) -> None:
@@ -104,7 +109,7 @@ def _raise(status: int, message: str, path: Optional[str] = None) -> None:
     raise OSError(message)
 
 
-def _run(words: List[str], path: Optional[str] = None) -> Tuple[bytes, list]:
+def _run(words: List[Union[str, bytes]], path: Optional[str] = None) -> Tuple[bytes, list]:
     status, message, output, findings = _graphgen.run(words)
     if status != 0 and not findings:
         _raise(status, message, path)
@@ -210,16 +215,16 @@ def write(path: _Path, n: int, m: int, k: int, seed: Optional[int] = None, *,
     whole under its name, both together, or neither does and what stood
     there stays, also when the write is stopped by KeyboardInterrupt. A
     file that cannot be written raises OSError with its errno and name."""
-    target = _path(path)
-    words = ["-o", target]
+    words: List[Union[str, bytes]] = ["-o", _path(path)]
     if groups is not None:
-        words.append("--groups=" + _path(groups))
+        words.append(b"--groups=" + _path(groups))
     words += _options(eol=eol, shuffle=shuffle, fit_next=fit_next) + _case_words(n, m, k, seed)
     status, message, _, _ = _graphgen.run(words)
     if status != 0:
-        named = target
-        if groups is not None and _path(groups) in message:
-            named = _path(groups)
+        # The message names the file it concerns.
+        named = _name(path)
+        if groups is not None and os.fsdecode(_path(groups)) in message:
+            named = _name(groups)
         _raise(status, message, named)
 
 
@@ -316,9 +321,9 @@ def check(path: _Path, n: int, m: int, k: int, seed: Optional[int] = None, *, eo
     """Whether the file `path` is the case N M K [SEED], byte for byte, and
     where it first differs: a CheckResult, never an exception for a file
     that differs. A file that cannot be read raises OSError."""
-    target = _path(path)
-    words = ["--check=" + target] + _options(eol=eol, shuffle=shuffle, fit_next=fit_next)
-    _, findings = _run(words + _case_words(n, m, k, seed), target)
+    words: List[Union[str, bytes]] = [b"--check=" + _path(path)]
+    words += _options(eol=eol, shuffle=shuffle, fit_next=fit_next)
+    _, findings = _run(words + _case_words(n, m, k, seed), _name(path))
     found = findings[0]
     differs = found["match"] == "differs"
     return CheckResult(
@@ -339,13 +344,12 @@ def identify(path: _Path, seeds: Optional[_Seeds] = None, *,
     range, or a (first, last) pair), searched on every processor or on
     `jobs` threads. Shuffled cases are not searched. An Identification,
     never an exception for a file that no line makes."""
-    target = _path(path)
-    words = ["--check=" + target]
+    words: List[Union[str, bytes]] = [b"--check=" + _path(path)]
     if seeds is not None:
         words.append("--seeds=" + _seed_range(seeds))
     if jobs is not None:
         words.append("--jobs=" + _number("jobs", jobs))
-    output, findings = _run(words, target)
+    output, findings = _run(words, _name(path))
     found = findings[0]
     if found["match"] != "same":
         return Identification(False, None, None, None, None, None, None, found["verdict"])

@@ -216,7 +216,13 @@ def test_write_puts_the_case_and_its_groups_in_place_as_o_does(tmp_path, monkeyp
     monkeypatch.chdir(tmp_path)
     graphgen.write("-dash.in", 20, 10, 3)
     assert (tmp_path / "-dash.in").read_bytes() == graphgen.case(20, 10, 3)
-    assert sorted(p.name for p in tmp_path.iterdir()) == ["-dash.in", "01.groups", "01.in"]
+    # A name that is not UTF-8, as bytes, which the system takes as they are.
+    odd = os.fsencode(tmp_path) + b"/\xff.in"
+    graphgen.write(odd, 20, 10, 3)
+    assert graphgen.check(odd, 20, 10, 3)
+    assert graphgen.identify(odd).parameters == "20 10 3"
+    assert sorted(p.name for p in tmp_path.iterdir()) == sorted(
+        ["-dash.in", "01.groups", "01.in", os.fsdecode(b"\xff.in")])
 
 
 def interrupt_soon(seconds):
