@@ -126,22 +126,49 @@ py::dict finding_dict(const Finding& finding) {
 /// standard output gathered.
 py::tuple run(const std::vector<std::string>& arguments) {
   StopRequest stop;
-  std::string output;
-  ModuleStreams streams(
-      [&output](std::string_view lines) {
-        output.append(lines);
-        return true;
-      },
-      stop);
+  TextOutput output(stop);
+  ModuleStreams streams(output, stop);
   Outcome outcome;
   run_released([&] { outcome = run_job(arguments, streams); }, stop);
   py::list findings;
   for (const Finding& finding : streams.findings()) {
     findings.append(finding_dict(finding));
   }
-  return py::make_tuple(static_cast<int>(outcome.status), outcome.message, py::bytes(output),
+  return py::make_tuple(static_cast<int>(outcome.status), outcome.message, py::bytes(output.text()),
                         findings);
 }
+
+/// Fresh memory made ready for writing on a thread of its own, ahead of the
+/// writes that fill it, so that the system zeroes its pages off the
+/// writer's path: a piece at a time, and no further once this is destroyed,
+/// as the job that fills it has ended, stopped or refused included. Nothing
+/// where no thread can be had.
+class Populating {
+ public:
+  Populating(char* data, std::size_t size) {
+    try {
+      thread_ = std::thread([this, data, size] {
+        constexpr std::size_t kPiece = std::size_t{32} << 20;
+        for (std::size_t at = 0; at < size && !ended_.load(); at += kPiece) {
+          populate_for_writing(data + at, std::min(kPiece, size - at));
+        }
+      });
+    } catch (const std::system_error&) {
+    }
+  }
+  Populating(const Populating&) = delete;
+  Populating& operator=(const Populating&) = delete;
+  ~Populating() {
+    ended_ = true;
+    if (thread_.joinable()) {
+      thread_.join();
+    }
+  }
+
+ private:
+  std::atomic<bool> ended_{false};
+  std::thread thread_;
+};
 
 /// make_case(arguments, most) -> (status, message, bytes): the case, of at
 /// most `most` bytes, written straight into the bytes object returned.
@@ -161,26 +188,8 @@ py::tuple make_case(const std::vector<std::string>& arguments, std::size_t most)
   try {
     run_released(
         [&] {
-          // The fresh memory zeroed on another thread while the case is
-          // made, ahead of the writes, where a thread can be had.
-          // It goes a piece at a time, and no further once the job has
-          // ended, stopped or refused included.
-          std::atomic<bool> ended{false};
-          std::thread populating;
-          try {
-            populating = std::thread([into, most, &ended] {
-              constexpr std::size_t kPiece = std::size_t{32} << 20;
-              for (std::size_t at = 0; at < most && !ended.load(); at += kPiece) {
-                populate_for_writing(into + at, std::min(kPiece, most - at));
-              }
-            });
-          } catch (const std::system_error&) {
-          }
+          const Populating ahead(into, most);
           outcome = run_job(arguments, streams);
-          ended = true;
-          if (populating.joinable()) {
-            populating.join();
-          }
         },
         stop);
   } catch (...) {

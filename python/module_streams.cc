@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <optional>
 #include <utility>
 
 #include "generator/group_listing.h"
@@ -16,24 +15,6 @@ namespace {
 
 /// The text that a stopped job's sinks and sources fail with.
 constexpr const char* kStopped = "stopped";
-
-/// Blocks as large as the program writes to a file.
-constexpr std::size_t kBlockBytes = std::size_t{64} << 10;
-
-/// Standard output, gathered into blocks handed to a function.
-class HandOffSink : public LineGatherer {
- public:
-  HandOffSink(std::string_view line_end, const ModuleStreams::BlockTaker& take,
-              const StopRequest& stop)
-      : LineGatherer(line_end, kBlockBytes), take_(take), stop_(stop) {}
-  std::string error_message() const override { return stop_.stopped() ? kStopped : ""; }
-
- private:
-  bool hand_on(std::string_view lines) override { return !stop_.stopped() && take_(lines); }
-
-  const ModuleStreams::BlockTaker& take_;
-  const StopRequest& stop_;
-};
 
 /// A file's lines, which fail once a stop is asked, so that the job ends
 /// before the file is put in place and the temporary goes with it.
@@ -168,15 +149,22 @@ bool MemorySink::filled(std::size_t bytes) {
   return true;
 }
 
-bool BlockQueue::next_buffer() {
-  std::unique_lock<std::mutex> hold(lock_);
-  if (have_current_ && current_.size > 0) {
+void BlockQueue::queue_current() {
+  if (!have_current_) {
+    return;
+  }
+  if (current_.size > 0) {
     filled_.push_back(std::move(current_));
     changed_.notify_all();
-  } else if (have_current_) {
+  } else {
     free_.push_back(std::move(current_));
   }
   have_current_ = false;
+}
+
+bool BlockQueue::next_buffer() {
+  std::unique_lock<std::mutex> hold(lock_);
+  queue_current();
   changed_.wait(hold, [this] { return !free_.empty() || made_ < kBuffers || stop_.stopped(); });
   if (stop_.stopped()) {
     return false;
@@ -229,12 +217,8 @@ bool BlockQueue::flush() {
   if (stop_.stopped()) {
     return false;
   }
-  if (have_current_ && current_.size > 0) {
-    const std::lock_guard<std::mutex> hold(lock_);
-    filled_.push_back(std::move(current_));
-    have_current_ = false;
-    changed_.notify_all();
-  }
+  const std::lock_guard<std::mutex> hold(lock_);
+  queue_current();
   return true;
 }
 
@@ -266,19 +250,23 @@ void BlockQueue::wake() {
   changed_.notify_all();
 }
 
+bool TextOutput::write_line(std::string_view line) {
+  if (stop_.stopped()) {
+    return false;
+  }
+  text_ += with_line_end(line, line_end_, crlf_line_);
+  return true;
+}
+
 class ModuleStreams::Impl {
  public:
   SystemStreams system;
   NoInput input;
   NoErrors errors;
-  std::optional<HandOffSink> output;
 };
 
-ModuleStreams::ModuleStreams(BlockTaker take_output, const StopRequest& stop)
-    : take_output_(std::move(take_output)), stop_(stop), impl_(std::make_unique<Impl>()) {}
-
 ModuleStreams::ModuleStreams(OwnOutput& output, const StopRequest& stop)
-    : own_output_(&output), stop_(stop), impl_(std::make_unique<Impl>()) {}
+    : output_(output), stop_(stop), impl_(std::make_unique<Impl>()) {}
 
 ModuleStreams::~ModuleStreams() = default;
 
@@ -287,14 +275,8 @@ ByteSource& ModuleStreams::input() {
 }
 
 LineSink& ModuleStreams::output(Buffering, std::string_view line_end) {
-  if (own_output_ != nullptr) {
-    own_output_->set_line_end(line_end);
-    return *own_output_;
-  }
-  if (!impl_->output) {
-    impl_->output.emplace(line_end, take_output_, stop_);
-  }
-  return *impl_->output;
+  output_.set_line_end(line_end);
+  return output_;
 }
 
 LineSink& ModuleStreams::errors() {
@@ -351,8 +333,7 @@ std::vector<std::vector<std::int32_t>> groups_of(const std::vector<std::string>&
   }
   auto tables = std::make_unique<Tables>();
   std::uint32_t state = command.state;
-  outcome = command.fit_next ? prepare_fitting(command.params, *tables, state)
-                             : prepare(command.params, *tables, state);
+  outcome = prepare_case(command.params, *tables, state, command.fit_next);
   if (!outcome.ok()) {
     return groups;
   }

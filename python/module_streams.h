@@ -11,7 +11,6 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -37,6 +36,23 @@ struct StopRequest {
 class OwnOutput : public LineSink {
  public:
   virtual void set_line_end(std::string_view line_end) = 0;
+};
+
+/// Standard output gathered whole into a string, a line at a time: for what
+/// a job prints rather than a case (a verdict, a summary, seeds).
+class TextOutput : public OwnOutput {
+ public:
+  explicit TextOutput(const StopRequest& stop) : stop_(stop) {}
+  bool write_line(std::string_view line) override;
+  std::string error_message() const override { return stop_.stopped() ? "stopped" : ""; }
+  void set_line_end(std::string_view line_end) override { line_end_ = line_end; }
+  const std::string& text() const { return text_; }
+
+ private:
+  const StopRequest& stop_;
+  std::string_view line_end_ = kLf;
+  std::string crlf_line_;
+  std::string text_;
 };
 
 /// Standard output written straight into memory that the caller holds, of
@@ -120,6 +136,9 @@ class BlockQueue : public OwnOutput {
   /// Queues the block being filled, if it holds anything, and takes a free
   /// one, waiting for it; false once a stop is asked.
   bool next_buffer();
+  /// With lock_ held: the block being filled, if any, queued where it holds
+  /// anything and made free otherwise.
+  void queue_current();
 
   const StopRequest& stop_;
   std::string_view line_end_ = kLf;
@@ -134,16 +153,12 @@ class BlockQueue : public OwnOutput {
   bool closed_ = false;
 };
 
-/// Standard output as blocks of whole lines handed to a function, which
-/// returns false to stop the job; no standard input; errors dropped (the
-/// job's outcome carries its message); files through the program's own
-/// SystemStreams, their lines failing with "stopped" once a stop is asked.
+/// Standard output into one of the outputs above; no standard input; errors
+/// dropped (the job's outcome carries its message); files through the
+/// program's own SystemStreams, their lines failing with "stopped" once a
+/// stop is asked.
 class ModuleStreams : public Streams {
  public:
-  /// Takes each block of standard output, whole lines; false stops the job.
-  using BlockTaker = std::function<bool(std::string_view)>;
-
-  ModuleStreams(BlockTaker take_output, const StopRequest& stop);
   /// Standard output into `output`, which takes the job's line end.
   ModuleStreams(OwnOutput& output, const StopRequest& stop);
   ~ModuleStreams() override;
@@ -165,8 +180,7 @@ class ModuleStreams : public Streams {
 
  private:
   class Impl;
-  BlockTaker take_output_;
-  OwnOutput* own_output_ = nullptr;
+  OwnOutput& output_;
   const StopRequest& stop_;
   std::unique_ptr<Impl> impl_;
   std::vector<Finding> findings_;
