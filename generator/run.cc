@@ -135,6 +135,12 @@ Outcome prepare_fitting(const CaseParameters& params, Tables& tables, std::uint3
   return prepare(params, tables, state, wrapped);
 }
 
+Outcome prepare_case(const CaseParameters& params, Tables& tables, std::uint32_t& state,
+                     bool fit_next, const WrappedLiterals& wrapped) {
+  return fit_next ? prepare_fitting(params, tables, state, wrapped)
+                  : prepare(params, tables, state, wrapped);
+}
+
 std::uint64_t case_bytes(const CaseParameters& params, const Tables& tables,
                          std::string_view line_end) {
   const std::string_view header = Line(params.n, params.m).view();  // ends in "\n"

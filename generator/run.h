@@ -88,6 +88,12 @@ inline constexpr std::uint32_t kFittingTries = 1000000u;
                                       std::uint32_t& state, const WrappedLiterals& wrapped = {},
                                       std::uint32_t tries = kFittingTries);
 
+/// prepare_fitting() where `fit_next` (--fit=next), prepare() otherwise;
+/// `state` ends as the seed of the case prepared.
+[[nodiscard]] Outcome prepare_case(const CaseParameters& params, Tables& tables,
+                                   std::uint32_t& state, bool fit_next,
+                                   const WrappedLiterals& wrapped = {});
+
 /// Whether the vertex cut points of `params`, within the limits, find room
 /// with the stream started at `state`, as prepare() finds: the labelling's
 /// draws are jumped over, not made, as the cut points depend only on the

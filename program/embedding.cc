@@ -42,9 +42,8 @@ std::string append_case(std::string& out, std::int32_t n, std::int32_t m, std::i
   std::uint32_t state = command.state;
   // Every refusing draw comes before the first line, so a refusal appends
   // nothing.
-  const Outcome prepared = fit == SeedFit::kNextThatFits
-                               ? prepare_fitting(command.params, tables, state)
-                               : prepare(command.params, tables, state);
+  const Outcome prepared =
+      prepare_case(command.params, tables, state, fit == SeedFit::kNextThatFits);
   if (!prepared.ok()) {
     return prepared.message;
   }

@@ -192,8 +192,7 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
     return read.outcome;
   }
   std::uint32_t state = command.state;
-  Outcome outcome = command.fit_next ? prepare_fitting(read.params, tables, state, read.wrapped)
-                                     : prepare(read.params, tables, state, read.wrapped);
+  Outcome outcome = prepare_case(read.params, tables, state, command.fit_next, read.wrapped);
   if (!outcome.ok()) {
     return outcome;
   }
