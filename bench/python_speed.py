@@ -47,19 +47,17 @@ def blocks_time(numbers):
 
 
 def compare(binary, numbers, timed, rounds):
-    own, theirs = [], []
+    """The median times of the module's call and of the program, taken in
+    turn, each round starting with the other; the first round is not kept."""
+    runs = {"module": lambda: timed(numbers), "program": lambda: program_time(binary, numbers)}
+    times = {name: [] for name in runs}
     for round_ in range(rounds + 1):
-        pair = [lambda: timed(numbers), lambda: program_time(binary, numbers)]
-        if round_ % 2:
-            pair.reverse()
-        first, second = pair[0](), pair[1]()
-        if round_ == 0:
-            continue  # the untimed first round
-        if round_ % 2:
-            second, first = first, second
-        own.append(first)
-        theirs.append(second)
-    return statistics.median(own), statistics.median(theirs)
+        order = list(runs) if round_ % 2 == 0 else list(reversed(list(runs)))
+        for name in order:
+            elapsed = runs[name]()
+            if round_ > 0:
+                times[name].append(elapsed)
+    return statistics.median(times["module"]), statistics.median(times["program"])
 
 
 def main(argv):
