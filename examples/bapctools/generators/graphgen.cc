@@ -417,6 +417,12 @@ inline constexpr std::uint32_t kFittingTries = 1000000u;
                                       std::uint32_t& state, const WrappedLiterals& wrapped = {},
                                       std::uint32_t tries = kFittingTries);
 
+/// prepare_fitting() where `fit_next` (--fit=next), prepare() otherwise;
+/// `state` ends as the seed of the case prepared.
+[[nodiscard]] Outcome prepare_case(const CaseParameters& params, Tables& tables,
+                                   std::uint32_t& state, bool fit_next,
+                                   const WrappedLiterals& wrapped = {});
+
 /// Whether the vertex cut points of `params`, within the limits, find room
 /// with the stream started at `state`, as prepare() finds: the labelling's
 /// draws are jumped over, not made, as the cut points depend only on the
@@ -2451,6 +2457,68 @@ constexpr PairJumps pair_jumps() {
 
 constexpr PairJumps kPairJumps = pair_jumps();
 
+/// What eight pairs of draws take at once, for a group whose positions are
+/// first+1..first+n1, `bound` being low16(n1): the jumps of their sixteen
+/// steps, and the scaling to positions.
+struct EightPairs {
+  __m256i first_multiplier;
+  __m256i first_increment;
+  __m256i second_multiplier;
+  __m256i second_increment;
+  __m256i scale;
+  __m256i base;
+  __m256i low15;
+};
+
+__attribute__((target("avx2"))) inline __m256i lanes_of(const std::uint32_t* values) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(values));
+}
+
+__attribute__((target("avx2"))) inline EightPairs eight_pairs(std::int16_t bound,
+                                                              std::int32_t first) {
+  return {lanes_of(kPairJumps.first_multiplier),
+          lanes_of(kPairJumps.first_increment),
+          lanes_of(kPairJumps.second_multiplier),
+          lanes_of(kPairJumps.second_increment),
+          _mm256_set1_epi32(static_cast<int>(bound)),
+          _mm256_set1_epi32(first + 1),
+          _mm256_set1_epi32(0x7FFF)};
+}
+
+/// The positions of the pairs' values that `multiplier` and `increment`
+/// jump to from `from`, a lane each. value * bound < 2^30, as in 32 bits.
+__attribute__((target("avx2"))) inline __m256i positions(const EightPairs& pairs, __m256i from,
+                                                         __m256i multiplier, __m256i increment) {
+  const __m256i values = _mm256_and_si256(
+      _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(from, multiplier), increment), 16),
+      pairs.low15);
+  return _mm256_add_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(values, pairs.scale), 15),
+                          pairs.base);
+}
+
+/// The positions of the eight pairs drawn from `state`, a lane a pair: the
+/// first of each in `a`, the second in `b`.
+__attribute__((target("avx2"))) inline void draw_eight_pairs(const EightPairs& pairs,
+                                                             std::uint32_t state, __m256i& a,
+                                                             __m256i& b) {
+  const __m256i from = _mm256_set1_epi32(static_cast<int>(state));
+  a = positions(pairs, from, pairs.first_multiplier, pairs.first_increment);
+  b = positions(pairs, from, pairs.second_multiplier, pairs.second_increment);
+}
+
+/// `wide`'s four 64-bit lanes with the eight 32-bit lanes of `lanes` added.
+__attribute__((target("avx2"))) inline __m256i widened_sum(__m256i wide, __m256i lanes) {
+  wide = _mm256_add_epi64(wide, _mm256_cvtepu32_epi64(_mm256_castsi256_si128(lanes)));
+  return _mm256_add_epi64(wide, _mm256_cvtepu32_epi64(_mm256_extracti128_si256(lanes, 1)));
+}
+
+/// The four 64-bit lanes of `lanes`, added.
+__attribute__((target("avx2"))) inline std::uint64_t sum_of(__m256i lanes) {
+  alignas(32) std::uint64_t parts[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(parts), lanes);
+  return parts[0] + parts[1] + parts[2] + parts[3];
+}
+
 #endif
 
 bool vector_draws_allowed = true;
@@ -2512,151 +2580,6 @@ class GroupEmitter {
     return put_lines_fast(at, lines);
   }
 
- private:
-#if GRAPHGEN_VECTOR_DRAWS
-  /// put_lines_fast() with AVX2: eight pairs of draws a round, the sixteen
-  /// steps of the stream from the state before them, a lane a pair.
-  template <typename At>
-  __attribute__((target("avx2"))) At put_lines_avx2(At at, std::int32_t lines) {
-    constexpr Jump kSixteen = jump(16);
-    const __m256i first_multiplier =
-        _mm256_load_si256(reinterpret_cast<const __m256i*>(kPairJumps.first_multiplier));
-    const __m256i first_increment =
-        _mm256_load_si256(reinterpret_cast<const __m256i*>(kPairJumps.first_increment));
-    const __m256i second_multiplier =
-        _mm256_load_si256(reinterpret_cast<const __m256i*>(kPairJumps.second_multiplier));
-    const __m256i second_increment =
-        _mm256_load_si256(reinterpret_cast<const __m256i*>(kPairJumps.second_increment));
-    const __m256i scale = _mm256_set1_epi32(static_cast<int>(bound_));
-    const __m256i base = _mm256_set1_epi32(first_ + 1);
-    const __m256i low15 = _mm256_set1_epi32(0x7FFF);
-    alignas(32) std::int32_t a[8];
-    alignas(32) std::int32_t b[8];
-    std::uint32_t state = state_;
-    for (std::int32_t k1 = 0; k1 < lines;) {
-      const __m256i from = _mm256_set1_epi32(static_cast<int>(state));
-      const __m256i first_values = _mm256_and_si256(
-          _mm256_srli_epi32(
-              _mm256_add_epi32(_mm256_mullo_epi32(from, first_multiplier), first_increment), 16),
-          low15);
-      const __m256i second_values = _mm256_and_si256(
-          _mm256_srli_epi32(
-              _mm256_add_epi32(_mm256_mullo_epi32(from, second_multiplier), second_increment), 16),
-          low15);
-      // value * bound < 2^30, as in 32 bits.
-      _mm256_store_si256(
-          reinterpret_cast<__m256i*>(a),
-          _mm256_add_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(first_values, scale), 15), base));
-      _mm256_store_si256(
-          reinterpret_cast<__m256i*>(b),
-          _mm256_add_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(second_values, scale), 15), base));
-      for (unsigned i = 0; i < 8; ++i) {
-        if (a[i] != b[i]) {
-          at = text_.put_line(at, a[i], b[i]);
-          if (++k1 == lines) {
-            // The pairs after this one were never drawn: the state is that
-            // of this pair's second value, 2i + 2 steps on.
-            state_ = state * kPairJumps.second_multiplier[i] + kPairJumps.second_increment[i];
-            return at;
-          }
-        }
-      }
-      state = state * kSixteen.multiplier + kSixteen.increment;
-    }
-    state_ = state;
-    return at;
-  }
-#endif
-
-#if GRAPHGEN_VECTOR_DRAWS
-  /// put_lines() for LabelLengths, which counts bytes: the lengths looked
-  /// up with gathers and summed in the vector unit too, each round of eight
-  /// pairs at once, but the last, which is taken lane by lane as
-  /// put_lines_avx2() takes every round.
-  __attribute__((target("avx2"))) std::uint64_t count_bytes_avx2(std::uint64_t bytes,
-                                                                 std::int32_t lines) {
-    constexpr Jump kSixteen = jump(16);
-    // The sums of a lane, at most 10 a round, are widened to 64 bits this
-    // often.
-    constexpr std::int32_t kRoundsBetweenWidenings = 4096;
-    const __m256i first_multiplier =
-        _mm256_load_si256(reinterpret_cast<const __m256i*>(kPairJumps.first_multiplier));
-    const __m256i first_increment =
-        _mm256_load_si256(reinterpret_cast<const __m256i*>(kPairJumps.first_increment));
-    const __m256i second_multiplier =
-        _mm256_load_si256(reinterpret_cast<const __m256i*>(kPairJumps.second_multiplier));
-    const __m256i second_increment =
-        _mm256_load_si256(reinterpret_cast<const __m256i*>(kPairJumps.second_increment));
-    const __m256i scale = _mm256_set1_epi32(static_cast<int>(bound_));
-    const __m256i base = _mm256_set1_epi32(first_ + 1);
-    const __m256i low15 = _mm256_set1_epi32(0x7FFF);
-    const __m256i low8 = _mm256_set1_epi32(0xFF);
-    // Four bytes read at each position, the length in the lowest.
-    const auto* lengths = reinterpret_cast<const int*>(text_.padded_lengths());
-    __m256i wide = _mm256_setzero_si256();  // four sums of 64 bits
-    std::uint64_t counted = 0;              // lines whose lengths are in the sums
-    std::uint32_t state = state_;
-    for (;;) {
-      __m256i sums = _mm256_setzero_si256();
-      for (std::int32_t round = 0; round < kRoundsBetweenWidenings; ++round) {
-        const __m256i from = _mm256_set1_epi32(static_cast<int>(state));
-        const __m256i first_values = _mm256_and_si256(
-            _mm256_srli_epi32(
-                _mm256_add_epi32(_mm256_mullo_epi32(from, first_multiplier), first_increment), 16),
-            low15);
-        const __m256i second_values = _mm256_and_si256(
-            _mm256_srli_epi32(
-                _mm256_add_epi32(_mm256_mullo_epi32(from, second_multiplier), second_increment),
-                16),
-            low15);
-        const __m256i a =
-            _mm256_add_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(first_values, scale), 15), base);
-        const __m256i b =
-            _mm256_add_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(second_values, scale), 15), base);
-        const __m256i same = _mm256_cmpeq_epi32(a, b);
-        const auto kept =
-            static_cast<std::uint64_t>(8 - __builtin_popcount(static_cast<unsigned>(
-                                               _mm256_movemask_ps(_mm256_castsi256_ps(same)))));
-        if (counted + kept >= static_cast<std::uint64_t>(lines)) {
-          // The last round: its pairs in order, as far as the quota goes.
-          alignas(32) std::int32_t a_lanes[8];
-          alignas(32) std::int32_t b_lanes[8];
-          _mm256_store_si256(reinterpret_cast<__m256i*>(a_lanes), a);
-          _mm256_store_si256(reinterpret_cast<__m256i*>(b_lanes), b);
-          bytes += sum_of(wide) + sum_of(_mm256_cvtepu32_epi64(_mm256_castsi256_si128(sums))) +
-                   sum_of(_mm256_cvtepu32_epi64(_mm256_extracti128_si256(sums, 1))) +
-                   counted * text_.extra();
-          for (unsigned i = 0; i < 8; ++i) {
-            if (a_lanes[i] != b_lanes[i]) {
-              bytes = text_.put_line(bytes, a_lanes[i], b_lanes[i]);
-              if (++counted == static_cast<std::uint64_t>(lines)) {
-                state_ = state * kPairJumps.second_multiplier[i] + kPairJumps.second_increment[i];
-                return bytes;
-              }
-            }
-          }
-        }
-        const __m256i both =
-            _mm256_add_epi32(_mm256_and_si256(_mm256_i32gather_epi32(lengths, a, 1), low8),
-                             _mm256_and_si256(_mm256_i32gather_epi32(lengths, b, 1), low8));
-        sums = _mm256_add_epi32(sums, _mm256_andnot_si256(same, both));
-        counted += kept;
-        state = state * kSixteen.multiplier + kSixteen.increment;
-      }
-      wide = _mm256_add_epi64(wide, _mm256_cvtepu32_epi64(_mm256_castsi256_si128(sums)));
-      wide = _mm256_add_epi64(wide, _mm256_cvtepu32_epi64(_mm256_extracti128_si256(sums, 1)));
-    }
-  }
-
-  /// The four 64-bit lanes of `lanes`, added.
-  __attribute__((target("avx2"))) static std::uint64_t sum_of(__m256i lanes) {
-    alignas(32) std::uint64_t parts[4];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(parts), lanes);
-    return parts[0] + parts[1] + parts[2] + parts[3];
-  }
-#endif
-
- public:
   /// put_lines() for a Format that counts the bytes of the lines (`At` a
   /// count), with the vector unit where it is in use.
   std::uint64_t count_bytes(std::uint64_t bytes, std::int32_t lines) {
@@ -2669,6 +2592,94 @@ class GroupEmitter {
   }
 
  private:
+#if GRAPHGEN_VECTOR_DRAWS
+  /// put_lines_fast() with AVX2: eight pairs of draws a round, the sixteen
+  /// steps of the stream from the state before them, a lane a pair.
+  template <typename At>
+  __attribute__((target("avx2"))) At put_lines_avx2(At at, std::int32_t lines) {
+    constexpr Jump kSixteen = jump(16);
+    const EightPairs pairs = eight_pairs(bound_, first_);
+    std::uint32_t state = state_;
+    for (std::int32_t k1 = 0;;) {
+      __m256i a;
+      __m256i b;
+      draw_eight_pairs(pairs, state, a, b);
+      if (put_round(at, k1, lines, state, a, b)) {
+        return at;
+      }
+      state = state * kSixteen.multiplier + kSixteen.increment;
+    }
+  }
+
+  /// put_lines() for LabelLengths, which counts bytes: the lengths looked
+  /// up with gathers and summed in the vector unit too, each round of eight
+  /// pairs at once, but the last, which is taken lane by lane as
+  /// put_lines_avx2() takes every round.
+  __attribute__((target("avx2"))) std::uint64_t count_bytes_avx2(std::uint64_t bytes,
+                                                                 std::int32_t lines) {
+    constexpr Jump kSixteen = jump(16);
+    // The sums of a lane, at most 10 a round, are widened to 64 bits this
+    // often.
+    constexpr std::int32_t kRoundsBetweenWidenings = 4096;
+    const EightPairs pairs = eight_pairs(bound_, first_);
+    const __m256i low8 = _mm256_set1_epi32(0xFF);
+    // Four bytes read at each position, the length in the lowest.
+    const auto* lengths = reinterpret_cast<const int*>(text_.padded_lengths());
+    __m256i wide = _mm256_setzero_si256();  // four sums of 64 bits
+    std::int32_t counted = 0;               // lines whose lengths are in the sums
+    std::uint32_t state = state_;
+    for (;;) {
+      __m256i sums = _mm256_setzero_si256();
+      for (std::int32_t round = 0; round < kRoundsBetweenWidenings; ++round) {
+        __m256i a;
+        __m256i b;
+        draw_eight_pairs(pairs, state, a, b);
+        const __m256i same = _mm256_cmpeq_epi32(a, b);
+        const std::int32_t kept = 8 - __builtin_popcount(static_cast<unsigned>(
+                                          _mm256_movemask_ps(_mm256_castsi256_ps(same))));
+        if (kept >= lines - counted) {
+          // The last round: its pairs in order, as far as the quota goes.
+          bytes +=
+              sum_of(widened_sum(wide, sums)) + static_cast<std::uint64_t>(counted) * text_.extra();
+          (void)put_round(bytes, counted, lines, state, a, b);
+          return bytes;
+        }
+        const __m256i both =
+            _mm256_add_epi32(_mm256_and_si256(_mm256_i32gather_epi32(lengths, a, 1), low8),
+                             _mm256_and_si256(_mm256_i32gather_epi32(lengths, b, 1), low8));
+        sums = _mm256_add_epi32(sums, _mm256_andnot_si256(same, both));
+        counted += kept;
+        state = state * kSixteen.multiplier + kSixteen.increment;
+      }
+      wide = widened_sum(wide, sums);
+    }
+  }
+
+  /// Puts the round of eight pairs drawn from `state`, positions `a` and `b`,
+  /// lane by lane at `at`, each pair of distinct positions a line, `done`
+  /// counting them. Once `done` reaches `lines` it stops and keeps the state
+  /// of that pair's second value, 2i + 2 steps on, as the pairs after it
+  /// were never drawn, and returns true.
+  template <typename At>
+  __attribute__((target("avx2"))) bool put_round(At& at, std::int32_t& done, std::int32_t lines,
+                                                 std::uint32_t state, __m256i a, __m256i b) {
+    alignas(32) std::int32_t a_lanes[8];
+    alignas(32) std::int32_t b_lanes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(a_lanes), a);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(b_lanes), b);
+    for (unsigned i = 0; i < 8; ++i) {
+      if (a_lanes[i] != b_lanes[i]) {
+        at = text_.put_line(at, a_lanes[i], b_lanes[i]);
+        if (++done == lines) {
+          state_ = state * kPairJumps.second_multiplier[i] + kPairJumps.second_increment[i];
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+#endif
+
   /// For a bound above 0, as every group within the limits has: two pairs
   /// of draws a round, all four steps of the stream computed from the state
   /// before them, and each scaled with a shift, which equals the signed
@@ -3126,6 +3137,12 @@ Outcome prepare_fitting(const CaseParameters& params, Tables& tables, std::uint3
     state = next;
   }
   return prepare(params, tables, state, wrapped);
+}
+
+Outcome prepare_case(const CaseParameters& params, Tables& tables, std::uint32_t& state,
+                     bool fit_next, const WrappedLiterals& wrapped) {
+  return fit_next ? prepare_fitting(params, tables, state, wrapped)
+                  : prepare(params, tables, state, wrapped);
 }
 
 std::uint64_t case_bytes(const CaseParameters& params, const Tables& tables,
@@ -8789,9 +8806,8 @@ std::string append_case(std::string& out, std::int32_t n, std::int32_t m, std::i
   std::uint32_t state = command.state;
   // Every refusing draw comes before the first line, so a refusal appends
   // nothing.
-  const Outcome prepared = fit == SeedFit::kNextThatFits
-                               ? prepare_fitting(command.params, tables, state)
-                               : prepare(command.params, tables, state);
+  const Outcome prepared =
+      prepare_case(command.params, tables, state, fit == SeedFit::kNextThatFits);
   if (!prepared.ok()) {
     return prepared.message;
   }
@@ -8982,8 +8998,7 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
     return read.outcome;
   }
   std::uint32_t state = command.state;
-  Outcome outcome = command.fit_next ? prepare_fitting(read.params, tables, state, read.wrapped)
-                                     : prepare(read.params, tables, state, read.wrapped);
+  Outcome outcome = prepare_case(read.params, tables, state, command.fit_next, read.wrapped);
   if (!outcome.ok()) {
     return outcome;
   }
