@@ -3,7 +3,9 @@
 // memory, and as a file that --check reads.
 //
 // Every sink takes a bounded number of lines, so an input asking for two
-// billion edges ends quickly, the same way a closed output would end it.
+// billion edges ends quickly, the same way a closed output would end it;
+// the few commands whose work no line cap bounds are left out beyond a size
+// (beyond_a_run()).
 // Every input runs twice, the second time over scrambled tables and with the
 // stream left elsewhere: a case must depend on its input alone.
 
@@ -100,6 +102,25 @@ graphgen::CommandLine as_arguments(std::string_view input) {
   return command;
 }
 
+/// Whether `command` asks for work that no sink's line cap bounds, and more
+/// of it than a run of the fuzzer can take: a whole case looked at (its
+/// digest, summary or size) or held (--shuffle) beyond kMostWholeEdges
+/// edges, or a search over more than kMostSeeds seeds. The program is meant
+/// to take long over those (`--digest 20 300804910 1` took 13 s under the
+/// fuzzer's instrumentation); such a command is left out.
+bool beyond_a_run(const graphgen::CommandLine& command) {
+  constexpr std::int32_t kMostWholeEdges = 100000;
+  constexpr std::uint64_t kMostSeeds = 100000;
+  using graphgen::Action;
+  using graphgen::Product;
+  const bool whole = command.product == Product::kDigest || command.product == Product::kStats ||
+                     command.product == Product::kSize || command.shuffle;
+  const bool searches = command.action == Action::kFittingSeeds ||
+                        (command.action == Action::kIdentify && command.seeds_given);
+  return (command.action == Action::kGenerate && whole && command.params.m > kMostWholeEdges) ||
+         (searches && std::uint64_t{command.last_seed} - command.first_seed >= kMostSeeds);
+}
+
 /// The bytes as a file that --check compares with a case, and looks for the
 /// parameter line of: one verdict line on standard output, whatever they are.
 void check_as_a_file(std::string_view input, graphgen::Tables& tables) {
@@ -137,7 +158,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(second.text == first.text);
   // The same bytes as arguments; standard input is then never read, so it
   // holds them too, to catch a job that reads it anyway.
-  check_outcome(run_once(as_arguments(input), input, tables));
+  const graphgen::CommandLine arguments = as_arguments(input);
+  if (!beyond_a_run(arguments)) {
+    check_outcome(run_once(arguments, input, tables));
+  }
   check_as_a_file(input, tables);
   return 0;
 }
