@@ -2584,7 +2584,7 @@ class GroupEmitter {
   /// count), with the vector unit where it is in use.
   std::uint64_t count_bytes(std::uint64_t bytes, std::int32_t lines) {
 #if GRAPHGEN_VECTOR_DRAWS
-    if (bound_ > 0 && vector_draws_in_use()) {
+    if (bound_ > 0 && lines > 0 && vector_draws_in_use()) {
       return count_bytes_avx2(bytes, lines);
     }
 #endif
@@ -2600,7 +2600,7 @@ class GroupEmitter {
     constexpr Jump kSixteen = jump(16);
     const EightPairs pairs = eight_pairs(bound_, first_);
     std::uint32_t state = state_;
-    for (std::int32_t k1 = 0;;) {
+    for (std::int32_t k1 = 0; k1 < lines;) {
       __m256i a;
       __m256i b;
       draw_eight_pairs(pairs, state, a, b);
@@ -2609,12 +2609,14 @@ class GroupEmitter {
       }
       state = state * kSixteen.multiplier + kSixteen.increment;
     }
+    state_ = state;
+    return at;
   }
 
-  /// put_lines() for LabelLengths, which counts bytes: the lengths looked
-  /// up with gathers and summed in the vector unit too, each round of eight
-  /// pairs at once, but the last, which is taken lane by lane as
-  /// put_lines_avx2() takes every round.
+  /// put_lines() for LabelLengths, which counts bytes, for one line or
+  /// more: the lengths looked up with gathers and summed in the vector unit
+  /// too, each round of eight pairs at once, but the last, which is taken
+  /// lane by lane as put_lines_avx2() takes every round.
   __attribute__((target("avx2"))) std::uint64_t count_bytes_avx2(std::uint64_t bytes,
                                                                  std::int32_t lines) {
     constexpr Jump kSixteen = jump(16);
