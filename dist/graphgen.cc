@@ -213,6 +213,243 @@ struct Outcome {
 #include <string>
 #include <string_view>
 
+// ---- generator/edge_shuffle.h ----
+#ifndef GRAPHGEN_GENERATOR_EDGE_SHUFFLE_H_
+#define GRAPHGEN_GENERATOR_EDGE_SHUFFLE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// ---- generator/convert.h ----
+#ifndef GRAPHGEN_GENERATOR_CONVERT_H_
+#define GRAPHGEN_GENERATOR_CONVERT_H_
+
+namespace graphgen {
+
+/// static_cast for a conversion that changes the type on some platforms
+/// and not on others (ssize_t to long, uint64_t to size_t): a plain cast
+/// between two types that happen to be the same would be flagged as useless
+/// there, and leaving it out would hide a narrowing elsewhere.
+template <typename To, typename From>
+constexpr To convert(From value) {
+  return static_cast<To>(value);
+}
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_CONVERT_H_
+// ---- end of generator/convert.h ----
+// ---- random_source/shuffle_stream.h ----
+#ifndef GRAPHGEN_RANDOM_SOURCE_SHUFFLE_STREAM_H_
+#define GRAPHGEN_RANDOM_SOURCE_SHUFFLE_STREAM_H_
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace graphgen {
+
+/// The second random stream, which orders the edge lines of --shuffle and
+/// nothing else, so that the first stream's draws, and with them every
+/// case without --shuffle, stay as they are. It is SplitMix64 (Steele, Lea
+/// and Flood, "Fast splittable pseudorandom number generators", 2014, as in
+/// Vigna's splitmix64.c), read as 32-bit values, with Lemire's bounded draw
+/// ("Fast random integer generation in an interval", 2019). Like the first
+/// stream, it is part of the output: the manual page defines it, and no
+/// constant or step of it may change.
+class ShuffleStream {
+ public:
+  /// SplitMix64's increment, the odd integer nearest 2^64 over the golden ratio.
+  static constexpr std::uint64_t kGamma = 0x9E3779B97F4A7C15u;
+
+  /// The stream whose 64-bit state starts at `state`.
+  explicit constexpr ShuffleStream(std::uint64_t state) : state_(state) {}
+
+  /// SplitMix64's output function: what a step that leaves the state at
+  /// `z` returns.
+  static constexpr std::uint64_t mix(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+  }
+
+  /// The next 64-bit output: the state advances by kGamma, then is mixed.
+  constexpr std::uint64_t next64() {
+    state_ += kGamma;
+    return mix(state_);
+  }
+
+  /// The next 32-bit value: each 64-bit output gives two, its upper half
+  /// first and then its lower half.
+  constexpr std::uint32_t next32() {
+    if (lower_pending_) {
+      lower_pending_ = false;
+      return static_cast<std::uint32_t>(output_ & 0xFFFFFFFFu);
+    }
+    output_ = next64();
+    lower_pending_ = true;
+    return static_cast<std::uint32_t>(output_ >> 32);
+  }
+
+  /// A value in 0..range-1, for 1 <= range <= 2^32-1, each as likely:
+  /// Lemire's method on next32(). The 64-bit product x * range gives the
+  /// value in its upper half; when its lower half falls below
+  /// 2^32 mod range, x is one of the few that would favour some values,
+  /// and another x is drawn. (2^32 mod range is (2^32 - range) mod range,
+  /// computed in 32 bits.)
+  constexpr std::uint32_t below(std::uint32_t range) {
+    std::uint64_t product = std::uint64_t{next32()} * range;
+    auto low = static_cast<std::uint32_t>(product & 0xFFFFFFFFu);
+    if (low < range) {
+      const std::uint32_t threshold = (0u - range) % range;
+      while (low < threshold) {
+        product = std::uint64_t{next32()} * range;
+        low = static_cast<std::uint32_t>(product & 0xFFFFFFFFu);
+      }
+    }
+    return static_cast<std::uint32_t>(product >> 32);
+  }
+
+ private:
+  std::uint64_t state_;
+  std::uint64_t output_ = 0;    // the output whose lower half is still to come
+  bool lower_pending_ = false;  // whether it is
+};
+
+/// The stream whose state starts at 0 and takes in each of `values` in
+/// turn, as a 32-bit unsigned number, by state = mix(state XOR value +
+/// kGamma); it starts from the last.
+constexpr ShuffleStream stream_taking_in(std::initializer_list<std::uint32_t> values) {
+  std::uint64_t state = 0;
+  for (const std::uint32_t value : values) {
+    state = ShuffleStream::mix((state ^ value) + ShuffleStream::kGamma);
+  }
+  return ShuffleStream(state);
+}
+
+/// The second stream of the case of n, m and k whose first stream starts
+/// at `seed` (2003 when none is given): the stream taking in n, m, k and
+/// seed. So it depends on the parameter line alone.
+constexpr ShuffleStream shuffle_stream_of(std::int32_t n, std::int32_t m, std::int32_t k,
+                                          std::uint32_t seed) {
+  return stream_taking_in({static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(m),
+                           static_cast<std::uint32_t>(k), seed});
+}
+
+/// The stream that places the fault of --invalid: shuffle_stream_of()'s
+/// values, and one more, 1. A stream of its own, so that a fault lands on
+/// the same line whether the lines are shuffled or not, and the shuffled
+/// order stays that of the valid case.
+constexpr ShuffleStream fault_stream_of(std::int32_t n, std::int32_t m, std::int32_t k,
+                                        std::uint32_t seed) {
+  return stream_taking_in({static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(m),
+                           static_cast<std::uint32_t>(k), seed, 1u});
+}
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_RANDOM_SOURCE_SHUFFLE_STREAM_H_
+// ---- end of random_source/shuffle_stream.h ----
+
+namespace graphgen {
+
+/// The most edge lines --shuffle takes. They are held in memory before the
+/// first is written, 4 bytes each and at most 4 KiB a bin more: about 530
+/// MiB for this many.
+inline constexpr std::int32_t kMostShuffledLines = std::int32_t{1} << 27;
+
+/// A hint to the system on fresh memory `data`..`data + size` that is
+/// about to be filled, such as a request for large pages: only a hint,
+/// which changes no byte.
+using MemoryHint = void (*)(void* data, std::size_t size);
+
+/// The edges of a case held for --shuffle, and their order: a uniformly
+/// random one, drawn from the case's second stream in two passes that stay
+/// within the cache. First each edge, as the case draws it, takes one
+/// 32-bit value: its upper bin_bits() bits say which bin it goes to, and
+/// its lowest bit whether its two endpoints change places. Then each bin,
+/// in order, is shuffled by Fisher-Yates (for i = size-1 down to 1, entry
+/// i changes places with entry below(i+1)) and written. Random bins, each
+/// then in random order, make every order of the edges as likely; bins of
+/// about 2^14 to 2^15 edges each keep the shuffle's random reads in the
+/// cache, where one shuffle of them all would wait on memory for each.
+class EdgeShuffle {
+ public:
+  /// For a case of `m` edges, 0 <= m <= kMostShuffledLines, drawn from
+  /// `stream`. Takes its memory at once (std::bad_alloc where there is
+  /// none), of which only what the edges fill is touched, and gives it to
+  /// `hint`, if any, before that.
+  EdgeShuffle(std::int32_t m, const ShuffleStream& stream, MemoryHint hint = nullptr);
+
+  /// log2 of the number of bins: the least b >= 0 with m <= 2^(b+15).
+  static std::uint32_t bin_bits(std::int32_t m);
+
+  /// Takes the next edge, positions `a` and `b` in 1..65535, as the case
+  /// writes it: its draw puts it in a bin, maybe turned round.
+  void add(std::int32_t a, std::int32_t b) {
+    const std::uint32_t value = stream_.next32();
+    // The upper bits as a bin, without a shift by 32 where there is one bin.
+    const auto index = convert<std::size_t>((std::uint64_t{value} << bits_) >> 32);
+    const std::uint32_t pair = static_cast<std::uint32_t>(a) << 16 | static_cast<std::uint32_t>(b);
+    // Turned round by a rotation of 16 bits or none, as a branch on a bit
+    // that is as often 0 as 1 would be mispredicted half the time.
+    const std::uint32_t turn = (value & 1u) << 4;
+    const std::uint32_t turned = pair << turn | pair >> ((32u - turn) & 31u);
+    Bin& bin = bins_[index];
+    if (bin.cursor == bin.limit) {
+      next_chunk(index);
+    }
+    *bin.cursor++ = turned;
+  }
+
+  /// How many bins there are: 2^bin_bits().
+  std::size_t bin_count() const { return bins_.size(); }
+
+  /// The edges of bin `index` in their shuffled order, `count` of them, as
+  /// packed pairs (first_of(), second_of()), valid until the next call.
+  /// Called once a bin, for the bins in order, after every add().
+  const std::uint32_t* shuffled_bin(std::size_t index, std::size_t& count);
+
+  /// The positions of an edge that shuffled_bin() gives, in the order its
+  /// line shows them.
+  static std::int32_t first_of(std::uint32_t pair) { return static_cast<std::int32_t>(pair >> 16); }
+  static std::int32_t second_of(std::uint32_t pair) {
+    return static_cast<std::int32_t>(pair & 0xFFFFu);
+  }
+
+ private:
+  /// Edges are kept in chunks of this many, a bin's chunks linked in order.
+  static constexpr std::uint32_t kChunkEdges = 1024;
+
+  /// Where a bin's next edge goes, in its last chunk, and where that ends.
+  struct Bin {
+    std::uint32_t* cursor;
+    std::uint32_t* limit;
+  };
+
+  /// Links a new chunk to the full one of bin `index`.
+  void next_chunk(std::size_t index);
+  /// The first edge of `chunk`.
+  std::uint32_t* chunk_start(std::uint32_t chunk) {
+    return &pool_[std::size_t{chunk} * kChunkEdges];
+  }
+
+  ShuffleStream stream_;
+  std::uint32_t bits_;
+  std::vector<Bin> bins_;
+  std::unique_ptr<std::uint32_t[]> pool_;  // chunks, left untouched until used
+  std::vector<std::uint32_t> next_chunk_;  // each full chunk's next in its bin
+  std::vector<std::uint32_t> tail_;        // each bin's last chunk; its first is its index
+  std::vector<std::uint32_t> full_;        // how many full chunks each bin has
+  std::uint32_t free_chunk_;               // the first chunk no bin has
+  std::vector<std::uint32_t> scratch_;     // the bin being shuffled
+};
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_EDGE_SHUFFLE_H_
+// ---- end of generator/edge_shuffle.h ----
 // ---- generator/line_sink.h ----
 #ifndef GRAPHGEN_GENERATOR_LINE_SINK_H_
 #define GRAPHGEN_GENERATOR_LINE_SINK_H_
@@ -457,6 +694,10 @@ bool visit_cases_starting_with(CaseParameters params, std::uint32_t state, std::
 struct EdgeOrder {
   bool shuffled = false;
   std::uint32_t seed = kDefaultState;  // where prepare() started the first stream
+  /// Called on the memory that will hold a shuffled case's edges, before
+  /// any is written there: the caller's hint to the system (large pages),
+  /// or none.
+  MemoryHint hold_edges = nullptr;
 
   static EdgeOrder drawn() { return {}; }
 };
@@ -552,25 +793,6 @@ std::string escaped(std::string_view bytes, std::size_t limit, bool backslash_as
 #include <cstdint>
 #include <limits>
 
-// ---- generator/convert.h ----
-#ifndef GRAPHGEN_GENERATOR_CONVERT_H_
-#define GRAPHGEN_GENERATOR_CONVERT_H_
-
-namespace graphgen {
-
-/// static_cast for a conversion that changes the type on some platforms
-/// and not on others (ssize_t to long, uint64_t to size_t): a plain cast
-/// between two types that happen to be the same would be flagged as useless
-/// there, and leaving it out would hide a narrowing elsewhere.
-template <typename To, typename From>
-constexpr To convert(From value) {
-  return static_cast<To>(value);
-}
-
-}  // namespace graphgen
-
-#endif  // GRAPHGEN_GENERATOR_CONVERT_H_
-// ---- end of generator/convert.h ----
 
 namespace graphgen {
 
@@ -2070,218 +2292,6 @@ void draw_edge_cuts(std::int32_t m, std::int32_t k, Tables& tables) {
 }  // namespace graphgen
 
 // ---- generator/edge_shuffle.cc ----
-// ---- generator/edge_shuffle.h ----
-#ifndef GRAPHGEN_GENERATOR_EDGE_SHUFFLE_H_
-#define GRAPHGEN_GENERATOR_EDGE_SHUFFLE_H_
-
-#include <cstddef>
-#include <cstdint>
-#include <memory>
-#include <vector>
-
-// ---- random_source/shuffle_stream.h ----
-#ifndef GRAPHGEN_RANDOM_SOURCE_SHUFFLE_STREAM_H_
-#define GRAPHGEN_RANDOM_SOURCE_SHUFFLE_STREAM_H_
-
-#include <cstdint>
-#include <initializer_list>
-
-namespace graphgen {
-
-/// The second random stream, which orders the edge lines of --shuffle and
-/// nothing else, so that the first stream's draws, and with them every
-/// case without --shuffle, stay as they are. It is SplitMix64 (Steele, Lea
-/// and Flood, "Fast splittable pseudorandom number generators", 2014, as in
-/// Vigna's splitmix64.c), read as 32-bit values, with Lemire's bounded draw
-/// ("Fast random integer generation in an interval", 2019). Like the first
-/// stream, it is part of the output: the manual page defines it, and no
-/// constant or step of it may change.
-class ShuffleStream {
- public:
-  /// SplitMix64's increment, the odd integer nearest 2^64 over the golden ratio.
-  static constexpr std::uint64_t kGamma = 0x9E3779B97F4A7C15u;
-
-  /// The stream whose 64-bit state starts at `state`.
-  explicit constexpr ShuffleStream(std::uint64_t state) : state_(state) {}
-
-  /// SplitMix64's output function: what a step that leaves the state at
-  /// `z` returns.
-  static constexpr std::uint64_t mix(std::uint64_t z) {
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-  }
-
-  /// The next 64-bit output: the state advances by kGamma, then is mixed.
-  constexpr std::uint64_t next64() {
-    state_ += kGamma;
-    return mix(state_);
-  }
-
-  /// The next 32-bit value: each 64-bit output gives two, its upper half
-  /// first and then its lower half.
-  constexpr std::uint32_t next32() {
-    if (lower_pending_) {
-      lower_pending_ = false;
-      return static_cast<std::uint32_t>(output_ & 0xFFFFFFFFu);
-    }
-    output_ = next64();
-    lower_pending_ = true;
-    return static_cast<std::uint32_t>(output_ >> 32);
-  }
-
-  /// A value in 0..range-1, for 1 <= range <= 2^32-1, each as likely:
-  /// Lemire's method on next32(). The 64-bit product x * range gives the
-  /// value in its upper half; when its lower half falls below
-  /// 2^32 mod range, x is one of the few that would favour some values,
-  /// and another x is drawn. (2^32 mod range is (2^32 - range) mod range,
-  /// computed in 32 bits.)
-  constexpr std::uint32_t below(std::uint32_t range) {
-    std::uint64_t product = std::uint64_t{next32()} * range;
-    auto low = static_cast<std::uint32_t>(product & 0xFFFFFFFFu);
-    if (low < range) {
-      const std::uint32_t threshold = (0u - range) % range;
-      while (low < threshold) {
-        product = std::uint64_t{next32()} * range;
-        low = static_cast<std::uint32_t>(product & 0xFFFFFFFFu);
-      }
-    }
-    return static_cast<std::uint32_t>(product >> 32);
-  }
-
- private:
-  std::uint64_t state_;
-  std::uint64_t output_ = 0;    // the output whose lower half is still to come
-  bool lower_pending_ = false;  // whether it is
-};
-
-/// The stream whose state starts at 0 and takes in each of `values` in
-/// turn, as a 32-bit unsigned number, by state = mix(state XOR value +
-/// kGamma); it starts from the last.
-constexpr ShuffleStream stream_taking_in(std::initializer_list<std::uint32_t> values) {
-  std::uint64_t state = 0;
-  for (const std::uint32_t value : values) {
-    state = ShuffleStream::mix((state ^ value) + ShuffleStream::kGamma);
-  }
-  return ShuffleStream(state);
-}
-
-/// The second stream of the case of n, m and k whose first stream starts
-/// at `seed` (2003 when none is given): the stream taking in n, m, k and
-/// seed. So it depends on the parameter line alone.
-constexpr ShuffleStream shuffle_stream_of(std::int32_t n, std::int32_t m, std::int32_t k,
-                                          std::uint32_t seed) {
-  return stream_taking_in({static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(m),
-                           static_cast<std::uint32_t>(k), seed});
-}
-
-/// The stream that places the fault of --invalid: shuffle_stream_of()'s
-/// values, and one more, 1. A stream of its own, so that a fault lands on
-/// the same line whether the lines are shuffled or not, and the shuffled
-/// order stays that of the valid case.
-constexpr ShuffleStream fault_stream_of(std::int32_t n, std::int32_t m, std::int32_t k,
-                                        std::uint32_t seed) {
-  return stream_taking_in({static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(m),
-                           static_cast<std::uint32_t>(k), seed, 1u});
-}
-
-}  // namespace graphgen
-
-#endif  // GRAPHGEN_RANDOM_SOURCE_SHUFFLE_STREAM_H_
-// ---- end of random_source/shuffle_stream.h ----
-
-namespace graphgen {
-
-/// The most edge lines --shuffle takes. They are held in memory before the
-/// first is written, 4 bytes each and at most 4 KiB a bin more: about 530
-/// MiB for this many.
-inline constexpr std::int32_t kMostShuffledLines = std::int32_t{1} << 27;
-
-/// The edges of a case held for --shuffle, and their order: a uniformly
-/// random one, drawn from the case's second stream in two passes that stay
-/// within the cache. First each edge, as the case draws it, takes one
-/// 32-bit value: its upper bin_bits() bits say which bin it goes to, and
-/// its lowest bit whether its two endpoints change places. Then each bin,
-/// in order, is shuffled by Fisher-Yates (for i = size-1 down to 1, entry
-/// i changes places with entry below(i+1)) and written. Random bins, each
-/// then in random order, make every order of the edges as likely; bins of
-/// about 2^14 to 2^15 edges each keep the shuffle's random reads in the
-/// cache, where one shuffle of them all would wait on memory for each.
-class EdgeShuffle {
- public:
-  /// For a case of `m` edges, 0 <= m <= kMostShuffledLines, drawn from
-  /// `stream`. Takes its memory at once (std::bad_alloc where there is
-  /// none), of which only what the edges fill is touched.
-  EdgeShuffle(std::int32_t m, const ShuffleStream& stream);
-
-  /// log2 of the number of bins: the least b >= 0 with m <= 2^(b+15).
-  static std::uint32_t bin_bits(std::int32_t m);
-
-  /// Takes the next edge, positions `a` and `b` in 1..65535, as the case
-  /// writes it: its draw puts it in a bin, maybe turned round.
-  void add(std::int32_t a, std::int32_t b) {
-    const std::uint32_t value = stream_.next32();
-    // The upper bits as a bin, without a shift by 32 where there is one bin.
-    const auto index = convert<std::size_t>((std::uint64_t{value} << bits_) >> 32);
-    const std::uint32_t pair = static_cast<std::uint32_t>(a) << 16 | static_cast<std::uint32_t>(b);
-    // Turned round by a rotation of 16 bits or none, as a branch on a bit
-    // that is as often 0 as 1 would be mispredicted half the time.
-    const std::uint32_t turn = (value & 1u) << 4;
-    const std::uint32_t turned = pair << turn | pair >> ((32u - turn) & 31u);
-    Bin& bin = bins_[index];
-    if (bin.cursor == bin.limit) {
-      next_chunk(index);
-    }
-    *bin.cursor++ = turned;
-  }
-
-  /// How many bins there are: 2^bin_bits().
-  std::size_t bin_count() const { return bins_.size(); }
-
-  /// The edges of bin `index` in their shuffled order, `count` of them, as
-  /// packed pairs (first_of(), second_of()), valid until the next call.
-  /// Called once a bin, for the bins in order, after every add().
-  const std::uint32_t* shuffled_bin(std::size_t index, std::size_t& count);
-
-  /// The positions of an edge that shuffled_bin() gives, in the order its
-  /// line shows them.
-  static std::int32_t first_of(std::uint32_t pair) { return static_cast<std::int32_t>(pair >> 16); }
-  static std::int32_t second_of(std::uint32_t pair) {
-    return static_cast<std::int32_t>(pair & 0xFFFFu);
-  }
-
- private:
-  /// Edges are kept in chunks of this many, a bin's chunks linked in order.
-  static constexpr std::uint32_t kChunkEdges = 1024;
-
-  /// Where a bin's next edge goes, in its last chunk, and where that ends.
-  struct Bin {
-    std::uint32_t* cursor;
-    std::uint32_t* limit;
-  };
-
-  /// Links a new chunk to the full one of bin `index`.
-  void next_chunk(std::size_t index);
-  /// The first edge of `chunk`.
-  std::uint32_t* chunk_start(std::uint32_t chunk) {
-    return &pool_[std::size_t{chunk} * kChunkEdges];
-  }
-
-  ShuffleStream stream_;
-  std::uint32_t bits_;
-  std::vector<Bin> bins_;
-  std::unique_ptr<std::uint32_t[]> pool_;  // chunks, left untouched until used
-  std::vector<std::uint32_t> next_chunk_;  // each full chunk's next in its bin
-  std::vector<std::uint32_t> tail_;        // each bin's last chunk; its first is its index
-  std::vector<std::uint32_t> full_;        // how many full chunks each bin has
-  std::uint32_t free_chunk_;               // the first chunk no bin has
-  std::vector<std::uint32_t> scratch_;     // the bin being shuffled
-};
-
-}  // namespace graphgen
-
-#endif  // GRAPHGEN_GENERATOR_EDGE_SHUFFLE_H_
-// ---- end of generator/edge_shuffle.h ----
 
 #include <algorithm>
 #include <cstring>
@@ -2296,11 +2306,14 @@ std::uint32_t EdgeShuffle::bin_bits(std::int32_t m) {
   return bits;
 }
 
-EdgeShuffle::EdgeShuffle(std::int32_t m, const ShuffleStream& stream)
+EdgeShuffle::EdgeShuffle(std::int32_t m, const ShuffleStream& stream, MemoryHint hint)
     : stream_(stream), bits_(bin_bits(m)), bins_(std::size_t{1} << bits_) {
   // A bin fills all its chunks but its last, so this many always suffice.
   const std::size_t chunks = static_cast<std::size_t>(m) / kChunkEdges + bins_.size();
   pool_.reset(new std::uint32_t[chunks * kChunkEdges]);
+  if (hint != nullptr) {
+    hint(pool_.get(), chunks * kChunkEdges * sizeof(std::uint32_t));
+  }
   next_chunk_.resize(chunks);
   tail_.resize(bins_.size());
   full_.assign(bins_.size(), 0);
@@ -3186,7 +3199,8 @@ Outcome write_case(const CaseParameters& params, const Tables& tables, LineSink&
   // Every edge is drawn and held before the header goes out: running out of
   // memory on the way leaves nothing written.
   EdgeShuffle shuffle(std::max(params.m, 0),
-                      shuffle_stream_of(params.n, params.m, params.k, order.seed));
+                      shuffle_stream_of(params.n, params.m, params.k, order.seed),
+                      order.hold_edges);
   bin_edges(params.k, tables, shuffle);
   return write_lines(
       params, out, [&](LineSink& to) { return emit_binned_edges(params.k, tables, shuffle, to); });
@@ -6000,6 +6014,106 @@ std::string cut_back(int fd, std::size_t written, std::int64_t end) {
 }
 
 }  // namespace graphgen::platform
+
+#endif  // _WIN32
+
+// ---- system/large_pages_posix.cc ----
+#ifndef _WIN32
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+// ---- system/large_pages.h ----
+#ifndef GRAPHGEN_SYSTEM_LARGE_PAGES_H_
+#define GRAPHGEN_SYSTEM_LARGE_PAGES_H_
+
+#include <cstddef>
+
+namespace graphgen {
+
+/// Asks the system to back the memory `data`..`data + size`, not yet
+/// touched, with large pages where it can, so that filling it costs one
+/// page fault per large page instead of one per 4 KiB: for the edges that
+/// --shuffle holds, and a case made whole in memory. Only a hint, which
+/// does nothing where the system has no such pages or refuses.
+void prefer_large_pages(void* data, std::size_t size);
+
+/// Has the system back `data`..`data + size` with memory now, as a first
+/// write would, without changing a byte: fresh memory is zeroed then, by
+/// the thread that calls this, instead of by the first write to each page.
+/// Where the system cannot, does nothing.
+void populate_for_writing(void* data, std::size_t size);
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_SYSTEM_LARGE_PAGES_H_
+// ---- end of system/large_pages.h ----
+
+namespace graphgen {
+
+#ifdef __linux__
+namespace {
+
+/// Gives `advice` for the whole pages of `page` bytes inside `data`..`data +
+/// size`: the advice takes aligned addresses, and what lies around them is
+/// not ours to advise on. Only a hint: a refusal is ignored.
+void advise_whole_pages(void* data, std::size_t size, std::uintptr_t page, int advice) {
+  const auto begin = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
+  const std::uintptr_t end = (begin + size) & ~(page - 1);
+  if (end > first) {
+    (void)madvise(reinterpret_cast<void*>(first), end - first, advice);
+  }
+}
+
+}  // namespace
+#endif
+
+void prefer_large_pages(void* data, std::size_t size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  advise_whole_pages(data, size, std::uintptr_t{2} << 20, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)size;
+#endif
+}
+
+void populate_for_writing(void* data, std::size_t size) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  // The pages at the edges are left to the first write.
+  advise_whole_pages(data, size, static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE)),
+                     MADV_POPULATE_WRITE);
+#else
+  (void)data;
+  (void)size;
+#endif
+}
+
+}  // namespace graphgen
+
+#endif  // !_WIN32
+
+// ---- system/large_pages_win32.cc ----
+#ifdef _WIN32
+
+
+namespace graphgen {
+
+// Windows gives large pages only to memory allocated for them, with a
+// privilege few accounts hold: nothing to hint.
+void prefer_large_pages(void* data, std::size_t size) {
+  (void)data;
+  (void)size;
+}
+
+void populate_for_writing(void* data, std::size_t size) {
+  (void)data;
+  (void)size;
+}
+
+}  // namespace graphgen
 
 #endif  // _WIN32
 
@@ -9006,7 +9120,8 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
   }
   // The shuffled case of the seed that made the case, found by --fit=next
   // or given.
-  const EdgeOrder order{command.shuffle, state};
+  // The shuffled edges are the one large block of memory a case fills.
+  const EdgeOrder order{command.shuffle, state, prefer_large_pages};
   if (command.shuffle) {
     if (std::string refusal = shuffle_refusal(read.params); !refusal.empty()) {
       return Outcome::rejected(std::move(refusal));

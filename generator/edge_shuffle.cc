@@ -13,11 +13,14 @@ std::uint32_t EdgeShuffle::bin_bits(std::int32_t m) {
   return bits;
 }
 
-EdgeShuffle::EdgeShuffle(std::int32_t m, const ShuffleStream& stream)
+EdgeShuffle::EdgeShuffle(std::int32_t m, const ShuffleStream& stream, MemoryHint hint)
     : stream_(stream), bits_(bin_bits(m)), bins_(std::size_t{1} << bits_) {
   // A bin fills all its chunks but its last, so this many always suffice.
   const std::size_t chunks = static_cast<std::size_t>(m) / kChunkEdges + bins_.size();
   pool_.reset(new std::uint32_t[chunks * kChunkEdges]);
+  if (hint != nullptr) {
+    hint(pool_.get(), chunks * kChunkEdges * sizeof(std::uint32_t));
+  }
   next_chunk_.resize(chunks);
   tail_.resize(bins_.size());
   full_.assign(bins_.size(), 0);

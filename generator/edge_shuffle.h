@@ -16,6 +16,11 @@ namespace graphgen {
 /// MiB for this many.
 inline constexpr std::int32_t kMostShuffledLines = std::int32_t{1} << 27;
 
+/// A hint to the system on fresh memory `data`..`data + size` that is
+/// about to be filled, such as a request for large pages: only a hint,
+/// which changes no byte.
+using MemoryHint = void (*)(void* data, std::size_t size);
+
 /// The edges of a case held for --shuffle, and their order: a uniformly
 /// random one, drawn from the case's second stream in two passes that stay
 /// within the cache. First each edge, as the case draws it, takes one
@@ -30,8 +35,9 @@ class EdgeShuffle {
  public:
   /// For a case of `m` edges, 0 <= m <= kMostShuffledLines, drawn from
   /// `stream`. Takes its memory at once (std::bad_alloc where there is
-  /// none), of which only what the edges fill is touched.
-  EdgeShuffle(std::int32_t m, const ShuffleStream& stream);
+  /// none), of which only what the edges fill is touched, and gives it to
+  /// `hint`, if any, before that.
+  EdgeShuffle(std::int32_t m, const ShuffleStream& stream, MemoryHint hint = nullptr);
 
   /// log2 of the number of bins: the least b >= 0 with m <= 2^(b+15).
   static std::uint32_t bin_bits(std::int32_t m);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <utility>
 #include <vector>
@@ -35,8 +36,9 @@ std::vector<Edge> model_order(const std::vector<Edge>& edges, ShuffleStream stre
   return order;
 }
 
-std::vector<Edge> shuffled(const std::vector<Edge>& edges, const ShuffleStream& stream) {
-  EdgeShuffle shuffle(static_cast<std::int32_t>(edges.size()), stream);
+std::vector<Edge> shuffled(const std::vector<Edge>& edges, const ShuffleStream& stream,
+                           MemoryHint hint = nullptr) {
+  EdgeShuffle shuffle(static_cast<std::int32_t>(edges.size()), stream, hint);
   for (const Edge& edge : edges) {
     shuffle.add(edge.first, edge.second);
   }
@@ -84,6 +86,27 @@ TEST(EdgeShuffle, OrdersAsTheBinsAndFisherYatesSay) {
     const std::vector<Edge> edges = some_edges(count);
     const ShuffleStream stream = shuffle_stream_of(30000, static_cast<std::int32_t>(count), 1, 5);
     EXPECT_EQ(shuffled(edges, stream), model_order(edges, stream)) << count;
+  }
+}
+
+/// The memory that the last scribbling_hint() was given.
+std::size_t hinted_bytes = 0;
+
+/// A hint that fills the memory it is given with garbage, as only memory
+/// that no edge has reached yet may be: the edges come out as they would
+/// without it only where it comes before them, on all of their memory.
+void scribbling_hint(void* data, std::size_t size) {
+  std::memset(data, 0xA5, size);
+  hinted_bytes = size;
+}
+
+TEST(EdgeShuffle, GivesTheHintAllTheEdgesMemoryBeforeAnyEdge) {
+  for (const std::size_t count : {1u, 40000u, 100000u}) {
+    const std::vector<Edge> edges = some_edges(count);
+    const ShuffleStream stream = shuffle_stream_of(30000, static_cast<std::int32_t>(count), 1, 9);
+    hinted_bytes = 0;
+    EXPECT_EQ(shuffled(edges, stream, scribbling_hint), model_order(edges, stream)) << count;
+    EXPECT_GE(hinted_bytes, count * sizeof(std::uint32_t)) << count;
   }
 }
 

@@ -180,7 +180,8 @@ Outcome write_case(const CaseParameters& params, const Tables& tables, LineSink&
   // Every edge is drawn and held before the header goes out: running out of
   // memory on the way leaves nothing written.
   EdgeShuffle shuffle(std::max(params.m, 0),
-                      shuffle_stream_of(params.n, params.m, params.k, order.seed));
+                      shuffle_stream_of(params.n, params.m, params.k, order.seed),
+                      order.hold_edges);
   bin_edges(params.k, tables, shuffle);
   return write_lines(
       params, out, [&](LineSink& to) { return emit_binned_edges(params.k, tables, shuffle, to); });

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "generator/edge_shuffle.h"
 #include "generator/line_sink.h"
 #include "generator/outcome.h"
 
@@ -128,6 +129,10 @@ bool visit_cases_starting_with(CaseParameters params, std::uint32_t state, std::
 struct EdgeOrder {
   bool shuffled = false;
   std::uint32_t seed = kDefaultState;  // where prepare() started the first stream
+  /// Called on the memory that will hold a shuffled case's edges, before
+  /// any is written there: the caller's hint to the system (large pages),
+  /// or none.
+  MemoryHint hold_edges = nullptr;
 
   static EdgeOrder drawn() { return {}; }
 };

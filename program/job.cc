@@ -15,6 +15,7 @@
 #include "program/seed_search.h"
 #include "program/self_testing.h"
 #include "system/arguments.h"
+#include "system/large_pages.h"
 #include "system/stop_signals.h"
 
 namespace graphgen {
@@ -198,7 +199,8 @@ Outcome make_case(const CommandLine& command, Streams& streams, Tables& tables) 
   }
   // The shuffled case of the seed that made the case, found by --fit=next
   // or given.
-  const EdgeOrder order{command.shuffle, state};
+  // The shuffled edges are the one large block of memory a case fills.
+  const EdgeOrder order{command.shuffle, state, prefer_large_pages};
   if (command.shuffle) {
     if (std::string refusal = shuffle_refusal(read.params); !refusal.empty()) {
       return Outcome::rejected(std::move(refusal));

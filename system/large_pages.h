@@ -7,9 +7,9 @@ namespace graphgen {
 
 /// Asks the system to back the memory `data`..`data + size`, not yet
 /// touched, with large pages where it can, so that filling it costs one
-/// page fault per large page instead of one per 4 KiB: for a case made
-/// whole in memory. Only a hint, which does nothing where the system has
-/// no such pages or refuses.
+/// page fault per large page instead of one per 4 KiB: for the edges that
+/// --shuffle holds, and a case made whole in memory. Only a hint, which
+/// does nothing where the system has no such pages or refuses.
 void prefer_large_pages(void* data, std::size_t size);
 
 /// Has the system back `data`..`data + size` with memory now, as a first
