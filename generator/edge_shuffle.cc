@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "generator/shuffle_draws.h"
+
 namespace graphgen {
 
 std::uint32_t EdgeShuffle::bin_bits(std::int32_t m) {
@@ -55,9 +57,16 @@ const std::uint32_t* EdgeShuffle::shuffled_bin(std::size_t index, std::size_t& c
     std::memcpy(edges + gathered, chunk_start(chunk), take * sizeof(std::uint32_t));
     gathered += take;
   }
-  for (std::size_t i = count; i-- > 1;) {
-    const std::uint32_t j = stream_.below(convert<std::uint32_t>(i + 1));
-    std::swap(edges[i], edges[j]);
+  // The draws of a stretch of steps are made together, then its swaps.
+  constexpr std::size_t kStretch = 256;
+  std::uint32_t drawn[kStretch];
+  for (std::size_t i = count; i > 1;) {
+    const std::size_t stretch = std::min(kStretch, i - 1);
+    draw_below_each(stream_, convert<std::uint32_t>(i), stretch, drawn);
+    for (std::size_t t = 0; t < stretch; ++t) {
+      std::swap(edges[i - 1 - t], edges[drawn[t]]);
+    }
+    i -= stretch;
   }
   return edges;
 }

@@ -48,6 +48,17 @@ class ShuffleStream {
     return static_cast<std::uint32_t>(output_ >> 32);
   }
 
+  /// Whether the next next32() starts a new 64-bit output: no lower half
+  /// is waiting.
+  constexpr bool between_outputs() const { return !lower_pending_; }
+
+  /// The state, which the next output mixes after adding kGamma.
+  constexpr std::uint64_t state() const { return state_; }
+
+  /// Moves on past `count` whole outputs, as 2 * count calls of next32()
+  /// between outputs would.
+  constexpr void skip_outputs(std::uint64_t count) { state_ += count * kGamma; }
+
   /// A value in 0..range-1, for 1 <= range <= 2^32-1, each as likely:
   /// Lemire's method on next32(). The 64-bit product x * range gives the
   /// value in its upper half; when its lower half falls below

@@ -292,6 +292,17 @@ class ShuffleStream {
     return static_cast<std::uint32_t>(output_ >> 32);
   }
 
+  /// Whether the next next32() starts a new 64-bit output: no lower half
+  /// is waiting.
+  constexpr bool between_outputs() const { return !lower_pending_; }
+
+  /// The state, which the next output mixes after adding kGamma.
+  constexpr std::uint64_t state() const { return state_; }
+
+  /// Moves on past `count` whole outputs, as 2 * count calls of next32()
+  /// between outputs would.
+  constexpr void skip_outputs(std::uint64_t count) { state_ += count * kGamma; }
+
   /// A value in 0..range-1, for 1 <= range <= 2^32-1, each as likely:
   /// Lemire's method on next32(). The 64-bit product x * range gives the
   /// value in its upper half; when its lower half falls below
@@ -2291,73 +2302,31 @@ void draw_edge_cuts(std::int32_t m, std::int32_t k, Tables& tables) {
 
 }  // namespace graphgen
 
-// ---- generator/edge_shuffle.cc ----
+// ---- generator/shuffle_draws.cc ----
+// ---- generator/shuffle_draws.h ----
+#ifndef GRAPHGEN_GENERATOR_SHUFFLE_DRAWS_H_
+#define GRAPHGEN_GENERATOR_SHUFFLE_DRAWS_H_
 
-#include <algorithm>
-#include <cstring>
+#include <cstddef>
+#include <cstdint>
+
 
 namespace graphgen {
 
-std::uint32_t EdgeShuffle::bin_bits(std::int32_t m) {
-  std::uint32_t bits = 0;
-  while (std::int64_t{m} > (std::int64_t{1} << (bits + 15))) {
-    ++bits;
-  }
-  return bits;
-}
-
-EdgeShuffle::EdgeShuffle(std::int32_t m, const ShuffleStream& stream, MemoryHint hint)
-    : stream_(stream), bits_(bin_bits(m)), bins_(std::size_t{1} << bits_) {
-  // A bin fills all its chunks but its last, so this many always suffice.
-  const std::size_t chunks = static_cast<std::size_t>(m) / kChunkEdges + bins_.size();
-  pool_.reset(new std::uint32_t[chunks * kChunkEdges]);
-  if (hint != nullptr) {
-    hint(pool_.get(), chunks * kChunkEdges * sizeof(std::uint32_t));
-  }
-  next_chunk_.resize(chunks);
-  tail_.resize(bins_.size());
-  full_.assign(bins_.size(), 0);
-  // Bin i starts in chunk i.
-  for (std::size_t index = 0; index < bins_.size(); ++index) {
-    tail_[index] = convert<std::uint32_t>(index);
-    bins_[index].cursor = chunk_start(tail_[index]);
-    bins_[index].limit = bins_[index].cursor + kChunkEdges;
-  }
-  free_chunk_ = convert<std::uint32_t>(bins_.size());
-}
-
-void EdgeShuffle::next_chunk(std::size_t index) {
-  next_chunk_[tail_[index]] = free_chunk_;
-  tail_[index] = free_chunk_++;
-  ++full_[index];
-  bins_[index].cursor = chunk_start(tail_[index]);
-  bins_[index].limit = bins_[index].cursor + kChunkEdges;
-}
-
-const std::uint32_t* EdgeShuffle::shuffled_bin(std::size_t index, std::size_t& count) {
-  const std::size_t in_last =
-      kChunkEdges - static_cast<std::size_t>(bins_[index].limit - bins_[index].cursor);
-  count = std::size_t{full_[index]} * kChunkEdges + in_last;
-  if (scratch_.size() < count) {
-    scratch_.resize(count);
-  }
-  std::uint32_t* const edges = scratch_.data();
-  std::size_t gathered = 0;
-  for (auto chunk = convert<std::uint32_t>(index); gathered < count; chunk = next_chunk_[chunk]) {
-    const std::size_t take = std::min<std::size_t>(kChunkEdges, count - gathered);
-    std::memcpy(edges + gathered, chunk_start(chunk), take * sizeof(std::uint32_t));
-    gathered += take;
-  }
-  for (std::size_t i = count; i-- > 1;) {
-    const std::uint32_t j = stream_.below(convert<std::uint32_t>(i + 1));
-    std::swap(edges[i], edges[j]);
-  }
-  return edges;
-}
+/// The draws of a run of Fisher-Yates steps, many at a time:
+/// out[t] = stream.below(range - t) for t = 0..count-1, in that order, for
+/// range - count + 1 >= 1, with the stream left where those calls leave
+/// it. With AVX2 where the edge draws use it (vector_draws_in_use()), four
+/// outputs of the stream at once, and the rare eight draws of which one
+/// would be drawn again the way below() draws them.
+void draw_below_each(ShuffleStream& stream, std::uint32_t range, std::size_t count,
+                     std::uint32_t* out);
 
 }  // namespace graphgen
 
-// ---- generator/edge_emission.cc ----
+#endif  // GRAPHGEN_GENERATOR_SHUFFLE_DRAWS_H_
+// ---- end of generator/shuffle_draws.h ----
+
 // ---- generator/edge_emission.h ----
 #ifndef GRAPHGEN_GENERATOR_EDGE_EMISSION_H_
 #define GRAPHGEN_GENERATOR_EDGE_EMISSION_H_
@@ -2413,6 +2382,204 @@ void first_edge(std::int32_t n1, std::int32_t& a, std::int32_t& b);
 
 #endif  // GRAPHGEN_GENERATOR_EDGE_EMISSION_H_
 // ---- end of generator/edge_emission.h ----
+
+// As the edge draws, AVX2 where the compiler takes a function of its own
+// for it; the processor is asked before it is used.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define GRAPHGEN_VECTOR_SHUFFLE 1
+#include <immintrin.h>
+#else
+#define GRAPHGEN_VECTOR_SHUFFLE 0
+#endif
+
+namespace graphgen {
+
+namespace {
+
+#if GRAPHGEN_VECTOR_SHUFFLE
+
+/// Four 64-bit lanes of `value`.
+struct Lanes64 {
+  alignas(32) std::uint64_t lane[4];
+};
+
+constexpr Lanes64 four(std::uint64_t value) {
+  return {{value, value, value, value}};
+}
+
+__attribute__((target("avx2"))) inline __m256i lanes_of(const Lanes64& lanes) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes.lane));
+}
+
+/// The 64-bit products, modulo 2^64, of the lanes of `x` and `factor`,
+/// from the 32-bit products that AVX2 has: `factor_high` holds factor >> 32.
+__attribute__((target("avx2"))) inline __m256i times(__m256i x, __m256i factor,
+                                                     __m256i factor_high) {
+  const __m256i low = _mm256_mul_epu32(x, factor);
+  const __m256i cross = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(x, 32), factor),
+                                         _mm256_mul_epu32(x, factor_high));
+  return _mm256_add_epi64(low, _mm256_slli_epi64(cross, 32));
+}
+
+/// ShuffleStream::mix() of each lane.
+__attribute__((target("avx2"))) inline __m256i mixed(__m256i z) {
+  static constexpr Lanes64 kFirst = four(0xBF58476D1CE4E5B9u);
+  static constexpr Lanes64 kFirstHigh = four(0xBF58476D1CE4E5B9u >> 32);
+  static constexpr Lanes64 kSecond = four(0x94D049BB133111EBu);
+  static constexpr Lanes64 kSecondHigh = four(0x94D049BB133111EBu >> 32);
+  z = times(_mm256_xor_si256(z, _mm256_srli_epi64(z, 30)), lanes_of(kFirst), lanes_of(kFirstHigh));
+  z = times(_mm256_xor_si256(z, _mm256_srli_epi64(z, 27)), lanes_of(kSecond),
+            lanes_of(kSecondHigh));
+  return _mm256_xor_si256(z, _mm256_srli_epi64(z, 31));
+}
+
+/// The stream's next four outputs, a lane each, from its state `state`.
+__attribute__((target("avx2"))) inline __m256i next_four(std::uint64_t state) {
+  static constexpr Lanes64 kSteps = {{ShuffleStream::kGamma, 2 * ShuffleStream::kGamma,
+                                      3 * ShuffleStream::kGamma, 4 * ShuffleStream::kGamma}};
+  return mixed(
+      _mm256_add_epi64(_mm256_set1_epi64x(static_cast<long long>(state)), lanes_of(kSteps)));
+}
+
+/// draw_below_each() with AVX2 for as many whole rounds of eight draws as
+/// `count` holds; returns how many draws it made. A round takes the next
+/// four outputs, each the upper half first, times the ranges. Where a
+/// lane's lower half of the product falls below its range, below() might
+/// draw again there, so that round is drawn by below() itself.
+__attribute__((target("avx2"))) std::size_t draw_below_avx2(ShuffleStream& stream,
+                                                            std::uint32_t range, std::size_t count,
+                                                            std::uint32_t* out) {
+  static constexpr Lanes64 kUpperOffsets = {{0, 2, 4, 6}};
+  static constexpr Lanes64 kLowerOffsets = {{1, 3, 5, 7}};
+  static constexpr Lanes64 kLow32 = four(0xFFFFFFFFu);
+  std::size_t t = 0;
+  while (count - t >= 8) {
+    if (!stream.between_outputs()) {
+      out[t] = stream.below(range - static_cast<std::uint32_t>(t));
+      ++t;
+      continue;
+    }
+    const __m256i outputs = next_four(stream.state());
+    const __m256i first_range = _mm256_set1_epi64x(range - static_cast<std::uint32_t>(t));
+    const __m256i upper_ranges = _mm256_sub_epi64(first_range, lanes_of(kUpperOffsets));
+    const __m256i lower_ranges = _mm256_sub_epi64(first_range, lanes_of(kLowerOffsets));
+    const __m256i upper = _mm256_mul_epu32(_mm256_srli_epi64(outputs, 32), upper_ranges);
+    const __m256i lower = _mm256_mul_epu32(outputs, lower_ranges);
+    // Every value here is below 2^32, so signed 64-bit comparisons serve.
+    const __m256i low32 = lanes_of(kLow32);
+    const __m256i redraws =
+        _mm256_or_si256(_mm256_cmpgt_epi64(upper_ranges, _mm256_and_si256(upper, low32)),
+                        _mm256_cmpgt_epi64(lower_ranges, _mm256_and_si256(lower, low32)));
+    if (_mm256_testz_si256(redraws, redraws) == 0) {
+      for (const std::size_t end = t + 8; t < end; ++t) {
+        out[t] = stream.below(range - static_cast<std::uint32_t>(t));
+      }
+      continue;
+    }
+    // Draw 2i in the low half of 64-bit lane i, draw 2i+1 in its high half.
+    const __m256i draws =
+        _mm256_or_si256(_mm256_srli_epi64(upper, 32), _mm256_andnot_si256(low32, lower));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + t), draws);
+    stream.skip_outputs(4);
+    t += 8;
+  }
+  return t;
+}
+
+#endif
+
+}  // namespace
+
+void draw_below_each(ShuffleStream& stream, std::uint32_t range, std::size_t count,
+                     std::uint32_t* out) {
+  std::size_t t = 0;
+#if GRAPHGEN_VECTOR_SHUFFLE
+  if (vector_draws_in_use()) {
+    t = draw_below_avx2(stream, range, count, out);
+  }
+#endif
+  for (; t < count; ++t) {
+    out[t] = stream.below(range - static_cast<std::uint32_t>(t));
+  }
+}
+
+}  // namespace graphgen
+
+// ---- generator/edge_shuffle.cc ----
+
+#include <algorithm>
+#include <cstring>
+
+
+namespace graphgen {
+
+std::uint32_t EdgeShuffle::bin_bits(std::int32_t m) {
+  std::uint32_t bits = 0;
+  while (std::int64_t{m} > (std::int64_t{1} << (bits + 15))) {
+    ++bits;
+  }
+  return bits;
+}
+
+EdgeShuffle::EdgeShuffle(std::int32_t m, const ShuffleStream& stream, MemoryHint hint)
+    : stream_(stream), bits_(bin_bits(m)), bins_(std::size_t{1} << bits_) {
+  // A bin fills all its chunks but its last, so this many always suffice.
+  const std::size_t chunks = static_cast<std::size_t>(m) / kChunkEdges + bins_.size();
+  pool_.reset(new std::uint32_t[chunks * kChunkEdges]);
+  if (hint != nullptr) {
+    hint(pool_.get(), chunks * kChunkEdges * sizeof(std::uint32_t));
+  }
+  next_chunk_.resize(chunks);
+  tail_.resize(bins_.size());
+  full_.assign(bins_.size(), 0);
+  // Bin i starts in chunk i.
+  for (std::size_t index = 0; index < bins_.size(); ++index) {
+    tail_[index] = convert<std::uint32_t>(index);
+    bins_[index].cursor = chunk_start(tail_[index]);
+    bins_[index].limit = bins_[index].cursor + kChunkEdges;
+  }
+  free_chunk_ = convert<std::uint32_t>(bins_.size());
+}
+
+void EdgeShuffle::next_chunk(std::size_t index) {
+  next_chunk_[tail_[index]] = free_chunk_;
+  tail_[index] = free_chunk_++;
+  ++full_[index];
+  bins_[index].cursor = chunk_start(tail_[index]);
+  bins_[index].limit = bins_[index].cursor + kChunkEdges;
+}
+
+const std::uint32_t* EdgeShuffle::shuffled_bin(std::size_t index, std::size_t& count) {
+  const std::size_t in_last =
+      kChunkEdges - static_cast<std::size_t>(bins_[index].limit - bins_[index].cursor);
+  count = std::size_t{full_[index]} * kChunkEdges + in_last;
+  if (scratch_.size() < count) {
+    scratch_.resize(count);
+  }
+  std::uint32_t* const edges = scratch_.data();
+  std::size_t gathered = 0;
+  for (auto chunk = convert<std::uint32_t>(index); gathered < count; chunk = next_chunk_[chunk]) {
+    const std::size_t take = std::min<std::size_t>(kChunkEdges, count - gathered);
+    std::memcpy(edges + gathered, chunk_start(chunk), take * sizeof(std::uint32_t));
+    gathered += take;
+  }
+  // The draws of a stretch of steps are made together, then its swaps.
+  constexpr std::size_t kStretch = 256;
+  std::uint32_t drawn[kStretch];
+  for (std::size_t i = count; i > 1;) {
+    const std::size_t stretch = std::min(kStretch, i - 1);
+    draw_below_each(stream_, convert<std::uint32_t>(i), stretch, drawn);
+    for (std::size_t t = 0; t < stretch; ++t) {
+      std::swap(edges[i - 1 - t], edges[drawn[t]]);
+    }
+    i -= stretch;
+  }
+  return edges;
+}
+
+}  // namespace graphgen
+
+// ---- generator/edge_emission.cc ----
 
 #include <algorithm>
 #include <array>
