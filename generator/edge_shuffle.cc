@@ -16,36 +16,64 @@ std::uint32_t EdgeShuffle::bin_bits(std::int32_t m) {
 }
 
 EdgeShuffle::EdgeShuffle(std::int32_t m, const ShuffleStream& stream, MemoryHint hint)
-    : stream_(stream), bits_(bin_bits(m)), bins_(std::size_t{1} << bits_) {
-  // A bin fills all its chunks but its last, so this many always suffice.
-  const std::size_t chunks = static_cast<std::size_t>(m) / kChunkEdges + bins_.size();
+    : stream_(stream), waiting_(), bits_(bin_bits(m)), next_slot_(std::size_t{1} << bits_) {
+  // A bin has its full chunks and one more, with room left in it or none
+  // yet used, so this many always suffice; slots are numbered in 32 bits.
+  const std::size_t chunks = static_cast<std::size_t>(m) / kChunkEdges + next_slot_.size();
   pool_.reset(new std::uint32_t[chunks * kChunkEdges]);
   if (hint != nullptr) {
     hint(pool_.get(), chunks * kChunkEdges * sizeof(std::uint32_t));
   }
   next_chunk_.resize(chunks);
-  tail_.resize(bins_.size());
-  full_.assign(bins_.size(), 0);
+  tail_.resize(next_slot_.size());
+  full_.assign(next_slot_.size(), 0);
   // Bin i starts in chunk i.
-  for (std::size_t index = 0; index < bins_.size(); ++index) {
+  for (std::size_t index = 0; index < next_slot_.size(); ++index) {
     tail_[index] = convert<std::uint32_t>(index);
-    bins_[index].cursor = chunk_start(tail_[index]);
-    bins_[index].limit = bins_[index].cursor + kChunkEdges;
+    next_slot_[index] = tail_[index] * kChunkEdges;
   }
-  free_chunk_ = convert<std::uint32_t>(bins_.size());
+  free_chunk_ = convert<std::uint32_t>(next_slot_.size());
+}
+
+void EdgeShuffle::bin_waiting() {
+  std::uint32_t values[kEdgesAtOnce];
+  next32_each(stream_, waiting_count_, values);
+  // Locals, which the stores into the pool cannot change.
+  std::uint32_t* const pool = pool_.get();
+  std::uint32_t* const next_slot = next_slot_.data();
+  const std::uint32_t bits = bits_;
+  for (std::size_t t = 0; t < waiting_count_; ++t) {
+    const std::uint32_t value = values[t];
+    // The upper bits as a bin, without a shift by 32 where there is one bin.
+    const auto index = convert<std::size_t>((std::uint64_t{value} << bits) >> 32);
+    // Turned round by a rotation of 16 bits or none, as a branch on a bit
+    // that is as often 0 as 1 would be mispredicted half the time.
+    const std::uint32_t pair = waiting_[t];
+    const std::uint32_t turn = (value & 1u) << 4;
+    const std::uint32_t slot = next_slot[index];
+    pool[slot] = pair << turn | pair >> ((32u - turn) & 31u);
+    // A slot's index rather than a pointer: a quarter of the memory
+    // between the bins, which their random turns keep in the cache.
+    next_slot[index] = slot + 1;
+    if (((slot + 1) & (kChunkEdges - 1)) == 0) {
+      next_chunk(index);
+    }
+  }
+  waiting_count_ = 0;
 }
 
 void EdgeShuffle::next_chunk(std::size_t index) {
   next_chunk_[tail_[index]] = free_chunk_;
   tail_[index] = free_chunk_++;
   ++full_[index];
-  bins_[index].cursor = chunk_start(tail_[index]);
-  bins_[index].limit = bins_[index].cursor + kChunkEdges;
+  next_slot_[index] = tail_[index] * kChunkEdges;
 }
 
 const std::uint32_t* EdgeShuffle::shuffled_bin(std::size_t index, std::size_t& count) {
-  const std::size_t in_last =
-      kChunkEdges - static_cast<std::size_t>(bins_[index].limit - bins_[index].cursor);
+  if (index == 0) {
+    bin_waiting();
+  }
+  const std::size_t in_last = next_slot_[index] & (kChunkEdges - 1);
   count = std::size_t{full_[index]} * kChunkEdges + in_last;
   if (scratch_.size() < count) {
     scratch_.resize(count);

@@ -43,25 +43,18 @@ class EdgeShuffle {
   static std::uint32_t bin_bits(std::int32_t m);
 
   /// Takes the next edge, positions `a` and `b` in 1..65535, as the case
-  /// writes it: its draw puts it in a bin, maybe turned round.
+  /// writes it: its draw puts it in a bin, maybe turned round, once a few
+  /// hundred have come, or at the first shuffled_bin().
   void add(std::int32_t a, std::int32_t b) {
-    const std::uint32_t value = stream_.next32();
-    // The upper bits as a bin, without a shift by 32 where there is one bin.
-    const auto index = convert<std::size_t>((std::uint64_t{value} << bits_) >> 32);
-    const std::uint32_t pair = static_cast<std::uint32_t>(a) << 16 | static_cast<std::uint32_t>(b);
-    // Turned round by a rotation of 16 bits or none, as a branch on a bit
-    // that is as often 0 as 1 would be mispredicted half the time.
-    const std::uint32_t turn = (value & 1u) << 4;
-    const std::uint32_t turned = pair << turn | pair >> ((32u - turn) & 31u);
-    Bin& bin = bins_[index];
-    if (bin.cursor == bin.limit) {
-      next_chunk(index);
+    waiting_[waiting_count_++] =
+        static_cast<std::uint32_t>(a) << 16 | static_cast<std::uint32_t>(b);
+    if (waiting_count_ == kEdgesAtOnce) {
+      bin_waiting();
     }
-    *bin.cursor++ = turned;
   }
 
   /// How many bins there are: 2^bin_bits().
-  std::size_t bin_count() const { return bins_.size(); }
+  std::size_t bin_count() const { return next_slot_.size(); }
 
   /// The edges of bin `index` in their shuffled order, `count` of them, as
   /// packed pairs (first_of(), second_of()), valid until the next call.
@@ -76,16 +69,20 @@ class EdgeShuffle {
   }
 
  private:
-  /// Edges are kept in chunks of this many, a bin's chunks linked in order.
+  /// Edges are kept in chunks of this many, a bin's chunks linked in order:
+  /// a power of 2.
   static constexpr std::uint32_t kChunkEdges = 1024;
 
-  /// Where a bin's next edge goes, in its last chunk, and where that ends.
-  struct Bin {
-    std::uint32_t* cursor;
-    std::uint32_t* limit;
-  };
+  /// How many edges add() gathers before they go to their bins, with a
+  /// value each drawn at once.
+  static constexpr std::size_t kEdgesAtOnce = 256;
 
-  /// Links a new chunk to the full one of bin `index`.
+  /// Puts the edges that add() has gathered in their bins.
+  void bin_waiting();
+
+  /// Links a new chunk to the full one of bin `index`, whose next edge then
+  /// goes at its start: a full chunk is followed by one at once, so that a
+  /// bin takes at most one chunk more than its edges fill.
   void next_chunk(std::size_t index);
   /// The first edge of `chunk`.
   std::uint32_t* chunk_start(std::uint32_t chunk) {
@@ -93,8 +90,10 @@ class EdgeShuffle {
   }
 
   ShuffleStream stream_;
+  std::uint32_t waiting_[kEdgesAtOnce];  // edges gathered by add(), as packed pairs
+  std::size_t waiting_count_ = 0;
   std::uint32_t bits_;
-  std::vector<Bin> bins_;
+  std::vector<std::uint32_t> next_slot_;   // where each bin's next edge goes in pool_
   std::unique_ptr<std::uint32_t[]> pool_;  // chunks, left untouched until used
   std::vector<std::uint32_t> next_chunk_;  // each full chunk's next in its bin
   std::vector<std::uint32_t> tail_;        // each bin's last chunk; its first is its index

@@ -105,9 +105,40 @@ __attribute__((target("avx2"))) std::size_t draw_below_avx2(ShuffleStream& strea
   return t;
 }
 
+/// next32_each() with AVX2 for as many whole rounds of eight values as
+/// `count` holds, from a stream between outputs; returns how many values
+/// it took.
+__attribute__((target("avx2"))) std::size_t next32_avx2(ShuffleStream& stream, std::size_t count,
+                                                        std::uint32_t* out) {
+  std::size_t t = 0;
+  for (; count - t >= 8; t += 8) {
+    // Each output's upper half first: the halves of each 64-bit lane change
+    // places.
+    const __m256i values = _mm256_shuffle_epi32(next_four(stream.state()), 0xB1);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + t), values);
+    stream.skip_outputs(4);
+  }
+  return t;
+}
+
 #endif
 
 }  // namespace
+
+void next32_each(ShuffleStream& stream, std::size_t count, std::uint32_t* out) {
+  std::size_t t = 0;
+  if (count > 0 && !stream.between_outputs()) {
+    out[t++] = stream.next32();
+  }
+#if GRAPHGEN_VECTOR_SHUFFLE
+  if (vector_draws_in_use()) {
+    t += next32_avx2(stream, count - t, out + t);
+  }
+#endif
+  for (; t < count; ++t) {
+    out[t] = stream.next32();
+  }
+}
 
 void draw_below_each(ShuffleStream& stream, std::uint32_t range, std::size_t count,
                      std::uint32_t* out) {

@@ -17,6 +17,11 @@ namespace graphgen {
 void draw_below_each(ShuffleStream& stream, std::uint32_t range, std::size_t count,
                      std::uint32_t* out);
 
+/// The stream's next `count` values, out[t] = stream.next32() for t =
+/// 0..count-1, in that order, with the stream left where those calls leave
+/// it: four outputs at once with AVX2 where it is in use.
+void next32_each(ShuffleStream& stream, std::size_t count, std::uint32_t* out);
+
 }  // namespace graphgen
 
 #endif  // GRAPHGEN_GENERATOR_SHUFFLE_DRAWS_H_

@@ -51,5 +51,33 @@ TEST(ShuffleDraws, DrawAgainWhereBelowDoes) {
   }
 }
 
+/// next32_each() against next32(), one call at a time, on both paths: runs
+/// shorter than a round of eight and with a remainder, from a stream with a
+/// lower half waiting and from one without.
+TEST(ShuffleDraws, TakeValuesAsNext32DoesOneCallAtATime) {
+  for (const bool pending : {false, true}) {
+    for (const std::size_t count : {0u, 1u, 2u, 7u, 8u, 9u, 17u, 256u}) {
+      ShuffleStream stream(2003);
+      if (pending) {
+        (void)stream.next32();
+      }
+      ShuffleStream one_at_a_time = stream;
+      std::vector<std::uint32_t> expected(count);
+      for (std::uint32_t& value : expected) {
+        value = one_at_a_time.next32();
+      }
+      for (const bool vector : {true, false}) {
+        allow_vector_draws(vector);
+        ShuffleStream many = stream;
+        std::vector<std::uint32_t> taken(count);
+        next32_each(many, count, taken.data());
+        EXPECT_EQ(taken, expected) << count << (pending ? " pending" : "");
+        EXPECT_EQ(many.next32(), ShuffleStream(one_at_a_time).next32()) << count;
+      }
+      allow_vector_draws(true);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace graphgen

@@ -397,25 +397,18 @@ class EdgeShuffle {
   static std::uint32_t bin_bits(std::int32_t m);
 
   /// Takes the next edge, positions `a` and `b` in 1..65535, as the case
-  /// writes it: its draw puts it in a bin, maybe turned round.
+  /// writes it: its draw puts it in a bin, maybe turned round, once a few
+  /// hundred have come, or at the first shuffled_bin().
   void add(std::int32_t a, std::int32_t b) {
-    const std::uint32_t value = stream_.next32();
-    // The upper bits as a bin, without a shift by 32 where there is one bin.
-    const auto index = convert<std::size_t>((std::uint64_t{value} << bits_) >> 32);
-    const std::uint32_t pair = static_cast<std::uint32_t>(a) << 16 | static_cast<std::uint32_t>(b);
-    // Turned round by a rotation of 16 bits or none, as a branch on a bit
-    // that is as often 0 as 1 would be mispredicted half the time.
-    const std::uint32_t turn = (value & 1u) << 4;
-    const std::uint32_t turned = pair << turn | pair >> ((32u - turn) & 31u);
-    Bin& bin = bins_[index];
-    if (bin.cursor == bin.limit) {
-      next_chunk(index);
+    waiting_[waiting_count_++] =
+        static_cast<std::uint32_t>(a) << 16 | static_cast<std::uint32_t>(b);
+    if (waiting_count_ == kEdgesAtOnce) {
+      bin_waiting();
     }
-    *bin.cursor++ = turned;
   }
 
   /// How many bins there are: 2^bin_bits().
-  std::size_t bin_count() const { return bins_.size(); }
+  std::size_t bin_count() const { return next_slot_.size(); }
 
   /// The edges of bin `index` in their shuffled order, `count` of them, as
   /// packed pairs (first_of(), second_of()), valid until the next call.
@@ -430,16 +423,20 @@ class EdgeShuffle {
   }
 
  private:
-  /// Edges are kept in chunks of this many, a bin's chunks linked in order.
+  /// Edges are kept in chunks of this many, a bin's chunks linked in order:
+  /// a power of 2.
   static constexpr std::uint32_t kChunkEdges = 1024;
 
-  /// Where a bin's next edge goes, in its last chunk, and where that ends.
-  struct Bin {
-    std::uint32_t* cursor;
-    std::uint32_t* limit;
-  };
+  /// How many edges add() gathers before they go to their bins, with a
+  /// value each drawn at once.
+  static constexpr std::size_t kEdgesAtOnce = 256;
 
-  /// Links a new chunk to the full one of bin `index`.
+  /// Puts the edges that add() has gathered in their bins.
+  void bin_waiting();
+
+  /// Links a new chunk to the full one of bin `index`, whose next edge then
+  /// goes at its start: a full chunk is followed by one at once, so that a
+  /// bin takes at most one chunk more than its edges fill.
   void next_chunk(std::size_t index);
   /// The first edge of `chunk`.
   std::uint32_t* chunk_start(std::uint32_t chunk) {
@@ -447,8 +444,10 @@ class EdgeShuffle {
   }
 
   ShuffleStream stream_;
+  std::uint32_t waiting_[kEdgesAtOnce];  // edges gathered by add(), as packed pairs
+  std::size_t waiting_count_ = 0;
   std::uint32_t bits_;
-  std::vector<Bin> bins_;
+  std::vector<std::uint32_t> next_slot_;   // where each bin's next edge goes in pool_
   std::unique_ptr<std::uint32_t[]> pool_;  // chunks, left untouched until used
   std::vector<std::uint32_t> next_chunk_;  // each full chunk's next in its bin
   std::vector<std::uint32_t> tail_;        // each bin's last chunk; its first is its index
@@ -2322,6 +2321,11 @@ namespace graphgen {
 void draw_below_each(ShuffleStream& stream, std::uint32_t range, std::size_t count,
                      std::uint32_t* out);
 
+/// The stream's next `count` values, out[t] = stream.next32() for t =
+/// 0..count-1, in that order, with the stream left where those calls leave
+/// it: four outputs at once with AVX2 where it is in use.
+void next32_each(ShuffleStream& stream, std::size_t count, std::uint32_t* out);
+
 }  // namespace graphgen
 
 #endif  // GRAPHGEN_GENERATOR_SHUFFLE_DRAWS_H_
@@ -2486,9 +2490,40 @@ __attribute__((target("avx2"))) std::size_t draw_below_avx2(ShuffleStream& strea
   return t;
 }
 
+/// next32_each() with AVX2 for as many whole rounds of eight values as
+/// `count` holds, from a stream between outputs; returns how many values
+/// it took.
+__attribute__((target("avx2"))) std::size_t next32_avx2(ShuffleStream& stream, std::size_t count,
+                                                        std::uint32_t* out) {
+  std::size_t t = 0;
+  for (; count - t >= 8; t += 8) {
+    // Each output's upper half first: the halves of each 64-bit lane change
+    // places.
+    const __m256i values = _mm256_shuffle_epi32(next_four(stream.state()), 0xB1);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + t), values);
+    stream.skip_outputs(4);
+  }
+  return t;
+}
+
 #endif
 
 }  // namespace
+
+void next32_each(ShuffleStream& stream, std::size_t count, std::uint32_t* out) {
+  std::size_t t = 0;
+  if (count > 0 && !stream.between_outputs()) {
+    out[t++] = stream.next32();
+  }
+#if GRAPHGEN_VECTOR_SHUFFLE
+  if (vector_draws_in_use()) {
+    t += next32_avx2(stream, count - t, out + t);
+  }
+#endif
+  for (; t < count; ++t) {
+    out[t] = stream.next32();
+  }
+}
 
 void draw_below_each(ShuffleStream& stream, std::uint32_t range, std::size_t count,
                      std::uint32_t* out) {
@@ -2522,36 +2557,64 @@ std::uint32_t EdgeShuffle::bin_bits(std::int32_t m) {
 }
 
 EdgeShuffle::EdgeShuffle(std::int32_t m, const ShuffleStream& stream, MemoryHint hint)
-    : stream_(stream), bits_(bin_bits(m)), bins_(std::size_t{1} << bits_) {
-  // A bin fills all its chunks but its last, so this many always suffice.
-  const std::size_t chunks = static_cast<std::size_t>(m) / kChunkEdges + bins_.size();
+    : stream_(stream), waiting_(), bits_(bin_bits(m)), next_slot_(std::size_t{1} << bits_) {
+  // A bin has its full chunks and one more, with room left in it or none
+  // yet used, so this many always suffice; slots are numbered in 32 bits.
+  const std::size_t chunks = static_cast<std::size_t>(m) / kChunkEdges + next_slot_.size();
   pool_.reset(new std::uint32_t[chunks * kChunkEdges]);
   if (hint != nullptr) {
     hint(pool_.get(), chunks * kChunkEdges * sizeof(std::uint32_t));
   }
   next_chunk_.resize(chunks);
-  tail_.resize(bins_.size());
-  full_.assign(bins_.size(), 0);
+  tail_.resize(next_slot_.size());
+  full_.assign(next_slot_.size(), 0);
   // Bin i starts in chunk i.
-  for (std::size_t index = 0; index < bins_.size(); ++index) {
+  for (std::size_t index = 0; index < next_slot_.size(); ++index) {
     tail_[index] = convert<std::uint32_t>(index);
-    bins_[index].cursor = chunk_start(tail_[index]);
-    bins_[index].limit = bins_[index].cursor + kChunkEdges;
+    next_slot_[index] = tail_[index] * kChunkEdges;
   }
-  free_chunk_ = convert<std::uint32_t>(bins_.size());
+  free_chunk_ = convert<std::uint32_t>(next_slot_.size());
+}
+
+void EdgeShuffle::bin_waiting() {
+  std::uint32_t values[kEdgesAtOnce];
+  next32_each(stream_, waiting_count_, values);
+  // Locals, which the stores into the pool cannot change.
+  std::uint32_t* const pool = pool_.get();
+  std::uint32_t* const next_slot = next_slot_.data();
+  const std::uint32_t bits = bits_;
+  for (std::size_t t = 0; t < waiting_count_; ++t) {
+    const std::uint32_t value = values[t];
+    // The upper bits as a bin, without a shift by 32 where there is one bin.
+    const auto index = convert<std::size_t>((std::uint64_t{value} << bits) >> 32);
+    // Turned round by a rotation of 16 bits or none, as a branch on a bit
+    // that is as often 0 as 1 would be mispredicted half the time.
+    const std::uint32_t pair = waiting_[t];
+    const std::uint32_t turn = (value & 1u) << 4;
+    const std::uint32_t slot = next_slot[index];
+    pool[slot] = pair << turn | pair >> ((32u - turn) & 31u);
+    // A slot's index rather than a pointer: a quarter of the memory
+    // between the bins, which their random turns keep in the cache.
+    next_slot[index] = slot + 1;
+    if (((slot + 1) & (kChunkEdges - 1)) == 0) {
+      next_chunk(index);
+    }
+  }
+  waiting_count_ = 0;
 }
 
 void EdgeShuffle::next_chunk(std::size_t index) {
   next_chunk_[tail_[index]] = free_chunk_;
   tail_[index] = free_chunk_++;
   ++full_[index];
-  bins_[index].cursor = chunk_start(tail_[index]);
-  bins_[index].limit = bins_[index].cursor + kChunkEdges;
+  next_slot_[index] = tail_[index] * kChunkEdges;
 }
 
 const std::uint32_t* EdgeShuffle::shuffled_bin(std::size_t index, std::size_t& count) {
-  const std::size_t in_last =
-      kChunkEdges - static_cast<std::size_t>(bins_[index].limit - bins_[index].cursor);
+  if (index == 0) {
+    bin_waiting();
+  }
+  const std::size_t in_last = next_slot_[index] & (kChunkEdges - 1);
   count = std::size_t{full_[index]} * kChunkEdges + in_last;
   if (scratch_.size() < count) {
     scratch_.resize(count);
