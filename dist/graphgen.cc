@@ -222,25 +222,6 @@ struct Outcome {
 #include <memory>
 #include <vector>
 
-// ---- generator/convert.h ----
-#ifndef GRAPHGEN_GENERATOR_CONVERT_H_
-#define GRAPHGEN_GENERATOR_CONVERT_H_
-
-namespace graphgen {
-
-/// static_cast for a conversion that changes the type on some platforms
-/// and not on others (ssize_t to long, uint64_t to size_t): a plain cast
-/// between two types that happen to be the same would be flagged as useless
-/// there, and leaving it out would hide a narrowing elsewhere.
-template <typename To, typename From>
-constexpr To convert(From value) {
-  return static_cast<To>(value);
-}
-
-}  // namespace graphgen
-
-#endif  // GRAPHGEN_GENERATOR_CONVERT_H_
-// ---- end of generator/convert.h ----
 // ---- random_source/shuffle_stream.h ----
 #ifndef GRAPHGEN_RANDOM_SOURCE_SHUFFLE_STREAM_H_
 #define GRAPHGEN_RANDOM_SOURCE_SHUFFLE_STREAM_H_
@@ -803,6 +784,25 @@ std::string escaped(std::string_view bytes, std::size_t limit, bool backslash_as
 #include <cstdint>
 #include <limits>
 
+// ---- generator/convert.h ----
+#ifndef GRAPHGEN_GENERATOR_CONVERT_H_
+#define GRAPHGEN_GENERATOR_CONVERT_H_
+
+namespace graphgen {
+
+/// static_cast for a conversion that changes the type on some platforms
+/// and not on others (ssize_t to long, uint64_t to size_t): a plain cast
+/// between two types that happen to be the same would be flagged as useless
+/// there, and leaving it out would hide a narrowing elsewhere.
+template <typename To, typename From>
+constexpr To convert(From value) {
+  return static_cast<To>(value);
+}
+
+}  // namespace graphgen
+
+#endif  // GRAPHGEN_GENERATOR_CONVERT_H_
+// ---- end of generator/convert.h ----
 
 namespace graphgen {
 
@@ -2339,6 +2339,15 @@ void next32_each(ShuffleStream& stream, std::size_t count, std::uint32_t* out);
 #include <string_view>
 
 
+// Whether the build has the AVX2 paths of the draws, which g++ and clang++
+// compile on x86-64 as functions of their own; the processor is asked
+// before they are used (vector_draws_in_use()).
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define GRAPHGEN_VECTOR_DRAWS 1
+#else
+#define GRAPHGEN_VECTOR_DRAWS 0
+#endif
+
 namespace graphgen {
 
 class LineSink;
@@ -2387,20 +2396,15 @@ void first_edge(std::int32_t n1, std::int32_t& a, std::int32_t& b);
 #endif  // GRAPHGEN_GENERATOR_EDGE_EMISSION_H_
 // ---- end of generator/edge_emission.h ----
 
-// As the edge draws, AVX2 where the compiler takes a function of its own
-// for it; the processor is asked before it is used.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define GRAPHGEN_VECTOR_SHUFFLE 1
+#if GRAPHGEN_VECTOR_DRAWS
 #include <immintrin.h>
-#else
-#define GRAPHGEN_VECTOR_SHUFFLE 0
 #endif
 
 namespace graphgen {
 
 namespace {
 
-#if GRAPHGEN_VECTOR_SHUFFLE
+#if GRAPHGEN_VECTOR_DRAWS
 
 /// Four 64-bit lanes of `value`.
 struct Lanes64 {
@@ -2515,7 +2519,7 @@ void next32_each(ShuffleStream& stream, std::size_t count, std::uint32_t* out) {
   if (count > 0 && !stream.between_outputs()) {
     out[t++] = stream.next32();
   }
-#if GRAPHGEN_VECTOR_SHUFFLE
+#if GRAPHGEN_VECTOR_DRAWS
   if (vector_draws_in_use()) {
     t += next32_avx2(stream, count - t, out + t);
   }
@@ -2528,7 +2532,7 @@ void next32_each(ShuffleStream& stream, std::size_t count, std::uint32_t* out) {
 void draw_below_each(ShuffleStream& stream, std::uint32_t range, std::size_t count,
                      std::uint32_t* out) {
   std::size_t t = 0;
-#if GRAPHGEN_VECTOR_SHUFFLE
+#if GRAPHGEN_VECTOR_DRAWS
   if (vector_draws_in_use()) {
     t = draw_below_avx2(stream, range, count, out);
   }
@@ -2593,8 +2597,8 @@ void EdgeShuffle::bin_waiting() {
     const std::uint32_t turn = (value & 1u) << 4;
     const std::uint32_t slot = next_slot[index];
     pool[slot] = pair << turn | pair >> ((32u - turn) & 31u);
-    // A slot's index rather than a pointer: a quarter of the memory
-    // between the bins, which their random turns keep in the cache.
+    // Each bin's next slot an index rather than a cursor and a limit: a
+    // quarter of the memory, which the bins' random turns keep in the cache.
     next_slot[index] = slot + 1;
     if (((slot + 1) & (kChunkEdges - 1)) == 0) {
       next_chunk(index);
@@ -2649,14 +2653,9 @@ const std::uint32_t* EdgeShuffle::shuffled_bin(std::size_t index, std::size_t& c
 #include <cstddef>
 
 
-// The draws with AVX2, where the compiler takes a function of its own for
-// it (g++ and clang++ on x86-64); the processor is asked before it is used.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define GRAPHGEN_VECTOR_DRAWS 1
+#if GRAPHGEN_VECTOR_DRAWS
 #include <cpuid.h>
 #include <immintrin.h>
-#else
-#define GRAPHGEN_VECTOR_DRAWS 0
 #endif
 
 namespace graphgen {

@@ -9,14 +9,9 @@
 #include "generator/output_format.h"
 #include "random_source/random_source.h"
 
-// The draws with AVX2, where the compiler takes a function of its own for
-// it (g++ and clang++ on x86-64); the processor is asked before it is used.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define GRAPHGEN_VECTOR_DRAWS 1
+#if GRAPHGEN_VECTOR_DRAWS
 #include <cpuid.h>
 #include <immintrin.h>
-#else
-#define GRAPHGEN_VECTOR_DRAWS 0
 #endif
 
 namespace graphgen {

@@ -7,6 +7,15 @@
 #include "generator/line_sink.h"
 #include "generator/run.h"
 
+// Whether the build has the AVX2 paths of the draws, which g++ and clang++
+// compile on x86-64 as functions of their own; the processor is asked
+// before they are used (vector_draws_in_use()).
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define GRAPHGEN_VECTOR_DRAWS 1
+#else
+#define GRAPHGEN_VECTOR_DRAWS 0
+#endif
+
 namespace graphgen {
 
 class LineSink;

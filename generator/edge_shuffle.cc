@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "generator/convert.h"
 #include "generator/shuffle_draws.h"
 
 namespace graphgen {
@@ -52,8 +53,8 @@ void EdgeShuffle::bin_waiting() {
     const std::uint32_t turn = (value & 1u) << 4;
     const std::uint32_t slot = next_slot[index];
     pool[slot] = pair << turn | pair >> ((32u - turn) & 31u);
-    // A slot's index rather than a pointer: a quarter of the memory
-    // between the bins, which their random turns keep in the cache.
+    // Each bin's next slot an index rather than a cursor and a limit: a
+    // quarter of the memory, which the bins' random turns keep in the cache.
     next_slot[index] = slot + 1;
     if (((slot + 1) & (kChunkEdges - 1)) == 0) {
       next_chunk(index);

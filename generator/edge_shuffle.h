@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "generator/convert.h"
 #include "random_source/shuffle_stream.h"
 
 namespace graphgen {

@@ -2,20 +2,15 @@
 
 #include "generator/edge_emission.h"
 
-// As the edge draws, AVX2 where the compiler takes a function of its own
-// for it; the processor is asked before it is used.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define GRAPHGEN_VECTOR_SHUFFLE 1
+#if GRAPHGEN_VECTOR_DRAWS
 #include <immintrin.h>
-#else
-#define GRAPHGEN_VECTOR_SHUFFLE 0
 #endif
 
 namespace graphgen {
 
 namespace {
 
-#if GRAPHGEN_VECTOR_SHUFFLE
+#if GRAPHGEN_VECTOR_DRAWS
 
 /// Four 64-bit lanes of `value`.
 struct Lanes64 {
@@ -130,7 +125,7 @@ void next32_each(ShuffleStream& stream, std::size_t count, std::uint32_t* out) {
   if (count > 0 && !stream.between_outputs()) {
     out[t++] = stream.next32();
   }
-#if GRAPHGEN_VECTOR_SHUFFLE
+#if GRAPHGEN_VECTOR_DRAWS
   if (vector_draws_in_use()) {
     t += next32_avx2(stream, count - t, out + t);
   }
@@ -143,7 +138,7 @@ void next32_each(ShuffleStream& stream, std::size_t count, std::uint32_t* out) {
 void draw_below_each(ShuffleStream& stream, std::uint32_t range, std::size_t count,
                      std::uint32_t* out) {
   std::size_t t = 0;
-#if GRAPHGEN_VECTOR_SHUFFLE
+#if GRAPHGEN_VECTOR_DRAWS
   if (vector_draws_in_use()) {
     t = draw_below_avx2(stream, range, count, out);
   }
